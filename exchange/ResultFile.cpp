@@ -2,46 +2,47 @@
 
 #include "model/SkemtorApp.h"
 
-#include <algorithm>
-#include <cmath>
+#include <fstream>
+#include <sstream>
 
-namespace {
-
-// scanf takes "nan" and "inf" for numbers and turns a value beyond single precision into
-// an infinity. No result is such a value: a row holding one cannot be read, so it never
-// reaches a meter, a label or the losses dialog.
-template <std::size_t N> bool allFinite(const float (&values)[N]) {
-    return std::all_of(values, values + N, [](float v) { return std::isfinite(v); });
-}
-
-} // namespace
-
-CResultFile::CResultFile(const std::string& name)
-    : m_name(name), m_file(std::fopen(name.c_str(), "r")) {}
-
-CResultFile::~CResultFile() {
-    if (m_file) std::fclose(m_file);
+CResultFile::CResultFile(const std::string& name) : m_name(name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return;
+    std::ostringstream content;
+    content << in.rdbuf();
+    m_text = content.str();
+    m_reader = CNumericFieldReader(m_text);
+    m_open = true;
 }
 
 void CResultFile::Rewind() {
-    if (m_file) std::rewind(m_file);
+    m_reader.Rewind();
+}
+
+bool CResultFile::ReadReals(double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::optional<float> value = m_reader.ReadFloat();
+        if (!value) return false;
+        values[i] = *value; // "%f" reads single precision
+    }
+    return true;
+}
+
+bool CResultFile::ReadInt(int& value) {
+    const std::optional<int> read = m_reader.ReadInt();
+    if (read) value = *read;
+    return read.has_value();
 }
 
 std::optional<int> CResultFile::ReadErrorCode(int resultFileSwitch) {
-    if (!m_file) return std::nullopt;
+    if (!m_open) return std::nullopt;
     if (resultFileSwitch == CSkemtorApp::kSkipErrorCode) return 0;
-    int code = 0;
-    if (std::fscanf(m_file, "%d", &code) != 1) return std::nullopt;
-    return code;
+    return m_reader.ReadInt();
 }
 
 bool CResultFile::ReadBusRow(BusRow& row) {
-    if (!m_file) return false;
-    float v[6];
-    if (std::fscanf(m_file, "%d %f %f %f %f %f %f ", &row.bus, &v[0], &v[1], &v[2], &v[3], &v[4],
-                    &v[5]) != 7 ||
-        !allFinite(v))
-        return false;
+    double v[6];
+    if (!m_open || !ReadInt(row.bus) || !ReadReals(v, 6)) return false;
     row.voltage = v[0];
     row.angle = v[1];
     row.genP = v[2];
@@ -52,11 +53,9 @@ bool CResultFile::ReadBusRow(BusRow& row) {
 }
 
 bool CResultFile::ReadBranchRow(BranchRow& row) {
-    if (!m_file) return false;
-    float v[3];
-    if (std::fscanf(m_file, "%d %d %f %f %f %d", &row.from, &row.to, &v[0], &v[1], &v[2],
-                    &row.overLimit) != 6 ||
-        !allFinite(v))
+    double v[3];
+    if (!m_open || !ReadInt(row.from) || !ReadInt(row.to) || !ReadReals(v, 3) ||
+        !ReadInt(row.overLimit))
         return false;
     row.p = v[0];
     row.q = v[1];
@@ -65,10 +64,5 @@ bool CResultFile::ReadBranchRow(BranchRow& row) {
 }
 
 bool CResultFile::ReadFour(double values[4]) {
-    if (!m_file) return false;
-    float v[4];
-    if (std::fscanf(m_file, "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]) != 4 || !allFinite(v))
-        return false;
-    for (int i = 0; i < 4; ++i) values[i] = v[i];
-    return true;
+    return m_open && ReadReals(values, 4);
 }
