@@ -13,7 +13,7 @@ bool parseInt(const std::string& text, int& value) {
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || v < 0 || v > 1000000) return false;
+    if (text.empty() || *end != '\0' || errno != 0 || v < 0 || v > 1000) return false;
     value = static_cast<int>(v);
     return true;
 }
@@ -76,7 +76,7 @@ void CommandLine::parsePowerFlow(const std::vector<std::string>& args) {
             m_powerFlow.documentFile = args[++i];
         } else if (a == "--max-iterations" && left >= 1) {
             if (!parseInt(args[++i], m_powerFlow.maxIterations)) {
-                return refuse("--max-iterations needs a whole number from 0 to 1000000");
+                return refuse("--max-iterations needs a whole number from 0 to 1000");
             }
             m_powerFlow.settingsGiven = true;
         } else if (a == "--tolerance" && left >= 2) {
@@ -156,14 +156,15 @@ const char* CommandLine::powerFlowHelp() {
            "  --case FILE           copy FILE to DIR/pfinput.dat first\n"
            "  --document DOC.tvx    run the power flow of the document, as the desktop\n"
            "                        program's Run power flow does (see below)\n"
-           "  --max-iterations N    at most N iterations (default 100)\n"
+           "  --max-iterations N    at most N iterations, 0 to 1000 (default 100)\n"
            "  --tolerance P Q       largest P and Q mismatch, per unit (default 0.001 0.001)\n"
            "  --ignore-q-limits     do not hold generators to their reactive limits\n"
            "  --help                show this text\n"
            "\n"
            "pfparam.dat is written from these settings, except when DIR already holds one\n"
-           "and no setting was given. Prints the status and its meaning and the path of\n"
-           "the report.\n"
+           "and no setting was given. Prints the status and its meaning, whether the power\n"
+           "flow converged, and the path of the report. A failed run also prints its\n"
+           "message from the error catalogue tvx.err and the lines of ERROR.LOG.\n"
            "\n"
            "With --document, the network is checked first (fewer than 30 buses, a slack\n"
            "bus), pfinput.dat and pfparam.dat are written in DIR from the document and the\n"
@@ -173,7 +174,10 @@ const char* CommandLine::powerFlowHelp() {
            "failure prints its message from the error catalogue tvx.err (looked for in DIR,\n"
            "then beside this program).\n"
            "\n"
-           "Exit status: 0 when the power flow succeeded, 1 otherwise, 2 for bad usage.\n";
+           "Exit status: 0 when the power flow converged, 1 when it failed (a status\n"
+           "other than 0) or could not run, 2 for bad usage, 3 when it reached the\n"
+           "iteration limit with mismatches above the tolerances (status 0, results\n"
+           "written but not a solution).\n";
 }
 
 const char* CommandLine::caseHelp() {

@@ -1,6 +1,7 @@
 #include "cli/DocumentPowerFlowCommand.h"
 
 #include "cli/ConsoleUserInterface.h"
+#include "cli/PowerFlowCommand.h"
 #include "cli/WorkingDirectory.h"
 #include "engine/core/PowerFlow.h"
 #include "exchange/ErrorReporter.h"
@@ -84,5 +85,11 @@ int DocumentPowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     }
     if (app.m_resultState != CSkemtorApp::kPowerFlowResults) return 1;
     printResults(out, doc, app);
-    return out ? 0 : 1;
+    if (!out) return 1;
+    // The results of a run that used up its iterations are shown, but they are no
+    // solution.
+    if (tarvex::engine::powerFlowModule().CONVERGED) return 0;
+    out << "Not converged: the iteration limit was reached with mismatches above the "
+           "tolerances\n";
+    return PowerFlowCommand::kExitNotConverged;
 }

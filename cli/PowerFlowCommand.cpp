@@ -1,5 +1,6 @@
 #include "cli/PowerFlowCommand.h"
 
+#include "cli/EngineStatusReport.h"
 #include "cli/WorkingDirectory.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
@@ -34,7 +35,7 @@ const char* PowerFlowCommand::statusMeaning(int status) {
     case 0:
         return "the power flow ran to the end";
     case 1:
-        return "a branch has zero resistance and zero reactance";
+        return "a branch has zero reactance";
     case 2:
         return "the base MVA is zero or negative";
     case 3:
@@ -44,9 +45,11 @@ const char* PowerFlowCommand::statusMeaning(int status) {
     case 5:
         return "a bus has a zero diagonal in B or B'";
     case 6:
-        return "the largest P mismatch rose four iterations in a row";
+        return "the power flow diverged";
     case 7:
         return "an area number is above 10";
+    case 8:
+        return "the iteration limit is above 1000";
     default:
         return "unknown status";
     }
@@ -86,6 +89,18 @@ int PowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
         return 1;
     }
     out << "Status " << status << ": " << statusMeaning(status) << "\n";
+    if (status != 0) {
+        // The catalogue text and the engine's own lines, which name the card at fault.
+        PrintEngineStatus(out, status, dir);
+        out << "Report: " << (dir / files::kPowerFlowReport).string() << "\n";
+        return 1;
+    }
+    // Status 0 also ends a run that used up its iterations with mismatches above the
+    // tolerances: the results are written, but they are no solution.
+    const bool converged = tarvex::engine::powerFlowModule().CONVERGED;
+    out << (converged ? "Converged\n"
+                      : "Not converged: the iteration limit was reached with mismatches above "
+                        "the tolerances\n");
     out << "Report: " << (dir / files::kPowerFlowReport).string() << "\n";
-    return status == 0 ? 0 : 1;
+    return converged ? 0 : kExitNotConverged;
 }

@@ -10,7 +10,11 @@ class PowerFlowCommand {
 public:
     explicit PowerFlowCommand(const PowerFlowOptions& options) : m_options(options) {}
 
-    // Returns the process exit code: 0 when the status is 0, 1 otherwise.
+    // A run with status 0 that reached the iteration limit without converging.
+    static constexpr int kExitNotConverged = 3;
+
+    // Returns the process exit code: 0 when the power flow converged, 1 for a failed
+    // run (status other than 0), kExitNotConverged when it did not converge.
     int run(std::ostream& out, std::ostream& err) const;
 
     // What a power flow status code means.

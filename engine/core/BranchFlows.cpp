@@ -10,8 +10,9 @@
 //   P = s B + c G + (g - G) V_i^2
 //   Q = s G - (b - B) V_i^2 - c B
 // A phase shifter adds correction terms, with opposite signs of its sine at the two
-// ends. The branch is overloaded when its rating is below the apparent power in MVA
-// (a branch rated 0 is overloaded whenever it carries power).
+// ends. The branch is overloaded when its rating is below the apparent power in MVA. In
+// the IEEE common data format a rating of 0 means the branch has no rating: it is never
+// overloaded (a newly drawn line starts unrated).
 namespace tarvex::engine {
 
 BranchEndFlow branchEndFlow(const PowerFlowModule& m, int l, bool fromEnd) {
@@ -37,7 +38,7 @@ BranchEndFlow branchEndFlow(const PowerFlowModule& m, int l, bool fromEnd) {
     }
     const double apparent = std::sqrt(f.p * f.p + f.q * f.q);
     f.current = apparent / vi;
-    f.overloaded = static_cast<double>(m.RATE1[l]) < m.BASEMVA * apparent;
+    f.overloaded = m.RATE1[l] != 0 && static_cast<double>(m.RATE1[l]) < m.BASEMVA * apparent;
     return f;
 }
 

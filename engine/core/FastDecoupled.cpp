@@ -71,6 +71,15 @@ void loadBpp(PowerFlowModule& m) {
     for (int e = 1; e <= m.NZ; ++e) m.BPPSOLVER.add(m.IROW0[e], m.JCOL0[e], m.VALBPP[e]);
 }
 
+// A solve that leaves an angle or a voltage that is not a finite number has diverged.
+bool stateFinite(const PowerFlowModule& m) {
+    for (int p = 2; p <= m.NB; ++p) {
+        const int i = m.PERM[p];
+        if (!std::isfinite(m.VANG[i]) || !std::isfinite(m.VMAG[i])) return false;
+    }
+    return true;
+}
+
 bool solveP(PowerFlowModule& m, EngineLogStream& log) {
     const int factor = m.BPFACT ? 0 : 1;
     if (factor == 1) loadBp(m);
@@ -83,6 +92,10 @@ bool solveP(PowerFlowModule& m, EngineLogStream& log) {
     m.BPFACT = true;
     m.HALFIT += 0.5;
     for (int p = 2; p <= m.NB; ++p) m.VANG[m.PERM[p]] += m.RHSP[p - 1];
+    if (!stateFinite(m)) {
+        divergence(m);
+        return false;
+    }
     return true;
 }
 
@@ -98,7 +111,18 @@ bool solveQ(PowerFlowModule& m, EngineLogStream& log) {
     m.BPPFACT = true;
     m.HALFIT += 0.5;
     for (int p = 2; p <= m.NB; ++p) m.VMAG[m.PERM[p]] += m.RHSQ[p - 1];
+    if (!stateFinite(m)) {
+        divergence(m);
+        return false;
+    }
     return true;
+}
+
+// std::fmax passes over a NaN, which would let a diverged state pass for converged: a
+// mismatch that is not a finite number is the largest of all.
+double largestMismatch(double largest, double mismatch) {
+    if (!std::isfinite(mismatch)) return HUGE_VAL;
+    return std::fmax(largest, std::fabs(mismatch));
 }
 
 double pMismatch(PowerFlowModule& m) {
@@ -108,7 +132,7 @@ double pMismatch(PowerFlowModule& m) {
         const int i = m.PERM[p];
         const double dp = m.PSCH[i] - m.PCALC[i];
         m.RHSP[p - 1] = dp / m.VMAG[i];
-        largest = std::fmax(largest, std::fabs(dp));
+        largest = largestMismatch(largest, dp);
     }
     return largest;
 }
@@ -122,7 +146,7 @@ double qMismatch(PowerFlowModule& m) {
         if (m.BTYPE[i] == 3) continue;
         const double dq = m.QGEN[i] - m.QLOAD[i] - m.QCALC[i];
         m.RHSQ[p - 1] = dq / m.VMAG[i];
-        largest = std::fmax(largest, std::fabs(dq));
+        largest = largestMismatch(largest, dq);
     }
     return largest;
 }
@@ -135,6 +159,13 @@ void updateGeneratorQ(PowerFlowModule& m) {
         const int b = m.GENBUS[k];
         if (m.BTYPE[b] == 3) m.QGEN[b] = m.QCALC[b] + m.QLOAD[b];
     }
+}
+
+bool hasLoadBus(const PowerFlowModule& m) {
+    if (m.NPQ > 0) return true;
+    for (int k = 1; k <= m.NGEN; ++k)
+        if (m.BTYPE[m.GENBUS[k]] == 2) return true;
+    return false;
 }
 
 enum class Outcome { Continue, Converged, Failed };
@@ -154,6 +185,10 @@ Outcome qHalf(PowerFlowModule& m, EngineLogStream& log) {
         }
         const double dq = qMismatch(m);
         summaryLine(m, dq, true);
+        if (!std::isfinite(dq)) {
+            divergence(m);
+            return Outcome::Failed;
+        }
         m.QCONV = dq < m.TOLQ;
         if (m.PCONV && m.QCONV) {
             if (m.QLIMDONE) return Outcome::Converged;
@@ -171,6 +206,10 @@ Outcome iteration(PowerFlowModule& m, EngineLogStream& log) {
     const double dp = pMismatch(m);
     summaryLine(m, dp, false);
     m.PCONV = dp < m.TOLP;
+    if (!std::isfinite(dp)) {
+        divergence(m);
+        return Outcome::Failed;
+    }
 
     m.NRISE = dp - m.DPPREV > 0.0 ? m.NRISE + 1 : 0;
     m.DPPREV = dp;
@@ -191,7 +230,12 @@ Outcome iteration(PowerFlowModule& m, EngineLogStream& log) {
         updateGeneratorQ(m);
         if (m.NPV > 0 && m.IQLIM != 0 && dp <= kLimitCheckMismatch) QLIMIT(m);
     }
-    if (m.NPQ == 0) return Outcome::Continue;
+    // The Q half-iteration follows the current bus types: a case without load buses gets
+    // one as soon as a generator is held at a reactive limit.
+    if (!hasLoadBus(m)) {
+        m.QCONV = true;
+        return Outcome::Continue;
+    }
     return qHalf(m, log);
 }
 
@@ -211,7 +255,10 @@ void FDLF(PowerFlowModule& m) {
     for (int it = 1; it <= m.MAXIT; ++it) {
         const Outcome outcome = iteration(m, log);
         if (outcome == Outcome::Failed) return;
-        if (outcome == Outcome::Converged) break;
+        if (outcome == Outcome::Converged) {
+            m.CONVERGED = true;
+            break;
+        }
     }
     // Without a single iteration (MAXIT = 0) the injections were never computed: take
     // them at the flat start, so the swing and generator outputs describe that state

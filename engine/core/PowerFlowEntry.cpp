@@ -13,7 +13,8 @@
 // status record and log line; the later phases do not run.
 //
 // pfparam.dat, free format (items separated by blanks, commas or line ends):
-//   MAXIT (int)  TOLP (p.u.)  TOLQ (p.u.)  IQLIM (int: 0 ignores reactive limits)
+//   MAXIT (int, 0 to kMaxIterations)  TOLP (p.u.)  TOLQ (p.u.)  IQLIM (int: 0 ignores
+//   reactive limits)
 namespace tarvex::engine {
 
 namespace {
@@ -71,8 +72,16 @@ bool readParameters(PowerFlowModule& m) {
         Record r;
         r.text(" DATA ERROR : pfparam.dat DOES NOT HOLD MAXIT, TOLP, TOLQ AND IQLIM");
         m.log(r);
+        return false;
     }
-    return ok;
+    if (m.MAXIT < 0 || m.MAXIT > kMaxIterations) {
+        m.fail(8);
+        Record r;
+        r.text(" DATA ERROR : MAXIT IN pfparam.dat IS OUTSIDE 0 TO ").number(kMaxIterations);
+        m.log(r);
+        return false;
+    }
+    return true;
 }
 
 void run(PowerFlowModule& m) {

@@ -12,5 +12,8 @@ inline constexpr int kMaxShunts = 40;           // bus cards with a shunt suscep
 inline constexpr int kMaxAreas = 10;            // load flow areas 1..10
 inline constexpr int kMaxMatrixEntries = 12000; // coordinate entries of B' and B'' each
 inline constexpr int kStoragePerBus = 30;       // factorization storage limit: 30 x buses
+// Iterations a run may be asked for (MAXIT of pfparam.dat), as the Analysis Options allow:
+// every iteration writes report lines, and a case that has not converged by then will not.
+inline constexpr int kMaxIterations = 1000;
 
 } // namespace tarvex::engine

@@ -47,7 +47,8 @@ TEST(PowerFlowCommandTest, CopiesTheCaseWritesDefaultSettingsAndReportsSuccess) 
     EXPECT_EQ(readFileText("work/pfinput.dat"), readFileText(ieee14()));
     EXPECT_EQ(readFileText("work/pfparam.dat"), kDefaultParameters);
     const std::string report = (fs::absolute("work") / files::kPowerFlowReport).string();
-    EXPECT_EQ(r.out, "Status 0: the power flow ran to the end\nReport: " + report + "\n");
+    EXPECT_EQ(r.out,
+              "Status 0: the power flow ran to the end\nConverged\nReport: " + report + "\n");
     EXPECT_EQ(readFileText(report).substr(0, 26), "  Power Flow Case Title : ");
     EXPECT_EQ(readFileText("work/busotp.dat").substr(0, 8), "      0\n");
     // The command returns to the directory it started in.
@@ -67,9 +68,10 @@ TEST(PowerFlowCommandTest, SettingsOptionsAreWrittenAndAnExistingFileKeptWithout
                     "--ignore-q-limits"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(readFileText("pfparam.dat"), "   12  1.000000e-04 2.000000e-03  0\n");
-    // Any one settings option writes the whole file, the others at their defaults.
+    // Any one settings option writes the whole file, the others at their defaults. No
+    // iteration at all is status 0, but no solution.
     r = runCommand({"powerflow", "--max-iterations", "0"});
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, PowerFlowCommand::kExitNotConverged) << r.err;
     EXPECT_EQ(readFileText("pfparam.dat"), "   0  1.000000e-03 1.000000e-03  1\n");
 }
 
@@ -156,7 +158,7 @@ TEST(EngineProgramTest, ExitCodesAndHelp) {
     r = runProgram("powerflow --max-iterations lots");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tarvex-engine: --max-iterations needs a whole number from 0 to 1000000\n"
+    EXPECT_EQ(r.err, "tarvex-engine: --max-iterations needs a whole number from 0 to 1000\n"
                      "Run 'tarvex-engine --help' for usage.\n");
     EXPECT_EQ(runProgram("").code, 2);
     EXPECT_FALSE(fs::exists(files::kBusResults)); // bad usage runs nothing
@@ -174,8 +176,37 @@ TEST(EngineProgramTest, ExitCodesAndHelp) {
     writeFileText("zero.dat", text);
     r = runProgram("powerflow --case zero.dat");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-              "Status 1: a branch has zero resistance and zero reactance");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Status 1: a branch has zero reactance");
+}
+
+// A run that uses up its iterations ends with status 0 by the engine's rules; the
+// command says it did not converge and exits with its own code.
+TEST(EngineProgramTest, IterationLimitReachedIsNotConverged) {
+    ScopedWorkDir dir;
+    const ProgramRun r =
+        runProgram("powerflow --max-iterations 2 --tolerance 1e-9 1e-9 --case " + ieee14());
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.out.find("Status 0: the power flow ran to the end\nNot converged: the iteration "
+                         "limit was reached"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFileText(files::kBusResults).substr(0, 8), "      0\n");
+}
+
+// The catalogue text of a failed run alone hides which card is at fault: the lines of
+// ERROR.LOG follow it.
+TEST(EngineProgramTest, FailedRunPrintsTheCatalogueTextAndTheErrorLog) {
+    ScopedWorkDir dir;
+    writeFileText("tvx.err", "8 The iteration limit is too high.\n");
+    writeFileText("pfinput.dat", readFileText(ieee14()));
+    writeFileText("pfparam.dat", "   5000  1.0e-03 1.0e-03  1\n"); // beyond the engine's 1000
+    const ProgramRun r = runProgram("powerflow");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.substr(0, r.out.find("Report: ")),
+              "Status 8: the iteration limit is above 1000\n"
+              "Error: 8.  The iteration limit is too high.\n"
+              "ERROR.LOG:\n"
+              "   DATA ERROR : MAXIT IN pfparam.dat IS OUTSIDE 0 TO 1000\n");
 }
 
 } // namespace

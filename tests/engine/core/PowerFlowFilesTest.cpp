@@ -21,9 +21,9 @@ std::string golden(const std::string& name) {
 
 // Five buses in areas 1 and 3 (area 2 has no bus): a generator held at its minimum, a
 // shunt capacitor, a transformer with tap 0.975, two tie lines between the areas, an
-// overloaded line and a line rated 0. Its solution agrees with an independent Newton
-// solution of the full complex model (held generator fixed at -10 MVAR) to within the
-// mismatch tolerance. Every result file is compared byte for byte.
+// overloaded line and a line rated 0 (no rating: never overloaded). Its solution agrees with an
+// independent Newton solution of the full complex model (held generator fixed at -10 MVAR) to
+// within the mismatch tolerance. Every result file is compared byte for byte.
 //
 // lossotp.dat by hand from the written voltages:
 //   line charging = 0.025 (1.04^2 + 1.0255^2) + 0.015 (1.0255^2 + 0.9998^2)
