@@ -1,5 +1,6 @@
 #include "engine/core/PowerFlow.h"
 #include "exchange/ErrorReporter.h"
+#include "exchange/EstimationCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -46,6 +47,27 @@ TEST(StateEstimationExampleTest, MetersHoldThePowerFlowValues) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_NEAR(before[i], after[i], 6e-5) << "measurement " << i;
+}
+
+// The example opens and estimates with no message; its meters hold power flow values,
+// so the estimate reproduces the power flow state and no residual stands out.
+TEST(StateEstimationExampleTest, EstimatesWithNoMessage) {
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    ASSERT_EQ(openExample("state-estimation", doc, app), "");
+    ScopedWorkDir dir;
+    app.m_mode = CSkemtorApp::Mode::StateEstimation;
+    FakeUserInterface ui;
+    const CErrorReporter errors{{}};
+    CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
+    for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1) << bus->m_number;
+    for (const auto& m : doc.PowerFlowArray()) {
+        EXPECT_EQ(m->m_pValid, 1);
+        EXPECT_NEAR(m->m_pEstimated, m->m_pMeasured, 1e-3);
+        EXPECT_LT(m->m_pResidual, 1.96);
+    }
 }
 
 // More measurements than states, every bus seen by some meter, and every deviation

@@ -1,11 +1,12 @@
 // tarvex-screenshot: renders the main window without a display into a PNG for the user
 // guide.
 //
-//   tarvex-screenshot [--power-flow] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot [--power-flow | --wls] OUTPUT.png [DOCUMENT.tvx]
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode; with --power-flow the power flow is run first, so the picture shows
-// the solved voltages on the buses.
+// the solved voltages on the buses. With --wls it is shown in State Estimation mode
+// after a WLS estimation, with the estimates on the buses and meters.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
@@ -34,7 +35,8 @@ private:
     int m_messages = 0;
 };
 
-const char* const kUsage = "usage: tarvex-screenshot [--power-flow] OUTPUT.png [DOCUMENT.tvx]\n";
+const char* const kUsage =
+    "usage: tarvex-screenshot [--power-flow | --wls] OUTPUT.png [DOCUMENT.tvx]\n";
 
 } // namespace
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool powerFlow = arguments.removeAll(QStringLiteral("--power-flow")) > 0;
+    const bool wls = arguments.removeAll(QStringLiteral("--wls")) > 0;
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "tarvex-screenshot: unknown option %s\n%s", qPrintable(argument),
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (arguments.isEmpty() || arguments.size() > 2 || (powerFlow && arguments.size() < 2)) {
+    if (arguments.isEmpty() || arguments.size() > 2 ||
+        ((powerFlow || wls) && arguments.size() < 2) || (powerFlow && wls)) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
@@ -75,6 +79,14 @@ int main(int argc, char** argv) {
         if (!program.Commands().Execute(CommandId::RunPowerFlow) || ui.Messages() > 0 ||
             program.State().m_resultState != CSkemtorApp::kPowerFlowResults) {
             std::fprintf(stderr, "tarvex-screenshot: the power flow did not solve\n");
+            return 1;
+        }
+    }
+    if (wls) {
+        program.Commands().Execute(CommandId::ModeStateEstimation);
+        if (!program.Commands().Execute(CommandId::RunWlsEstimation) || ui.Messages() > 0 ||
+            program.State().m_resultState != CSkemtorApp::kWlsResults) {
+            std::fprintf(stderr, "tarvex-screenshot: the WLS estimation did not run\n");
             return 1;
         }
     }

@@ -1,0 +1,161 @@
+// `tarvex-engine wls` started as a program from a folder of the test's own: every input
+// status of the estimator with its catalogue text and ERROR.LOG line, usage errors, help,
+// and a document run.
+#include "tests/support/FileText.h"
+#include "tests/support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using tarvex::test::readFileText;
+using tarvex::test::ScopedWorkDir;
+using tarvex::test::writeFileText;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+Outcome runProgram(const std::string& arguments) {
+    const std::string command = std::string("'") + TARVEX_ENGINE_EXE + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        outcome.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// Slack bus 1, load buses 2 and 3, lines 1-2 and 2-3 (IEEE common data format columns).
+const char* const kCase =
+    "THREE BUS ESTIMATION           100.0\n"
+    "BUS DATA FOLLOWS\n"
+    "   1 BUS1          1000  3 1.0000   0.00     0.00      0.00    0.00    0.00     0.0 "
+    "1.0000     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "   2 BUS2          1000  0 1.0000   0.00     0.00      0.00    0.00    0.00     0.0 "
+    "1.0000     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "   3 BUS3          1000  0 1.0000   0.00     0.00      0.00    0.00    0.00     0.0 "
+    "1.0000     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "-999\n"
+    "BRANCH DATA FOLLOWS\n"
+    "   1    2  1000 0 0  0.010000   0.100000  0.00000   100 00000 00000 0000 0  1.0000    0.00"
+    "   0.0    0.0    0.0      0.0      0.0 0000\n"
+    "   2    3  1000 0 0  0.010000   0.100000  0.00000   100 00000 00000 0000 0  1.0000    0.00"
+    "   0.0    0.0    0.0      0.0      0.0 0000\n"
+    "-999\n"
+    "LOSS ZONES FOLLOW\n-99\nINTERCHANGE DATA FOLLOWS\n-9\nTIE LINES FOLLOW\n-999\n"
+    "END OF DATA\n";
+
+const char* const kMeasurements = "   3\n"
+                                  "  1     1.00000 0.004 0\n"
+                                  "  2     0.99000 0.004 0\n"
+                                  "  3     0.98000 0.004 0\n"
+                                  "   0\n"
+                                  "   0\n"
+                                  "   3\n"
+                                  "  1  2     0.30000 0.008 0\n"
+                                  "  2  1    -0.29900 0.008 0\n"
+                                  "  2  3     0.20000 0.008 0\n"
+                                  "   0\n"
+                                  "   0\n"
+                                  "\n\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+void writeInputs(const std::string& measurements,
+                 const std::string& parameters = "    0        20  0.0001 \n") {
+    writeFileText("pfinput.dat", kCase);
+    writeFileText("measure.dat", measurements);
+    writeFileText("parameter.dat", parameters);
+}
+
+std::string catalogueText(int code) {
+    const std::string catalogue = readFileText(fs::path(TARVEX_SOURCE_DIR) / "data/tvx.err");
+    const std::string key = "\n" + std::to_string(code) + " ";
+    const std::size_t at = ("\n" + catalogue).find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size() - 1;
+    return catalogue.substr(start, catalogue.find('\n', start) - start);
+}
+
+} // namespace
+
+TEST(WlsProgram, EstimatesAndPrintsStateAndMeasurements) {
+    ScopedWorkDir dir;
+    writeInputs(kMeasurements);
+    const Outcome o = runProgram("wls");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("bus    3  V"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("P-flow   2-3"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("critical"), std::string::npos) << o.output; // P23 alone on bus 3
+    EXPECT_NE(o.output.find("redundant"), std::string::npos) << o.output;
+}
+
+TEST(WlsProgram, EveryInputStatusWithItsCatalogueTextAndLogLine) {
+    const std::string good = kMeasurements;
+    const struct {
+        const char* name;
+        std::string measurements;
+        std::string parameters;
+        std::string caseText;
+        int status;
+        const char* logText;
+    } cases[] = {
+        {"non-numeric field", replaced(good, "0.99000", "O.99"), "", kCase, 33, "NOT A NUMBER"},
+        {"count does not match", replaced(good, "   3\n  1  2", "   4\n  1  2"), "", kCase, 34,
+         "COUNT"},
+        {"bus without a card", replaced(good, "  3     0.98", "  9     0.98"), "", kCase, 35,
+         "NO BUS CARD"},
+        {"meter without a branch", replaced(good, "  2  3     0.2", "  1  3     0.2"), "", kCase,
+         36, "NO BRANCH"},
+        {"zero deviation", replaced(good, "0.99000 0.004", "0.99000 0.0"), "", kCase, 37,
+         "STANDARD DEVIATION"},
+        {"settings unreadable", good, "    0  x  0.001\n", kCase, 38, "parameter.dat"},
+        {"case unreadable", good, "", "garbage\n", 39, "ERROR"},
+    };
+    for (const auto& c : cases) {
+        ScopedWorkDir dir;
+        writeInputs(c.measurements,
+                    c.parameters.empty() ? "    0        20  0.0001 \n" : c.parameters);
+        writeFileText("pfinput.dat", c.caseText);
+        const Outcome o = runProgram("wls --dir .");
+        EXPECT_EQ(o.status, 1) << c.name << o.output;
+        const std::string text = catalogueText(c.status);
+        ASSERT_FALSE(text.empty()) << c.status;
+        EXPECT_NE(o.output.find(text), std::string::npos) << c.name << ": " << o.output;
+        EXPECT_NE(o.output.find(c.logText), std::string::npos) << c.name << ": " << o.output;
+    }
+}
+
+TEST(WlsProgram, UsageAndHelp) {
+    ScopedWorkDir dir;
+    EXPECT_EQ(runProgram("wls --bogus").status, 2);
+    EXPECT_EQ(runProgram("wls --output x.tvx").status, 2);
+    const Outcome help = runProgram("wls --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--document DOC.tvx"), std::string::npos);
+    EXPECT_NE(help.output.find("parameter.dat"), std::string::npos);
+}
+
+TEST(WlsProgram, DocumentRunOnTheBundledExample) {
+    ScopedWorkDir dir;
+    const Outcome o = runProgram(std::string("wls --document '") + TARVEX_SOURCE_DIR +
+                                 "/examples/state-estimation.tvx' --output solved.tvx");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("P-flow   1-2"), std::string::npos) << o.output;
+    EXPECT_TRUE(fs::exists("solved.tvx"));
+}
