@@ -72,3 +72,7 @@ bool CResultFile::ReadFour(double values[4]) {
     for (int i = 0; i < 4; ++i) values[i] = v[i];
     return true;
 }
+
+bool CResultFile::ReadInt(int& value) {
+    return m_file && std::fscanf(m_file, "%d", &value) == 1;
+}

@@ -41,6 +41,9 @@ public:
     bool ReadBranchRow(BranchRow& row);
     // lossotp.dat: the four loss figures in one read.
     bool ReadFour(double values[4]);
+    // One integer ("%d"): the rows of observe.out and of the LAV rn.dat are read item
+    // by item.
+    bool ReadInt(int& value);
 
 private:
     std::string m_name;
