@@ -13,5 +13,8 @@ inline constexpr int kLavMaxJacobianEntries = 8000;        // entries of H
 inline constexpr int kLavMaxSimplexIterations = 500; // simplex pivots in one Gauss-Newton step
 inline constexpr double kLavZeroTolerance = 1.0E-10; // values and pivots below are zero
 inline constexpr double kLavPivotThreshold = 0.1;    // basis factorization stability threshold
+// A basic residual at most this large (p.u.) is met exactly: a degenerate basis holds
+// such residuals, and rn.dat must not list an exact meter as bad.
+inline constexpr double kLavResidualTolerance = 1.0E-6;
 
 } // namespace tarvex::engine
