@@ -149,13 +149,20 @@ bool CObservability::buildRows(const ObservabilityNetwork& net, CUniformSource& 
     return !m_rowOverflow;
 }
 
-void CObservability::traceMatrix(const char* title, std::ostream& log) const {
+// One line per entry: row, column, value and, once the chains exist, the next entry of
+// the same row and of the same column (-1 at a chain's end).
+void CObservability::traceMatrix(const char* title, bool chains, std::ostream& log) const {
     log << title << "\n";
-    log << "   row col      value  next-in-row next-in-col\n";
+    log << (chains ? " row col      value  next-in-row next-in-col\n" : " row col      value\n");
     char line[96];
     for (int e = 1; e <= m_matrix.NZ; ++e) {
-        std::snprintf(line, sizeof line, "%4d%4d%12.2E%12d%12d\n", m_matrix.IR[e], m_matrix.JC[e],
-                      m_matrix.A[e], m_matrix.NXTR[e], m_matrix.NXTC[e]);
+        if (chains) {
+            std::snprintf(line, sizeof line, "%4d%4d%12.2E%12d%12d\n", m_matrix.IR[e],
+                          m_matrix.JC[e], m_matrix.A[e], m_matrix.NXTR[e], m_matrix.NXTC[e]);
+        } else {
+            std::snprintf(line, sizeof line, "%4d%4d%12.2E\n", m_matrix.IR[e], m_matrix.JC[e],
+                          m_matrix.A[e]);
+        }
         log << line;
     }
 }
@@ -173,14 +180,13 @@ int CObservability::factorAndSolve(std::ostream& log) {
     SparseOptions options = SparseOptions::observability(4, true);
     options.forward = options.back = false;
     const std::span<double> b(m_b.data(), m_b.size());
-    if (N <= kObsMaxOrder)
-        traceMatrix(" Observability matrix before factorization (row, column, value, chains)", log);
+    if (N <= kObsMaxOrder) traceMatrix(" Observability matrix before factorization", false, log);
     const int ierr = SPARSE(m_matrix, b, N, kObsStorage, kObsTolerance, 1, options, log);
     if (ierr == -1) return 23;
     if (ierr == -2 || ierr == -6) return 24;
     if (ierr < 0) return 25;
     log << " After factorization \n";
-    traceMatrix(" Factors (row, column, value, chains)", log);
+    traceMatrix(" Factors (U rows with unit diagonal, L columns with the pivot)", true, log);
 
     m_zeroCount = 0;
     for (int z = 1; z <= m_matrix.zeroPivotCount(); ++z)

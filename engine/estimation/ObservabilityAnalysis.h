@@ -55,7 +55,7 @@ private:
     void numberColumns(const ObservabilityNetwork& net);
     bool buildRows(const ObservabilityNetwork& net, CUniformSource& random);
     bool put(int column, double value);
-    void traceMatrix(const char* title, std::ostream& log) const;
+    void traceMatrix(const char* title, bool chains, std::ostream& log) const;
     void traceVector(std::ostream& log) const;
     int factorAndSolve(std::ostream& log);
 
