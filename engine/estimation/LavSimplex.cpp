@@ -185,8 +185,8 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
             }
         }
         if (enter == 0) return Result::Optimal;
-        if (m_iterations >= kLavMaxSimplexIterations) {
-            log << "  ERROR IN PHASE-2 : NO OPTIMUM AFTER " << kLavMaxSimplexIterations
+        if (m_iterations >= m_iterationLimit) {
+            log << "  ERROR IN PHASE-2 : NO OPTIMUM AFTER " << m_iterationLimit
                 << " SIMPLEX ITERATIONS\n";
             return Result::IterationLimit;
         }

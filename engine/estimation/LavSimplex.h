@@ -48,6 +48,10 @@ public:
     // basis has become singular. Failure texts go to log; factorization texts to console.
     Result solve(bool coldStart, std::ostream& log, std::ostream& console);
 
+    // The bound on the second-phase pivots of one solve (kLavMaxSimplexIterations by
+    // default; a smaller bound lets a test reach it on a small program).
+    void setIterationLimit(int limit) { m_iterationLimit = limit; }
+
     double correction(int j) const { return m_dx[j]; }
     // True when measurement m's residual variable is basic at the optimum (its residual
     // is not forced to zero).
@@ -87,6 +91,7 @@ private:
     std::array<double, kMaxRows + 1> m_ratio{};
     bool m_haveBasis = false;
     int m_iterations = 0;
+    int m_iterationLimit = kLavMaxSimplexIterations;
     CBasisFactor m_lu;
 };
 

@@ -189,6 +189,26 @@ TEST(LavSimplexTest, RepeatedJacobianEntriesAddUp) {
     EXPECT_NEAR(lp->objective(), 0.0, 1e-12);
 }
 
+// A program that needs more pivots than allowed ends with its own result and log line,
+// never with a basis passed off as optimal.
+TEST(LavSimplexTest, IterationLimitIsReported) {
+    auto lp = std::make_unique<CLavSimplex>();
+    std::mt19937 rng(8);
+    const Program p = randomProgram(rng, 10, 2);
+    load(*lp, p);
+    std::ostringstream log, console;
+    ASSERT_EQ(lp->solve(true, log, console), CLavSimplex::Result::Optimal);
+    const int needed = lp->iterations();
+    ASSERT_GT(needed, 0);
+    load(*lp, p);
+    lp->setIterationLimit(needed - 1);
+    EXPECT_EQ(lp->solve(true, log, console), CLavSimplex::Result::IterationLimit);
+    EXPECT_NE(
+        log.str().find("NO OPTIMUM AFTER " + std::to_string(needed - 1) + " SIMPLEX ITERATIONS"),
+        std::string::npos);
+    lp->setIterationLimit(kLavMaxSimplexIterations);
+}
+
 TEST(LavSimplexTest, StateWithoutInformationFails) {
     auto lp = std::make_unique<CLavSimplex>();
     ASSERT_TRUE(lp->begin(3, 2));
