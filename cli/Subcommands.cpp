@@ -1,8 +1,13 @@
+#include "cli/LavCommand.h"
+#include "cli/ObserveCommand.h"
 #include "cli/Subcommand.h"
 
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
         // {"name", "summary", &RunXxx},
+        {"observe", "observability analysis: the branches the meters do not determine",
+         &RunObserve},
+        {"lav", "least absolute value state estimation", &RunLav},
     };
     return table;
 }

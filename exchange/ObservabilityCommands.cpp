@@ -27,7 +27,8 @@ void CObservabilityCommands::RunObservability() {
         return m_errors.ReportError(m_ui, CPowerFlowCommands::kTooManyBuses);
     CWaitCursor wait(m_ui);
     const char* failed = nullptr;
-    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile)) failed = files::kCaseFile;
+    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+        failed = files::kCaseFile;
     else if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
         failed = files::kMeasurements;
     if (failed) {

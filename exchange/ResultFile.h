@@ -44,6 +44,8 @@ public:
     // One integer ("%d"): the rows of observe.out and of the LAV rn.dat are read item
     // by item.
     bool ReadInt(int& value);
+    // One real ("%f", single precision widened), refused when not finite.
+    bool ReadReal(double& value);
 
 private:
     std::string m_name;
