@@ -6,6 +6,10 @@
 #include "app/CMainFrame.h"
 #include "dialogs/CommandDialogs.h"
 #include "dialogs/DialogAnalysisOptions.h"
+#include "engine/estimation/Lav.h"
+#include "engine/estimation/Observability.h"
+#include "exchange/LavCommands.h"
+#include "exchange/ObservabilityCommands.h"
 #include "exchange/PowerFlowCommands.h"
 
 #include <QAction>
@@ -379,7 +383,10 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::StateEstimation),
            {},
-           unavailable(Id::RunObservability)});
+           [this] {
+               CObservabilityCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::OBSERV)
+                   .RunObservability();
+           }});
     c.Add({Id::RunWlsEstimation,
            "Run &WLS Estimation",
            {},
@@ -397,7 +404,10 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::StateEstimation),
            {},
-           unavailable(Id::RunLavEstimation)});
+           [this] {
+               CLavCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::LAVEST)
+                   .RunLavEstimation();
+           }});
     c.Add({Id::RunMeterPlacement,
            "Run &Meter Placement",
            {},
