@@ -92,7 +92,8 @@ public:
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         m_path = pattern;
         fs::current_path(m_path);
-        writeAll(tarvex::files::kCaseFile, readAll(fs::path(TARVEX_BENCH_DATA_DIR) / "ieee14cdf.txt"));
+        writeAll(tarvex::files::kCaseFile,
+                 readAll(fs::path(TARVEX_BENCH_DATA_DIR) / "ieee14cdf.txt"));
         writeAll(tarvex::files::kPowerFlowParameters, "   100  1.000000e-06 1.000000e-06  1\n");
         tarvex::engine::PFLINFLO();
         writeAll(tarvex::files::kMeasurements, fullMeterSet());
