@@ -7,6 +7,10 @@
 #include "dialogs/CommandDialogs.h"
 #include "dialogs/DialogAnalysisOptions.h"
 #include "exchange/EstimationCommands.h"
+#include "engine/estimation/Lav.h"
+#include "engine/estimation/Observability.h"
+#include "exchange/LavCommands.h"
+#include "exchange/ObservabilityCommands.h"
 #include "exchange/PowerFlowCommands.h"
 
 #include <QAction>
@@ -380,7 +384,10 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::StateEstimation),
            {},
-           unavailable(Id::RunObservability)});
+           [this] {
+               CObservabilityCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::OBSERV)
+                   .RunObservability();
+           }});
     c.Add({Id::RunWlsEstimation,
            "Run &WLS Estimation",
            {},
@@ -398,7 +405,10 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::StateEstimation),
            {},
-           unavailable(Id::RunLavEstimation)});
+           [this] {
+               CLavCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::LAVEST)
+                   .RunLavEstimation();
+           }});
     c.Add({Id::RunMeterPlacement,
            "Run &Meter Placement",
            {},

@@ -1,3 +1,5 @@
+#include "cli/LavCommand.h"
+#include "cli/ObserveCommand.h"
 #include "cli/Subcommand.h"
 #include "cli/WlsCommand.h"
 
@@ -5,6 +7,9 @@ const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
         // {"name", "summary", &RunXxx},
         {"wls", "weighted least squares state estimation with bad data analysis", &RunWls},
+        {"observe", "observability analysis: the branches the meters do not determine",
+         &RunObserve},
+        {"lav", "least absolute value state estimation", &RunLav},
     };
     return table;
 }

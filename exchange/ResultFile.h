@@ -42,6 +42,11 @@ public:
     bool ReadBranchRow(BranchRow& row);
     // lossotp.dat: the four loss figures in one read.
     bool ReadFour(double values[4]);
+    // One integer ("%d"): the rows of observe.out and of the LAV rn.dat are read item
+    // by item.
+    bool ReadInt(int& value);
+    // One real ("%f", single precision widened), refused when not finite.
+    bool ReadReal(double& value);
 
 private:
     bool ReadInt(int& value);

@@ -1,0 +1,284 @@
+// Markowitz threshold LU of the simplex basis, its solves and its column replacement.
+#include "engine/estimation/BasisFactor.h"
+
+#include <cmath>
+
+namespace tarvex::engine {
+
+namespace {
+// A column whose candidates are all examined once this many columns offered a pivot;
+// the usual compromise between the Markowitz optimum and the cost of the search.
+constexpr int kSearchColumns = 4;
+} // namespace
+
+void CBasisFactor::begin(int n) {
+    m_n = n;
+    m_inputCount = 0;
+    m_factored = false;
+    m_updates = 0;
+}
+
+void CBasisFactor::add(int i, int j, double value) {
+    if (value == 0.0) return;
+    if (m_inputCount >= kMaxInputEntries) {
+        ++m_inputCount; // reported by LA05AD
+        return;
+    }
+    ++m_inputCount;
+    m_inRow[m_inputCount] = i;
+    m_inCol[m_inputCount] = j;
+    m_inVal[m_inputCount] = value;
+}
+
+int CBasisFactor::LA05AD(std::ostream& console) {
+    m_factored = false;
+    m_updates = 0;
+    m_etaStart[1] = 1;
+    const int n = m_n;
+    if (n <= 0 || n > kMaxOrder) {
+        console << "N IS NOT POSITIVE\n";
+        return kBadOrder;
+    }
+    if (m_inputCount > kMaxInputEntries) {
+        console << "IA IS TOO SMALL\n";
+        return kFull;
+    }
+    for (int i = 1; i <= n; ++i) {
+        m_rowCount[i] = m_colCount[i] = 0;
+        m_rowActive[i] = m_colActive[i] = true;
+        for (int j = 1; j <= n; ++j) work(i, j) = 0.0;
+    }
+    double largest = 0.0;
+    for (int e = 1; e <= m_inputCount; ++e) {
+        const int i = m_inRow[e], j = m_inCol[e];
+        if (i < 1 || i > n || j < 1 || j > n) {
+            console << "ELEMENT" << e << " IS IN ROW" << i << " AND COLUMN" << j << "\n";
+            return kBadEntry;
+        }
+        if (work(i, j) != 0.0) {
+            console << "THERE IS MORE THAN ONE ENTRY IN ROW" << i << " AND COLUMN" << j << "\n";
+            return kDuplicate;
+        }
+        work(i, j) = m_inVal[e];
+        ++m_rowCount[i];
+        ++m_colCount[j];
+        largest = std::fmax(largest, std::fabs(m_inVal[e]));
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (m_rowCount[i] == 0) {
+            console << "ROW" << i << " HAS NO ELEMENTS\n";
+            return kEmptyLine;
+        }
+        if (m_colCount[i] == 0) {
+            console << "COLUMN" << i << " HAS NO ELEMENTS\n";
+            return kEmptyLine;
+        }
+    }
+    m_tolerance = kLavZeroTolerance * largest;
+    m_lCount = m_uCount = 0;
+    for (int s = 1; s <= n; ++s) {
+        int p = 0, q = 0;
+        if (!choosePivot(p, q)) {
+            console << " ERROR RETURN FROM LA05AD BECAUSE THE FOLLOWING COLUMNS ARE DEPENDENT\n";
+            for (int j = 1; j <= n; ++j)
+                if (m_colActive[j]) console << " " << j;
+            console << "\n";
+            return kDependent;
+        }
+        // Worst case the step stores its whole active row and column.
+        if (m_lCount + (n - s + 1) > kMaxFactorEntries ||
+            m_uCount + (n - s + 1) > kMaxFactorEntries) {
+            console << "IA IS TOO SMALL\n";
+            return kFull;
+        }
+        eliminate(s, p, q);
+    }
+    m_lStart[n + 1] = m_lCount + 1;
+    m_uStart[n + 1] = m_uCount + 1;
+    m_factored = true;
+    return kOk;
+}
+
+// Markowitz search over the active columns in order of increasing count: every entry
+// of a column that passes the threshold test is a candidate with cost (r - 1)(c - 1).
+bool CBasisFactor::choosePivot(int& p, int& q) {
+    const int n = m_n;
+    int minCount = n + 1;
+    int minRow = n + 1;
+    for (int j = 1; j <= n; ++j)
+        if (m_colActive[j] && m_colCount[j] < minCount) minCount = m_colCount[j];
+    for (int i = 1; i <= n; ++i)
+        if (m_rowActive[i] && m_rowCount[i] < minRow) minRow = m_rowCount[i];
+    long bestCost = -1;
+    double bestValue = 0.0;
+    int offered = 0;
+    for (int count = minCount; count <= n; ++count) {
+        for (int j = 1; j <= n; ++j) {
+            if (!m_colActive[j] || m_colCount[j] != count) continue;
+            double colMax = 0.0;
+            for (int i = 1; i <= n; ++i)
+                if (m_rowActive[i]) colMax = std::fmax(colMax, std::fabs(work(i, j)));
+            if (colMax <= m_tolerance) continue;
+            const double threshold = kLavPivotThreshold * colMax;
+            for (int i = 1; i <= n; ++i) {
+                if (!m_rowActive[i]) continue;
+                const double a = std::fabs(work(i, j));
+                if (a < threshold) continue;
+                const long cost = static_cast<long>(m_rowCount[i] - 1) * (count - 1);
+                if (bestCost < 0 || cost < bestCost || (cost == bestCost && a > bestValue)) {
+                    bestCost = cost;
+                    bestValue = a;
+                    p = i;
+                    q = j;
+                }
+            }
+            if (++offered >= kSearchColumns || bestCost == 0) return true;
+        }
+        // No column of a larger count can beat a cost at the bound of the next count.
+        if (bestCost >= 0 && bestCost <= static_cast<long>(minRow - 1) * count) return true;
+    }
+    return bestCost >= 0;
+}
+
+void CBasisFactor::eliminate(int s, int p, int q) {
+    const int n = m_n;
+    m_pivRow[s] = p;
+    m_pivCol[s] = q;
+    m_lStart[s] = m_lCount + 1;
+    m_uStart[s] = m_uCount + 1;
+    const double pivot = work(p, q);
+    // U row: the pivot first, then the other active columns of row p.
+    m_uIndex[++m_uCount] = q;
+    m_uValue[m_uCount] = pivot;
+    int nj = 0, ni = 0;
+    for (int j = 1; j <= n; ++j) {
+        if (j == q || !m_colActive[j] || work(p, j) == 0.0) continue;
+        m_listJ[++nj] = j;
+        m_uIndex[++m_uCount] = j;
+        m_uValue[m_uCount] = work(p, j);
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (i == p || !m_rowActive[i] || work(i, q) == 0.0) continue;
+        m_listI[++ni] = i;
+    }
+    for (int a = 1; a <= ni; ++a) {
+        const int i = m_listI[a];
+        const double l = work(i, q) / pivot;
+        m_lIndex[++m_lCount] = i;
+        m_lValue[m_lCount] = l;
+        work(i, q) = 0.0;
+        --m_rowCount[i];
+        for (int b = 1; b <= nj; ++b) {
+            const int j = m_listJ[b];
+            double& target = work(i, j);
+            const bool wasZero = target == 0.0;
+            target -= l * work(p, j);
+            if (wasZero && target != 0.0) {
+                ++m_rowCount[i];
+                ++m_colCount[j];
+            } else if (!wasZero && target == 0.0) {
+                --m_rowCount[i];
+                --m_colCount[j];
+            }
+        }
+    }
+    for (int b = 1; b <= nj; ++b) --m_colCount[m_listJ[b]];
+    m_rowActive[p] = false;
+    m_colActive[q] = false;
+}
+
+// B0^{-1} b (rows in, positions out) or B0^{-T} c (positions in, rows out), using m_vec.
+void CBasisFactor::solveFactors(double* b, bool transposed) {
+    const int n = m_n;
+    if (!transposed) {
+        for (int s = 1; s <= n; ++s) {
+            const double y = b[m_pivRow[s]];
+            if (y == 0.0) continue;
+            for (int e = m_lStart[s]; e < m_lStart[s + 1]; ++e) b[m_lIndex[e]] -= m_lValue[e] * y;
+        }
+        for (int s = n; s >= 1; --s) {
+            double sum = b[m_pivRow[s]];
+            const int first = m_uStart[s];
+            for (int e = first + 1; e < m_uStart[s + 1]; ++e)
+                sum -= m_uValue[e] * m_vec[m_uIndex[e]];
+            m_vec[m_pivCol[s]] = sum / m_uValue[first];
+        }
+        for (int j = 1; j <= n; ++j) b[j] = m_vec[j];
+        return;
+    }
+    // U^T z = c in step order (z by row), then z = E^T z backwards over the L columns.
+    for (int s = 1; s <= n; ++s) {
+        const int first = m_uStart[s];
+        const double z = b[m_pivCol[s]] / m_uValue[first];
+        m_vec[m_pivRow[s]] = z;
+        if (z == 0.0) continue;
+        for (int e = first + 1; e < m_uStart[s + 1]; ++e) b[m_uIndex[e]] -= m_uValue[e] * z;
+    }
+    for (int s = n; s >= 1; --s) {
+        double sum = m_vec[m_pivRow[s]];
+        for (int e = m_lStart[s]; e < m_lStart[s + 1]; ++e) sum -= m_lValue[e] * m_vec[m_lIndex[e]];
+        m_vec[m_pivRow[s]] = sum;
+    }
+    for (int i = 1; i <= n; ++i) b[i] = m_vec[i];
+}
+
+int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
+    if (!m_factored) {
+        console << " ERROR RETURN FROM LA05BD BECAUSE EARLIER ENTRY GAVE ERROR RETURN\n";
+        return kNotFactored;
+    }
+    if (!transposed) {
+        solveFactors(b, false);
+        for (int u = 1; u <= m_updates; ++u) {
+            const int k = m_etaPos[u];
+            const double xk = b[k] / m_etaPivot[u];
+            b[k] = xk;
+            if (xk == 0.0) continue;
+            for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e)
+                b[m_etaIndex[e]] -= m_etaValue[e] * xk;
+        }
+        return kOk;
+    }
+    for (int u = m_updates; u >= 1; --u) {
+        const int k = m_etaPos[u];
+        double sum = b[k];
+        for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e)
+            sum -= m_etaValue[e] * b[m_etaIndex[e]];
+        b[k] = sum / m_etaPivot[u];
+    }
+    solveFactors(b, true);
+    return kOk;
+}
+
+int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
+    if (!m_factored) {
+        console << "EARLIER ENTRY GAVE ERROR RETURN\n";
+        return kNotFactored;
+    }
+    const int n = m_n;
+    if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
+        return kRefactor;
+    std::array<double, kMaxOrder + 1>& d = m_dvec;
+    for (int i = 1; i <= n; ++i) d[i] = a[i];
+    LA05BD(d.data(), false, console);
+    double largest = 0.0;
+    for (int i = 1; i <= n; ++i) largest = std::fmax(largest, std::fabs(d[i]));
+    if (k < 1 || k > n || std::fabs(d[k]) <= kLavZeroTolerance * std::fmax(1.0, largest)) {
+        console << "SINGULAR MATRIX CREATED BY REPLACEMENT OF COL" << k << "\n";
+        return kSingularReplacement;
+    }
+    const int u = ++m_updates;
+    m_etaPos[u] = k;
+    m_etaPivot[u] = d[k];
+    int e = m_etaStart[u];
+    for (int i = 1; i <= n; ++i) {
+        if (i == k || d[i] == 0.0) continue;
+        m_etaIndex[e] = i;
+        m_etaValue[e] = d[i];
+        ++e;
+    }
+    m_etaStart[u + 1] = e;
+    return kOk;
+}
+
+} // namespace tarvex::engine

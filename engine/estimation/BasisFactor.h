@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/estimation/LavLimits.h"
+
+#include <array>
+#include <ostream>
+
+// The basis of the least absolute value simplex held as a sparse LU factorization with
+// column replacement.
+//
+//   LA05AD  factorizes a square matrix given as coordinate entries. The pivots are
+//           chosen by the Markowitz rule (fewest (r-1)(c-1) fill candidates) among the
+//           entries that pass a threshold test: |a_ij| >= 0.1 max_k |a_kj| in the active
+//           column, which keeps the growth of the factors bounded. The elimination runs
+//           on a dense work copy of the active part; the factors keep only their
+//           non-zeros: L as one column of multipliers per step, U as one row per step.
+//   LA05BD  solves B x = b or B^T y = c with the factors and every update since.
+//   LA05CD  replaces one column of B. The update is kept in product form: B_new =
+//           B_old F with F the identity but for column k, which holds d = B_old^{-1} a.
+//           Solves apply F^{-1} after the LU; once the update file is full the caller
+//           refactorizes (LA05CD answers kRefactor and changes nothing).
+//
+// All vectors are 1-based (element 0 unused). Positions of B (its columns) index the
+// solution of B x = b and the right-hand side of B^T y = c; rows index the others.
+// Messages go to the console stream given to each call. Nothing is allocated after
+// construction; the object is large, keep it in static storage.
+namespace tarvex::engine {
+
+class CBasisFactor {
+public:
+    static constexpr int kMaxOrder = kLavMaxMeasurements;
+    static constexpr int kMaxFactorEntries = kMaxOrder * kMaxOrder; // L and U together
+    static constexpr int kMaxInputEntries = 20000;
+    static constexpr int kMaxUpdates = 60; // columns replaced
+    static constexpr int kMaxUpdateEntries = kMaxUpdates * kMaxOrder;
+
+    // LA05AD and LA05CD results.
+    static constexpr int kOk = 0;
+    static constexpr int kRefactor = 1;     // LA05CD: update file full, refactorize
+    static constexpr int kBadOrder = -1;    // N IS NOT POSITIVE (or above the capacity)
+    static constexpr int kBadEntry = -2;    // an entry outside the matrix
+    static constexpr int kDuplicate = -3;   // two entries at one position
+    static constexpr int kEmptyLine = -4;   // a row or column without entries
+    static constexpr int kFull = -5;        // factor storage exhausted
+    static constexpr int kDependent = -6;   // the matrix is singular
+    static constexpr int kNotFactored = -7; // a solve or update without valid factors
+    static constexpr int kSingularReplacement = -8;
+
+    // Starts a new matrix of order n (checked by LA05AD).
+    void begin(int n);
+    // Appends entry (i, j, value); exact zeros are kept out of the matrix.
+    void add(int i, int j, double value);
+    int LA05AD(std::ostream& console);
+    // Solves in place: b[1..n]. transposed = false: B x = b (b by row in, by position
+    // out); true: B^T y = c (by position in, by row out).
+    int LA05BD(double* b, bool transposed, std::ostream& console);
+    // Replaces the column at position k by the dense column a[1..n] (by row).
+    int LA05CD(int k, const double* a, std::ostream& console);
+
+    int order() const { return m_n; }
+    bool factored() const { return m_factored; }
+    int updateCount() const { return m_updates; }
+    int factorEntryCount() const { return m_lCount + m_uCount; }
+
+private:
+    double& work(int i, int j) {
+        return m_work[static_cast<std::size_t>(i - 1) * kMaxOrder + (j - 1)];
+    }
+    bool choosePivot(int& p, int& q);
+    void eliminate(int step, int p, int q);
+    void solveFactors(double* b, bool transposed);
+
+    int m_n = 0;
+    bool m_factored = false;
+    int m_inputCount = 0;
+    std::array<int, kMaxInputEntries + 1> m_inRow{}, m_inCol{};
+    std::array<double, kMaxInputEntries + 1> m_inVal{};
+
+    // Elimination work: the active part of the matrix and its non-zero counts.
+    std::array<double, static_cast<std::size_t>(kMaxOrder) * kMaxOrder> m_work{};
+    std::array<int, kMaxOrder + 1> m_rowCount{}, m_colCount{};
+    std::array<bool, kMaxOrder + 1> m_rowActive{}, m_colActive{};
+    std::array<int, kMaxOrder + 1> m_listI{}, m_listJ{};
+    double m_tolerance = 0.0;
+
+    // Factors: step s pivots on row m_pivRow[s], column m_pivCol[s].
+    std::array<int, kMaxOrder + 1> m_pivRow{}, m_pivCol{};
+    std::array<int, kMaxOrder + 2> m_lStart{}, m_uStart{};
+    std::array<int, kMaxFactorEntries + 1> m_lIndex{}, m_uIndex{};
+    std::array<double, kMaxFactorEntries + 1> m_lValue{}, m_uValue{};
+    int m_lCount = 0, m_uCount = 0;
+
+    // Product-form updates: update u replaced position m_etaPos[u] with pivot m_etaPivot[u]
+    // and off-pivot entries m_etaStart[u]..m_etaStart[u+1]-1.
+    int m_updates = 0;
+    std::array<int, kMaxUpdates + 1> m_etaPos{};
+    std::array<double, kMaxUpdates + 1> m_etaPivot{};
+    std::array<int, kMaxUpdates + 2> m_etaStart{};
+    std::array<int, kMaxUpdateEntries + 1> m_etaIndex{};
+    std::array<double, kMaxUpdateEntries + 1> m_etaValue{};
+    std::array<double, kMaxOrder + 1> m_vec{}, m_dvec{};
+};
+
+} // namespace tarvex::engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/estimation/BasisFactor.h"
+#include "engine/estimation/LavLimits.h"
+
+#include <array>
+#include <ostream>
+
+// The linear program of one least absolute value Gauss-Newton step:
+//
+//     minimize  sum_m w_m |e_m|   subject to   H dx + e = r,   dx free,
+//
+// solved by a revised simplex method over a basis of M columns (one per measurement),
+// each either a state column H_j or a residual column e_m. A residual variable in the
+// basis carries a sign s_m = +-1 chosen so that its value is non-negative; since any
+// sign is allowed, every basis is feasible and no artificial phase is needed. The first
+// phase only brings the free state corrections into the basis (they never leave); the
+// second prices every non-basic residual in both directions and walks the breakpoints
+// of the entering direction (a residual that reaches zero may go on with the opposite
+// sign at the price 2 w_m |alpha_m|), so one pivot can pass several breakpoints.
+//
+// Vectors are 1-based. Rows are measurements 1..M, states 1..N.
+namespace tarvex::engine {
+
+class CLavSimplex {
+public:
+    static constexpr int kMaxRows = kLavMaxMeasurements;
+    static constexpr int kMaxColumns = kLavMaxStates;
+    static constexpr int kMaxEntries = kLavMaxJacobianEntries;
+
+    enum class Result {
+        Optimal,
+        Failed,         // basis factorization, a dependent state column, unbounded
+        IterationLimit, // kLavMaxSimplexIterations pivots without an optimal basis
+    };
+
+    // Starts a new program with M rows and N state columns (H empty, r = 0, w = 1).
+    // Returns false when M or N are outside the capacities.
+    bool begin(int M, int N);
+    // H(m, j) += value; duplicates add up. Returns false when full or out of range.
+    bool addJacobian(int m, int j, double value);
+    void setResidual(int m, double r) { m_r[m] = r; }
+    void setWeight(int m, double w) { m_w[m] = w; }
+
+    // Solves the program. coldStart = true starts from the identity over the residuals;
+    // false refactors the final basis of the previous solve (same M and N) with the new
+    // H and goes straight to the second phase, falling back to a cold start when that
+    // basis has become singular. Failure texts go to log; factorization texts to console.
+    Result solve(bool coldStart, std::ostream& log, std::ostream& console);
+
+    // The bound on the second-phase pivots of one solve (kLavMaxSimplexIterations by
+    // default; a smaller bound lets a test reach it on a small program).
+    void setIterationLimit(int limit) { m_iterationLimit = limit; }
+
+    double correction(int j) const { return m_dx[j]; }
+    // True when measurement m's residual variable is basic at the optimum (its residual
+    // is not forced to zero).
+    bool residualBasic(int m) const { return m_inBasis[m]; }
+    double objective() const;
+    int iterations() const { return m_iterations; }
+
+private:
+    bool buildColumns();
+    void loadColumn(int variable, double* a) const;
+    bool refactor(std::ostream& console);
+    bool replace(int position, int variable, std::ostream& console);
+    bool computeValues(std::ostream& console);
+    bool firstPhase(std::ostream& log, std::ostream& console);
+    Result secondPhase(std::ostream& log, std::ostream& console);
+
+    int m_M = 0, m_N = 0;
+    int m_entryCount = 0;
+    std::array<int, kMaxEntries + 1> m_entryRow{}, m_entryCol{};
+    std::array<double, kMaxEntries + 1> m_entryValue{};
+    // H by column, duplicates summed: column j holds m_colStart[j]..m_colStart[j+1]-1.
+    std::array<int, kMaxColumns + 2> m_colStart{};
+    std::array<int, kMaxEntries + 1> m_colRow{};
+    std::array<double, kMaxEntries + 1> m_colValue{};
+    std::array<int, kMaxRows + 1> m_rowMark{};
+    std::array<int, kMaxColumns + 2> m_fill{};
+
+    std::array<double, kMaxRows + 1> m_r{}, m_w{};
+    // Basis: position i holds variable m_basis[i] (1..N a state, N+m residual m).
+    std::array<int, kMaxRows + 1> m_basis{};
+    std::array<int, kMaxRows + 1> m_sign{};
+    std::array<bool, kMaxRows + 1> m_inBasis{};
+    std::array<double, kMaxRows + 1> m_value{}; // unsigned solution of B u = r
+    std::array<double, kMaxRows + 1> m_work{}, m_alpha{};
+    std::array<double, kMaxColumns + 1> m_dx{};
+    std::array<int, kMaxRows + 1> m_candidate{};
+    std::array<double, kMaxRows + 1> m_ratio{};
+    bool m_haveBasis = false;
+    int m_iterations = 0;
+    int m_iterationLimit = kLavMaxSimplexIterations;
+    CBasisFactor m_lu;
+};
+
+} // namespace tarvex::engine
