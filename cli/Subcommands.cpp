@@ -1,8 +1,11 @@
 #include "cli/Subcommand.h"
 
+#include "cli/PlacementCommand.h"
+
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
         // {"name", "summary", &RunXxx},
+        {"placement", "meter placement: observable after the loss of any one meter", &RunPlacement},
     };
     return table;
 }

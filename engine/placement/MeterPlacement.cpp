@@ -100,6 +100,16 @@ void MPLMAIN() {
     logFile.close();
 }
 
+int placementProposalCount() {
+    const PlacementModule& m = placementModule();
+    return m.status.failed() ? 0 : m.proposalCount;
+}
+
+int placementProposalCost(int k) {
+    const PlacementModule& m = placementModule();
+    return k >= 1 && k <= placementProposalCount() ? m.proposalCost[k] : 0;
+}
+
 PlacementModule& placementModule() {
     static PlacementModule module;
     return module;

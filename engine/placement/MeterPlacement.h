@@ -20,4 +20,9 @@ namespace tarvex::engine {
 
 void MPLMAIN();
 
+// After a successful MPLMAIN: the number of proposals and the costmeas.dat cost of
+// proposal k = 1..count, in addmeas.out order (0 for any other k).
+int placementProposalCount();
+int placementProposalCost(int k);
+
 } // namespace tarvex::engine
