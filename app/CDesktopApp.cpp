@@ -3,6 +3,7 @@
 #include "app/CDesktopUserInterface.h"
 #include "app/CMainFrame.h"
 #include "app/CQtWaitCursor.h"
+#include "exchange/EstimationCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "model/DocumentFile.h"
 #include "model/Settings.h"
@@ -200,6 +201,10 @@ QString CDesktopApp::UnavailableMessage(const QString& label) {
 
 CPowerFlowCommands CDesktopApp::PowerFlow() {
     return CPowerFlowCommands(m_doc, m_state, m_ui, m_errors, m_runPowerFlow);
+}
+
+CEstimationCommands CDesktopApp::Estimation() {
+    return CEstimationCommands(m_doc, m_state, m_ui, m_errors);
 }
 
 void CDesktopApp::PaintPages(QPrinter& printer) {

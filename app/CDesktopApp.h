@@ -15,6 +15,7 @@
 class CDesktopUserInterface;
 class CMainFrame;
 class CPowerFlowCommands;
+class CEstimationCommands;
 class QObject;
 class QPrinter;
 class QSettings;
@@ -90,6 +91,7 @@ private:
     void ExportDiagram();
     bool ToolEnabled(Tool tool) const;
     CPowerFlowCommands PowerFlow();
+    CEstimationCommands Estimation();
 
     CDesktopUserInterface& m_ui;
     CErrorReporter m_errors;

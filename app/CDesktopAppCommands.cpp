@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "dialogs/CommandDialogs.h"
 #include "dialogs/DialogAnalysisOptions.h"
+#include "exchange/EstimationCommands.h"
 #include "exchange/PowerFlowCommands.h"
 
 #include <QAction>
@@ -97,7 +98,7 @@ void CDesktopApp::RegisterFileCommands() {
            Kind::None,
            {},
            {},
-           [this] { Unavailable(Id::CreateMeasurementFile); }});
+           [this] { Estimation().CreateMeasurementFile(); }});
     c.Add({Id::FilePrint,
            "&Print...",
            keys({QKeySequence(Qt::CTRL | Qt::Key_P)}),
@@ -388,7 +389,7 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::StateEstimation),
            {},
-           unavailable(Id::RunWlsEstimation)});
+           [this] { Estimation().RunWlsEstimation(); }});
     c.Add({Id::RunLavEstimation,
            "Run &LAV Estimation",
            {},

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+class CSkemtorDoc;
+class CSkemtorApp;
+class CUserInterface;
+class CErrorReporter;
+
+// The weighted least squares commands of the state estimation mode: write the case,
+// the measurements and the estimator settings, run the estimator, clear the results of
+// the mode and bring the estimates, measured values and normalized residuals into the
+// buses and meters; and Create measurement file, which writes the measurement file
+// under a name the user chooses.
+class CEstimationCommands {
+public:
+    static constexpr int kMaxEstimationBuses = 50; // 50 or more buses: error 101
+    static constexpr int kTooManyBuses = 101;
+
+    // `runEstimator` runs the engine in the working directory; WLSEST when left empty.
+    CEstimationCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
+                        const CErrorReporter& errors, std::function<void()> runEstimator = {});
+
+    void RunWlsEstimation();
+    void CreateMeasurementFile();
+
+private:
+    bool WriteEngineInput();
+    void ReportMissing(const char* fileName);
+
+    CSkemtorDoc& m_doc;
+    CSkemtorApp& m_app;
+    CUserInterface& m_ui;
+    const CErrorReporter& m_errors;
+    std::function<void()> m_runEstimator;
+};

@@ -1,0 +1,176 @@
+#include "exchange/EstimationCommands.h"
+
+#include "exchange/ErrorReporter.h"
+#include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
+#include "tests/exchange/FakeUserInterface.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using tarvex::test::FakeUserInterface;
+using tarvex::test::readFileText;
+using tarvex::test::ScopedWorkDir;
+using tarvex::test::writeFileText;
+using Mode = CSkemtorApp::Mode;
+
+// Three buses in a chain with a slack bus, meters at every kind of place. The engine is
+// either the real WLSEST or a stand-in that writes chosen result files.
+class EstimationCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFileText("tvx.err", "31 Empty gain row.\n101 Too many buses.\n");
+        app.SetCaseName("THREE BUS ESTIMATION");
+        app.m_mode = Mode::StateEstimation;
+        for (int k = 0; k < 3; ++k) {
+            auto bus = std::make_unique<CBus>(100 * (k + 1), 0, 1, doc.NextBusNumber());
+            bus->m_type = k == 0 ? CBus::kSlack : CBus::kLoad;
+            bus->m_voltage = 1.0;
+            doc.AddBus(std::move(bus));
+        }
+        for (int from : {1, 2}) {
+            const CPointL points[2] = {{0, 0}, {10, 0}};
+            auto line = std::make_unique<CLine>(points, 2, from, 1, from + 1, 1, app);
+            line->m_r = 0.01;
+            line->m_x = 0.1;
+            line->m_tap = 1.0;
+            doc.AddLine(std::move(line));
+        }
+        doc.AddVoltage(std::make_unique<CVoltage>(0, 0, 0, 1, 1.0, 0.004));
+        doc.AddVoltage(std::make_unique<CVoltage>(0, 0, 0, 3, 0.98, 0.004));
+        doc.AddPowerInjection(std::make_unique<CPowerInjection>(0, 0, 0, 2, -0.2, -0.1, 0.01));
+        doc.AddPowerFlow(std::make_unique<CPowerFlow>(0, 0, 1, 2, 0.5, 0.2, 0.008));
+        doc.AddPowerFlow(std::make_unique<CPowerFlow>(0, 0, 2, 1, -0.49, -0.19, 0.008));
+        doc.AddCurrent(std::make_unique<CCurrent>(0, 0, 2, 3, 0.3, 0.01));
+    }
+
+    CEstimationCommands commands(std::function<void()> engine) {
+        return CEstimationCommands(doc, app, ui, errors, std::move(engine));
+    }
+
+    // A stand-in engine writing the three result files.
+    static std::function<void()> writes(std::string zhat, std::string vhat, std::string rn) {
+        return [=] {
+            writeFileText("Zhat.dat", zhat);
+            writeFileText("Vhat.dat", vhat);
+            writeFileText("rn.dat", rn);
+        };
+    }
+
+    ScopedWorkDir dir;
+    CSkemtorApp app;
+    CSkemtorDoc doc;
+    FakeUserInterface ui;
+    CErrorReporter errors;
+};
+
+TEST_F(EstimationCommandsTest, ImportsEstimatesVoltagesAndResidualsWithPositions) {
+    const std::string zhat = " 0\n"
+                             "      4    1    2     0.50000     0.49000\n"
+                             "      5    2    1    -0.19000    -0.18500\n"
+                             "      2    2          -0.20000    -0.21000\n"
+                             "      1    3          0.98000     0.98100\n"
+                             "      6    2    3     0.30000     0.29000\n";
+    const std::string vhat = "         1          1.0010          0.00\n"
+                             "         3          0.9810         -2.50\n";
+    // Largest first: a critical entry, then residuals above and below the threshold.
+    const std::string rn = "      6    2    3               0.0000     1\n"
+                           "      4    1    2               5.5000     0\n"
+                           "      2    2                    3.2500     0\n"
+                           "      1    3                    1.0000     0\n"
+                           "      5    2    1               0.5000     0\n";
+    commands(writes(zhat, vhat, rn)).RunWlsEstimation();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
+    EXPECT_EQ(app.m_seDisplay, 1);
+    EXPECT_GT(ui.redraws, 0);
+
+    const CPowerFlow& f12 = *doc.GetPowerFlow(0);
+    EXPECT_EQ(f12.m_pValid, 1);
+    EXPECT_NEAR(f12.m_pMeasured, 0.5, 1e-6);
+    EXPECT_NEAR(f12.m_pEstimated, 0.49, 1e-6);
+    EXPECT_EQ(f12.m_qValid, 0); // no reactive 1-2 entry
+    EXPECT_EQ(f12.m_pClass, 2);
+    EXPECT_EQ(f12.m_pPosition, 1); // the critical entry before it took no position
+    EXPECT_NEAR(f12.m_pResidual, 5.5, 1e-6);
+
+    const CPowerFlow& f21 = *doc.GetPowerFlow(1);
+    EXPECT_NEAR(f21.m_qEstimated, -0.185, 1e-6);
+    EXPECT_EQ(f21.m_qClass, 0); // fourth non-critical entry, below the threshold anyway
+
+    const CPowerInjection& inj = *doc.GetPowerInjection(0);
+    EXPECT_NEAR(inj.m_pEstimated, -0.21, 1e-6);
+    EXPECT_EQ(inj.m_pClass, 2);
+    EXPECT_EQ(inj.m_pPosition, 2);
+
+    const CVoltage& v3 = *doc.GetVoltage(1);
+    EXPECT_NEAR(v3.m_estimated, 0.981, 1e-6);
+    EXPECT_EQ(v3.m_class, 0); // below 1.96: not among the largest
+    EXPECT_EQ(doc.GetVoltage(0)->m_valid, 0);
+
+    const CCurrent& current = *doc.GetCurrent(0);
+    EXPECT_EQ(current.m_class, 1);
+    EXPECT_EQ(current.m_position, 1);
+    EXPECT_NEAR(current.m_estimated, 0.29, 1e-6);
+
+    EXPECT_EQ(doc.GetBus(0)->m_seValid, 1);
+    EXPECT_NEAR(doc.GetBus(0)->m_seVoltage, 1.001, 1e-6);
+    EXPECT_NEAR(doc.GetBus(2)->m_seAngle, -2.5, 1e-6);
+    EXPECT_EQ(doc.GetBus(1)->m_seValid, 0);
+}
+
+TEST_F(EstimationCommandsTest, EngineStatusIsShownAfterTheClear) {
+    commands(writes(" 31\n", "", "")).RunWlsEstimation();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Empty gain row."), std::string::npos);
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
+}
+
+TEST_F(EstimationCommandsTest, MissingStatusFileEndsTheCommandNamingIt) {
+    commands([] {}).RunWlsEstimation();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Zhat.dat"), std::string::npos);
+}
+
+TEST_F(EstimationCommandsTest, FiftyBusesAreRefusedAndNothingIsWritten) {
+    while (doc.GetBusCount() < 50) doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.NextBusNumber()));
+    bool ran = false;
+    commands([&] { ran = true; }).RunWlsEstimation();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(std::filesystem::exists("measure.dat"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Too many buses."), std::string::npos);
+}
+
+// The real estimator on the drawn network: every meter gets its estimate, every bus its
+// voltage estimate, and the meters are redundant enough for a normal status.
+TEST_F(EstimationCommandsTest, RealEngineEstimatesTheDrawnNetwork) {
+    commands({}).RunWlsEstimation();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text << readFileText("ERROR.LOG");
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
+    for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1);
+    EXPECT_EQ(doc.GetPowerFlow(0)->m_pValid, 1);
+    EXPECT_EQ(doc.GetCurrent(0)->m_valid, 1);
+    EXPECT_NEAR(doc.GetBus(0)->m_seVoltage, 1.0, 0.05);
+}
+
+TEST_F(EstimationCommandsTest, CreateMeasurementFileWritesUnderTheChosenNameInTheWorkingFolder) {
+    ui.fileNames.push_back(std::string("some/where/meters.dat"));
+    commands({}).CreateMeasurementFile();
+    ASSERT_EQ(ui.saveRequests.size(), 1u);
+    EXPECT_EQ(ui.saveRequests[0].defaultName, "measure.dat");
+    EXPECT_EQ(ui.saveRequests[0].filterLabel, "Data Files (*.dat)");
+    EXPECT_EQ(readFileText("meters.dat").substr(0, 5), "   2\n");
+    ui.fileNames.push_back(std::nullopt); // Cancel writes nothing
+    std::filesystem::remove("meters.dat");
+    commands({}).CreateMeasurementFile();
+    EXPECT_FALSE(std::filesystem::exists("meters.dat"));
+}
+
+} // namespace
