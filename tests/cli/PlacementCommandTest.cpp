@@ -1,5 +1,7 @@
 #include "cli/PlacementCommand.h"
 
+#include "model/DocumentFile.h"
+#include "tests/cli/TestDocument.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
 
@@ -96,6 +98,23 @@ TEST_F(PlacementCommandTest, UsageIsRefusedAndHelpExplains) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage: tarvex-engine placement"), std::string::npos);
+}
+
+TEST_F(PlacementCommandTest, DocumentGetsTheProposedMetersAndIsSaved) {
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    tarvex::test::buildThreeBusNetwork(doc, app);
+    tarvex::test::saveDocument("three.tvx", doc, app);
+    const Outcome r = run({"--dir", m_dir.path().string(), "--document", "three.tvx", "--output",
+                           "placed.tvx"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("meters proposed, total cost"), std::string::npos) << r.out;
+    CSkemtorDoc placed;
+    CSkemtorApp placedApp;
+    ASSERT_TRUE(CDocumentFile::Load("placed.tvx", placed, placedApp).ok);
+    // Two angles to observe and a spare against the loss of either meter.
+    EXPECT_GE(placed.GetPowerInjectionCount() + placed.GetPowerFlowCount(), 3);
+    EXPECT_EQ(run({"--output", "x.tvx"}).code, 2);
 }
 
 } // namespace
