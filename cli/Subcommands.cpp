@@ -1,6 +1,8 @@
 #include "cli/LavCommand.h"
 #include "cli/ObserveCommand.h"
 #include "cli/Subcommand.h"
+
+#include "cli/PlacementCommand.h"
 #include "cli/WlsCommand.h"
 
 const std::vector<Subcommand>& AnalysisSubcommands() {
@@ -10,6 +12,7 @@ const std::vector<Subcommand>& AnalysisSubcommands() {
         {"observe", "observability analysis: the branches the meters do not determine",
          &RunObserve},
         {"lav", "least absolute value state estimation", &RunLav},
+        {"placement", "meter placement: observable after the loss of any one meter", &RunPlacement},
     };
     return table;
 }

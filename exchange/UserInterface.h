@@ -40,4 +40,7 @@ public:
     virtual void EndWaitCursor() = 0;
     // Every view redraws from the document and the application state.
     virtual void RedrawAllViews() = 0;
+    // The Meter Cost dialog over the meter cost files with `meterCount` lines (Set meter
+    // cost). Interfaces without dialogs leave the files as written.
+    virtual void ShowMeterCostDialog(int meterCount) { (void)meterCount; }
 };

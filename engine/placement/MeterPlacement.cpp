@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 
 namespace tarvex::engine {
 
@@ -98,6 +99,41 @@ void MPLMAIN() {
     writeStatus(m.status.code());
     log.flush();
     logFile.close();
+}
+
+int placementProposalCount() {
+    const PlacementModule& m = placementModule();
+    return m.status.failed() ? 0 : m.proposalCount;
+}
+
+int placementProposalCost(int k) {
+    const PlacementModule& m = placementModule();
+    return k >= 1 && k <= placementProposalCount() ? m.proposalCost[k] : 0;
+}
+
+bool placementRowNames(std::vector<std::string>& names, int& existing) {
+    names.clear();
+    existing = 0;
+    PlacementModule& m = placementModule();
+    reset(m);
+    std::ostringstream quiet;
+    readPlacementCase(m, quiet, quiet);
+    if (!m.status.failed()) readPlacementMeters(m, quiet);
+    if (m.status.failed()) return false;
+    buildPlacementMatrix(m);
+    char name[32];
+    for (int r = 1; r <= m.NR; ++r) {
+        if (const int p = m.rowPosition[r]) {
+            std::snprintf(name, sizeof name, "Inj %4d    ", m.busNumber[p]);
+        } else {
+            const int b = m.rowBranch[r];
+            const int l = b < 0 ? -b : b;
+            std::snprintf(name, sizeof name, "Flow %3d-%3d", m.fromBus[l], m.toBus[l]);
+        }
+        names.emplace_back(name);
+    }
+    existing = m.M0;
+    return true;
 }
 
 PlacementModule& placementModule() {

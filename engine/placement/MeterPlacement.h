@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // MPLMAIN: proposes new meters for the network of pfinput.dat and the meters of
 // measure.dat, with the meter costs of costmeas.dat, on the linear active-power model at
 // flat start.
@@ -19,5 +22,16 @@
 namespace tarvex::engine {
 
 void MPLMAIN();
+
+// After a successful MPLMAIN: the number of proposals and the costmeas.dat cost of
+// proposal k = 1..count, in addmeas.out order (0 for any other k).
+int placementProposalCount();
+int placementProposalCost(int k);
+
+// The meters and candidates of pfinput.dat and measure.dat in the row order costmeas.dat
+// follows, named as the meter cost files name them ("Flow %3d-%3d" with the branch's
+// from and to buses, "Inj %4d    "), and how many of them are existing meters (they come
+// first). False, with nothing named, when the two files cannot be read.
+bool placementRowNames(std::vector<std::string>& names, int& existing);
 
 } // namespace tarvex::engine

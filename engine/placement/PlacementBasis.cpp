@@ -19,8 +19,9 @@ constexpr double kBasisTolerance = 1.0E-5;
 constexpr double kPlaceholderValue = 1.0E-5;
 constexpr double kPlaceholderDeviation = 0.01;
 
-void propose(PlacementModule& m, int type, int from, int to) {
+void propose(PlacementModule& m, int type, int from, int to, int cost) {
     const int n = ++m.proposalCount;
+    m.proposalCost[n] = cost;
     m.proposalType[n] = type;
     m.proposalFrom[n] = from;
     m.proposalTo[n] = to;
@@ -108,12 +109,13 @@ void choosePlacementBasis(PlacementModule& m, std::ostream& log) {
         m.inBasis[row] = true;
         if (const int p = m.rowPosition[row]) {
             m.basisInjection[++m.basisInjectionCount] = p;
-            if (row > m.M0) propose(m, 2, m.busNumber[p], 0);
+            if (row > m.M0) propose(m, 2, m.busNumber[p], 0, m.rowCost[row]);
         } else if (const int b = m.rowBranch[row]) {
             m.basisFlow[++m.basisFlowCount] = b;
             const int l = b < 0 ? -b : b;
             if (row > m.M0)
-                propose(m, 4, b > 0 ? m.fromBus[l] : m.toBus[l], b > 0 ? m.toBus[l] : m.fromBus[l]);
+                propose(m, 4, b > 0 ? m.fromBus[l] : m.toBus[l], b > 0 ? m.toBus[l] : m.fromBus[l],
+                        m.rowCost[row]);
         }
     }
     writeBasisMeasurements(m);
@@ -122,11 +124,15 @@ void choosePlacementBasis(PlacementModule& m, std::ostream& log) {
     // branches outside the basis, then the buses outside it.
     m.NCAND = 0;
     for (int l = 1; l <= m.NBR; ++l)
-        if (!m.inBasis[m.flowRow[l]])
-            m.candidateCost[++m.NCAND] = columnCost(m.rowCost[m.flowRow[l]]);
+        if (!m.inBasis[m.flowRow[l]]) {
+            m.candidateRawCost[++m.NCAND] = m.rowCost[m.flowRow[l]];
+            m.candidateCost[m.NCAND] = columnCost(m.rowCost[m.flowRow[l]]);
+        }
     for (int p = 1; p <= m.NB; ++p)
-        if (!m.inBasis[m.injectionRow[p]])
-            m.candidateCost[++m.NCAND] = columnCost(m.rowCost[m.injectionRow[p]]);
+        if (!m.inBasis[m.injectionRow[p]]) {
+            m.candidateRawCost[++m.NCAND] = m.rowCost[m.injectionRow[p]];
+            m.candidateCost[m.NCAND] = columnCost(m.rowCost[m.injectionRow[p]]);
+        }
     EngineFile file;
     file.open(files::kCandidateCosts);
     Record r;

@@ -78,6 +78,7 @@ struct PlacementModule {
     int rowCost[kPlacementMaxRows + 1] = {};
     int NCAND = 0;
     int candidateCost[kPlacementMaxRows + 1] = {};
+    int candidateRawCost[kPlacementMaxRows + 1] = {}; // as given in costmeas.dat
 
     // Basis of the first set-up: the rows pivoted at steps 1..NB-1.
     bool inBasis[kPlacementMaxRows + 1] = {};
@@ -91,6 +92,7 @@ struct PlacementModule {
     int proposalType[kPlacementMaxRows + 1] = {};
     int proposalFrom[kPlacementMaxRows + 1] = {};
     int proposalTo[kPlacementMaxRows + 1] = {};
+    int proposalCost[kPlacementMaxRows + 1] = {}; // as given in costmeas.dat
 
     // Dense basis matrix of the second set-up, its LU factors and a work vector.
     double basis[kPlacementMaxBuses][kPlacementMaxBuses] = {};

@@ -1,0 +1,279 @@
+#include "exchange/PlacementCommands.h"
+
+#include "engine/core/ExchangeFiles.h"
+#include "engine/placement/MeterPlacement.h"
+#include "exchange/CaseFileWriter.h"
+#include "exchange/ErrorReporter.h"
+#include "exchange/MeasurementFileWriter.h"
+#include "exchange/PowerFlowCommands.h"
+#include "exchange/UserInterface.h"
+#include "exchange/WaitCursor.h"
+#include "model/Bus.h"
+#include "model/Current.h"
+#include "model/Line.h"
+#include "model/PowerFlow.h"
+#include "model/PowerInjection.h"
+#include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
+#include "model/Voltage.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace files = tarvex::files;
+
+namespace {
+
+const char* const kErrorTitle = "Error Message";
+constexpr int kInjectionOrientation = 180;
+constexpr int kInjectionOffset = 10; // above the bus's lower edge
+constexpr int kFlowOffset = 5;       // along the branch from its end point
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string trimmed(const char* text) {
+    std::string s(text);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+struct CostEntry {
+    std::string name;
+    int cost = 0;
+    bool used = false;
+};
+
+// The names and costs of the meter cost files, line by line; a cost that does not read
+// as an integer leaves its meter at the default cost.
+std::vector<CostEntry> readCostFiles() {
+    std::vector<CostEntry> entries;
+    File names(std::fopen(files::kMeterCostIndex, "rb"));
+    File costs(std::fopen(files::kMeterCostEdited, "rb"));
+    if (!names || !costs) return entries;
+    char line[64];
+    char text[64];
+    while (std::fgets(line, sizeof line, names.get())) {
+        CostEntry e;
+        e.name = trimmed(line);
+        if (!std::fgets(text, sizeof text, costs.get())) break;
+        if (std::sscanf(text, "%d", &e.cost) != 1) e.used = true; // unreadable: not used
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+int defaultCost(const std::string& name) {
+    return name.rfind("Flow", 0) == 0 ? CPlacementCommands::kFlowCost
+                                      : CPlacementCommands::kInjectionCost;
+}
+
+bool samePair(int a1, int a2, int b1, int b2) {
+    return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
+}
+
+// Near point `from` of a branch, stepping towards point `towards`: along the segment when
+// it is horizontal, then up or down when the point lies on the segment's vertical.
+CPointL nearEnd(CPointL p, CPointL towards) {
+    if (p.y == towards.y && p.x != towards.x) p.x += p.x < towards.x ? kFlowOffset : -kFlowOffset;
+    if (p.x == towards.x && p.y != towards.y) p.y += p.y < towards.y ? kFlowOffset : -kFlowOffset;
+    return p;
+}
+
+} // namespace
+
+CPlacementCommands::CPlacementCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
+                                       const CErrorReporter& errors,
+                                       std::function<void()> runPlacement)
+    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
+      m_runPlacement(runPlacement ? std::move(runPlacement) : [] { tarvex::engine::MPLMAIN(); }) {}
+
+void CPlacementCommands::CannotWrite(const char* fileName) {
+    m_ui.ShowMessage(kErrorTitle,
+                     std::string("Cannot write ") + fileName +
+                         " in the working folder.  The analysis was not run.",
+                     CUserInterface::Icon::Exclamation);
+}
+
+int CPlacementCommands::WriteMeterCostFiles() const {
+    File names(std::fopen(files::kMeterCostIndex, "wb"));
+    File costs(std::fopen(files::kMeterCostEdited, "wb"));
+    if (!names || !costs) return -1;
+    int lines = 0;
+    auto flowLine = [&](const CLine& branch, int cost) {
+        std::fprintf(names.get(), "Flow %3d-%3d\n", branch.m_bus1, branch.m_bus2);
+        std::fprintf(costs.get(), " %d\n", cost);
+        ++lines;
+    };
+    auto injectionLine = [&](int bus, int cost) {
+        std::fprintf(names.get(), "Inj %4d    \n", bus);
+        std::fprintf(costs.get(), " %d\n", cost);
+        ++lines;
+    };
+    const int buses = m_doc.GetBusCount();
+    for (const auto& branch : m_doc.LineArray())
+        for (const auto& meter : m_doc.PowerFlowArray())
+            if (samePair(meter->m_bus1, meter->m_bus2, branch->m_bus1, branch->m_bus2))
+                flowLine(*branch, kExistingCost);
+    for (int k = 1; k <= buses; ++k)
+        for (const auto& meter : m_doc.PowerInjectionArray())
+            if (meter->m_bus == k) injectionLine(k, kExistingCost);
+    for (const auto& branch : m_doc.LineArray()) {
+        bool metered = false;
+        for (const auto& meter : m_doc.PowerFlowArray())
+            metered =
+                metered || samePair(meter->m_bus1, meter->m_bus2, branch->m_bus1, branch->m_bus2);
+        if (!metered) flowLine(*branch, kFlowCost);
+    }
+    for (int k = 1; k <= buses; ++k) {
+        bool metered = false;
+        for (const auto& meter : m_doc.PowerInjectionArray())
+            metered = metered || meter->m_bus == k;
+        if (!metered) injectionLine(k, kInjectionCost);
+    }
+    const bool ok = std::ferror(names.get()) == 0 && std::ferror(costs.get()) == 0;
+    return ok ? lines : -1;
+}
+
+void CPlacementCommands::SetMeterCost() {
+    if (m_doc.GetBusCount() == 0) return m_errors.ReportError(m_ui, kNoBuses);
+    const int lines = WriteMeterCostFiles();
+    if (lines < 0) return CannotWrite(files::kMeterCostIndex);
+    m_ui.ShowMeterCostDialog(lines);
+}
+
+bool CPlacementCommands::WritePlacementCosts() const {
+    std::vector<std::string> rows;
+    int existing = 0;
+    if (!tarvex::engine::placementRowNames(rows, existing)) {
+        // The placement reports the unreadable input itself; leave no stale costs.
+        std::error_code ignored;
+        std::filesystem::remove(files::kMeterCost, ignored);
+        return true;
+    }
+    std::vector<CostEntry> entries = readCostFiles();
+    File out(std::fopen(files::kMeterCost, "wb"));
+    if (!out) return false;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string name = trimmed(rows[r].c_str());
+        int cost = defaultCost(name);
+        for (CostEntry& e : entries) {
+            if (e.used || e.name != name) continue;
+            e.used = true;
+            cost = e.cost;
+            break;
+        }
+        if (static_cast<int>(r) < existing) cost = kExistingCost;
+        std::fprintf(out.get(), " %d\n", cost);
+    }
+    return std::ferror(out.get()) == 0;
+}
+
+void CPlacementCommands::AddInjectionMeter(int bus) {
+    for (const auto& b : m_doc.BusArray()) {
+        if (b->m_number != bus) continue;
+        m_doc.AddPowerInjection(std::make_unique<CPowerInjection>(
+            b->m_xMax, b->m_yMin + kInjectionOffset, kInjectionOrientation, bus, 0.0, 0.0,
+            m_app.m_sdPowerInjection));
+    }
+}
+
+void CPlacementCommands::AddVoltageMeter(int bus) {
+    for (const auto& b : m_doc.BusArray())
+        if (b->m_number == bus)
+            m_doc.AddVoltage(std::make_unique<CVoltage>(b->m_xMax, b->m_yMin, kInjectionOrientation,
+                                                        bus, 1.0, m_app.m_sdVoltage));
+}
+
+void CPlacementCommands::AddFlowMeter(int from, int to, bool current) {
+    std::vector<CPointL> places;
+    for (const auto& branch : m_doc.LineArray()) {
+        const int n = branch->GetPointCount();
+        if (n < 2) continue;
+        if (branch->m_bus1 == from && branch->m_bus2 == to)
+            places.push_back(nearEnd(branch->GetPoint(0), branch->GetPoint(1)));
+        else if (branch->m_bus1 == to && branch->m_bus2 == from)
+            places.push_back(nearEnd(branch->GetPoint(n - 1), branch->GetPoint(n - 2)));
+    }
+    for (const CPointL& p : places) {
+        if (current)
+            m_doc.AddCurrent(
+                std::make_unique<CCurrent>(p.x, p.y, from, to, 0.0, m_app.m_sdCurrent));
+        else
+            m_doc.AddPowerFlow(
+                std::make_unique<CPowerFlow>(p.x, p.y, from, to, 0.0, 0.0, m_app.m_sdPowerFlow));
+    }
+}
+
+int CPlacementCommands::AddProposedMeters(std::FILE* proposals) {
+    // A spare the placement picked among the meters already drawn stays as it is.
+    const int injectionsBefore = m_doc.GetPowerInjectionCount();
+    const int flowsBefore = m_doc.GetPowerFlowCount();
+    auto hasInjection = [&](int bus) {
+        for (int i = 0; i < injectionsBefore; ++i)
+            if (m_doc.GetPowerInjection(i)->m_bus == bus) return true;
+        return false;
+    };
+    auto hasFlow = [&](int from, int to) {
+        for (int i = 0; i < flowsBefore; ++i) {
+            const CPowerFlow* f = m_doc.GetPowerFlow(i);
+            if (samePair(f->m_bus1, f->m_bus2, from, to)) return true;
+        }
+        return false;
+    };
+    const int before = injectionsBefore + flowsBefore;
+    int type = 0;
+    while (std::fscanf(proposals, "%d", &type) == 1) {
+        if (type > 3) {
+            int from = 0;
+            int to = 0;
+            if (std::fscanf(proposals, "%d %d", &from, &to) != 2) break;
+            if (type == 4 && !hasFlow(from, to)) AddFlowMeter(from, to, false);
+            if (type == 6) AddFlowMeter(from, to, true);
+        } else {
+            int bus = 0;
+            if (type == 0) break; // the closing record
+            if (std::fscanf(proposals, "%d", &bus) != 1) break;
+            if (type == 1) AddVoltageMeter(bus);
+            if (type == 2 && !hasInjection(bus)) AddInjectionMeter(bus);
+        }
+    }
+    return m_doc.GetPowerInjectionCount() + m_doc.GetPowerFlowCount() - before;
+}
+
+void CPlacementCommands::RunMeterPlacement() {
+    {
+        CWaitCursor wait(m_ui);
+        if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+            return CannotWrite(files::kCaseFile);
+        if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
+            return CannotWrite(files::kMeasurements);
+        if (!WritePlacementCosts()) return CannotWrite(files::kMeterCost);
+        std::error_code ignored;
+        std::filesystem::remove(files::kAddedMeters, ignored);
+        std::filesystem::remove(files::kPlacementStatus, ignored);
+        m_runPlacement();
+    }
+    CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, {}).ClearAnalysisResults();
+    File status(std::fopen(files::kPlacementStatus, "rb"));
+    int code = 0;
+    if (!status || std::fscanf(status.get(), "%d", &code) != 1) {
+        m_ui.ShowMessage(kErrorTitle,
+                         CPowerFlowCommands::MissingFileMessage(files::kPlacementStatus),
+                         CUserInterface::Icon::Exclamation);
+        return;
+    }
+    if (code != 0) return m_errors.ReportError(m_ui, code);
+    File proposals(std::fopen(files::kAddedMeters, "rb"));
+    if (!proposals) {
+        m_ui.ShowMessage(kErrorTitle, CPowerFlowCommands::MissingFileMessage(files::kAddedMeters),
+                         CUserInterface::Icon::Exclamation);
+        return;
+    }
+    AddProposedMeters(proposals.get());
+    m_app.m_resultState = CSkemtorApp::kObservabilityResults;
+    m_ui.RedrawAllViews();
+}
