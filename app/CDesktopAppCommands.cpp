@@ -6,7 +6,9 @@
 #include "app/CMainFrame.h"
 #include "dialogs/CommandDialogs.h"
 #include "dialogs/DialogAnalysisOptions.h"
+#include "engine/shortcircuit/ShortCircuit.h"
 #include "exchange/PowerFlowCommands.h"
+#include "exchange/ShortCircuitCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -445,7 +447,11 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::ShortCircuit),
            {},
-           unavailable(Id::RunShortCircuit)});
+           [this] {
+               CShortCircuitCommands(m_doc, m_state, m_ui, m_errors,
+                                     tarvex::engine::shortcircuit::SHORTCKT)
+                   .RunShortCircuit();
+           }});
     c.Add({Id::RunTransientStability,
            "Run &Transient Stability Analysis",
            {},

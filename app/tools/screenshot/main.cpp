@@ -1,15 +1,17 @@
 // tarvex-screenshot: renders the main window without a display into a PNG for the user
 // guide.
 //
-//   tarvex-screenshot [--power-flow] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot [--power-flow | --short-circuit] OUTPUT.png [DOCUMENT.tvx]
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode; with --power-flow the power flow is run first, so the picture shows
-// the solved voltages on the buses.
+// the solved voltages on the buses. With --short-circuit it is shown in Short Circuit
+// mode after the short-circuit analysis, with the fault currents and voltages.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
 #include "engine/core/PowerFlow.h"
+#include "engine/shortcircuit/ShortCircuit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +36,8 @@ private:
     int m_messages = 0;
 };
 
-const char* const kUsage = "usage: tarvex-screenshot [--power-flow] OUTPUT.png [DOCUMENT.tvx]\n";
+const char* const kUsage =
+    "usage: tarvex-screenshot [--power-flow | --short-circuit] OUTPUT.png [DOCUMENT.tvx]\n";
 
 } // namespace
 
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool powerFlow = arguments.removeAll(QStringLiteral("--power-flow")) > 0;
+    const bool shortCircuit = arguments.removeAll(QStringLiteral("--short-circuit")) > 0;
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "tarvex-screenshot: unknown option %s\n%s", qPrintable(argument),
@@ -50,7 +54,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (arguments.isEmpty() || arguments.size() > 2 || (powerFlow && arguments.size() < 2)) {
+    if (arguments.isEmpty() || arguments.size() > 2 ||
+        ((powerFlow || shortCircuit) && arguments.size() < 2) || (powerFlow && shortCircuit)) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
@@ -75,6 +80,14 @@ int main(int argc, char** argv) {
         if (!program.Commands().Execute(CommandId::RunPowerFlow) || ui.Messages() > 0 ||
             program.State().m_resultState != CSkemtorApp::kPowerFlowResults) {
             std::fprintf(stderr, "tarvex-screenshot: the power flow did not solve\n");
+            return 1;
+        }
+    }
+    if (shortCircuit) {
+        program.Commands().Execute(CommandId::ModeShortCircuit);
+        if (!program.Commands().Execute(CommandId::RunShortCircuit) || ui.Messages() > 0 ||
+            program.State().m_resultState != CSkemtorApp::kShortCircuitResults) {
+            std::fprintf(stderr, "tarvex-screenshot: the short-circuit analysis did not solve\n");
             return 1;
         }
     }

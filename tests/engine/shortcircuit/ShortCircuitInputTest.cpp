@@ -101,6 +101,15 @@ TEST(ShortCircuitInput, NoFaultsLeaveThePreFaultState) {
     EXPECT_EQ(readFileText(files::kShortCircuitLines), "    1     2       0.000000     0.0000\n");
 }
 
+TEST(ShortCircuitInput, ANetworkWithoutBusesGivesEmptyResults) {
+    ScopedWorkDir dir;
+    // What the editor writes for an empty diagram.
+    const sc::ShortCircuitModule& m = run("  0   0 \n  0   0 \n");
+    EXPECT_EQ(m.status.code(), 0);
+    EXPECT_EQ(readFileText(files::kShortCircuitBuses), "      0\n");
+    EXPECT_EQ(readFileText(files::kShortCircuitLines), "");
+}
+
 TEST(ShortCircuitInput, ALineToGroundFaultWithoutZeroSequencePathDrawsNoCurrent) {
     ScopedWorkDir dir;
     // The zero sequence has the line but nothing to ground: Z0 is infinite at bus 2.
