@@ -23,6 +23,8 @@ void polar(Complex value, double& magnitude, double& degrees) {
     magnitude = std::abs(value);
     degrees = magnitude < 1.0E-12 ? 0.0 : std::arg(value) * 180.0 / std::numbers::pi;
     if (magnitude < 1.0E-12) magnitude = 0.0;
+    // An angle that rounds to zero in the files prints as 0.0000, not -0.0000.
+    if (std::fabs(degrees) < 5.0E-5) degrees = 0.0;
 }
 
 bool representable(Complex value) {
