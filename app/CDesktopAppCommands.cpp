@@ -11,7 +11,9 @@
 #include "engine/estimation/Observability.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
+#include "engine/shortcircuit/ShortCircuit.h"
 #include "exchange/PowerFlowCommands.h"
+#include "exchange/ShortCircuitCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -456,7 +458,11 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::ShortCircuit),
            {},
-           unavailable(Id::RunShortCircuit)});
+           [this] {
+               CShortCircuitCommands(m_doc, m_state, m_ui, m_errors,
+                                     tarvex::engine::shortcircuit::SHORTCKT)
+                   .RunShortCircuit();
+           }});
     c.Add({Id::RunTransientStability,
            "Run &Transient Stability Analysis",
            {},

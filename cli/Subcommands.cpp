@@ -1,5 +1,6 @@
 #include "cli/LavCommand.h"
 #include "cli/ObserveCommand.h"
+#include "cli/ShortCircuitCommand.h"
 #include "cli/Subcommand.h"
 
 #include "cli/PlacementCommand.h"
@@ -13,6 +14,8 @@ const std::vector<Subcommand>& AnalysisSubcommands() {
          &RunObserve},
         {"lav", "least absolute value state estimation", &RunLav},
         {"placement", "meter placement: observable after the loss of any one meter", &RunPlacement},
+        {"shortcircuit", "fault currents and voltages of short.dat (or a document's faults)",
+         &RunShortCircuitCommand},
     };
     return table;
 }

@@ -47,8 +47,8 @@ void SHORTCKT() {
     if (!m.status.failed()) SEQZ(m, m.POS);
     if (!m.status.failed()) SEQZ(m, m.ZERO);
     if (!m.status.failed()) FAULTS(m);
+    if (!m.status.failed()) SCRESULT(m);
     if (!m.status.failed()) {
-        SCRESULT(m);
         writeStatus(m.busFile, 0);
         SCOUT(m);
         // A run without branches still replaces the branch results of an earlier one.

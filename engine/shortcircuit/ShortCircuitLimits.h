@@ -17,6 +17,10 @@ inline constexpr int kMaxMatrixEntries = 4 * (kMaxBuses + 2 * kMaxRecords) * 6;
 inline constexpr int kMaxPatternEntries = (kMaxBuses + 2 * kMaxRecords) * 6;
 // Longest line of short.dat (the editor writes fewer than 50 characters).
 inline constexpr int kMaxLineLength = 256;
+// Largest voltage or current magnitude the result files hold (p.u.; their fields have
+// seven digits before the point). Impedances near the smallest the editor writes
+// (0.000001) can drive currents beyond it; such a run ends with status 56.
+inline constexpr double kMaxResultMagnitude = 1.0E7;
 // Pivot tolerance of the factorization (admittances are per unit).
 inline constexpr double kPivotTolerance = 1.0E-9;
 

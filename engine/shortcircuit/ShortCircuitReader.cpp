@@ -106,8 +106,8 @@ struct Reader {
     bool header(const Line& line, int& buses, int& count) {
         buses = static_cast<int>(line.value[0]);
         count = static_cast<int>(line.value[1]);
-        if (buses < 1 || count < 0) {
-            fail(kMalformedInput, "A SECTION HEADER NEEDS BUSES >= 1 AND RECORDS >= 0");
+        if (buses < 0 || count < 0) {
+            fail(kMalformedInput, "A SECTION HEADER NEEDS BUSES AND RECORDS >= 0");
             return false;
         }
         if (buses > kMaxBuses || count > kMaxRecords) {

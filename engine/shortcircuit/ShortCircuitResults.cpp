@@ -1,5 +1,6 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/shortcircuit/ShortCircuit.h"
+#include "engine/shortcircuit/ShortCircuitStatus.h"
 
 #include <cmath>
 #include <numbers>
@@ -22,6 +23,13 @@ void polar(Complex value, double& magnitude, double& degrees) {
     magnitude = std::abs(value);
     degrees = magnitude < 1.0E-12 ? 0.0 : std::arg(value) * 180.0 / std::numbers::pi;
     if (magnitude < 1.0E-12) magnitude = 0.0;
+    // An angle that rounds to zero in the files prints as 0.0000, not -0.0000.
+    if (std::fabs(degrees) < 5.0E-5) degrees = 0.0;
+}
+
+bool representable(Complex value) {
+    return std::isfinite(value.real()) && std::isfinite(value.imag()) &&
+           std::abs(value) <= kMaxResultMagnitude;
 }
 
 } // namespace
@@ -56,6 +64,14 @@ void SCRESULT(ShortCircuitModule& m) {
             current += m.ZERO.from[z] == m.POS.from[k] ? i0 : -i0;
         }
         m.IBRANCH[k] = current;
+    }
+    bool ok = true;
+    for (int i = 1; i <= n; ++i) ok = ok && representable(m.VA[i]) && representable(m.IA[i]);
+    for (int k = 1; k <= m.POS.count; ++k) ok = ok && representable(m.IBRANCH[k]);
+    if (!ok) {
+        Record r;
+        r.text(" SHORT CIRCUIT: A VOLTAGE OR CURRENT IS BEYOND THE RANGE OF THE RESULT FILES");
+        m.fail(kSolutionFailed, r);
     }
 }
 

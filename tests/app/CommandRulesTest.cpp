@@ -156,7 +156,6 @@ TEST_F(CommandRulesTest, AnalysesOfLaterStagesSayTheyAreNotAvailable) {
     const std::pair<Id, Mode> commands[] = {
         {Id::RunWlsEstimation, Mode::StateEstimation},
         {Id::RunMeterPlacement, Mode::StateEstimation},
-        {Id::RunShortCircuit, Mode::ShortCircuit},
         {Id::RunOptimalPowerFlow, Mode::OptimalPowerFlow},
     };
     for (const auto& [id, mode] : commands) {
@@ -168,6 +167,23 @@ TEST_F(CommandRulesTest, AnalysesOfLaterStagesSayTheyAreNotAvailable) {
         EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
     }
     EXPECT_EQ(ui.messages[0].text, "\"Run Optimal Power Flow\" is not available in this build.");
+}
+
+TEST_F(CommandRulesTest, RunShortCircuitSolvesAFaultOnTheDiagram) {
+    // The two-bus network with a generator reactance of 0.2 at bus 1 and a three-phase
+    // fault at bus 2: I = 1 / (j0.2 + j0.1) = 3.333 p.u. at -90 degrees.
+    buildTwoBusNetwork();
+    auto source = std::make_unique<CZground>(0, 0, 0, 1);
+    source->m_x1 = 0.2;
+    source->m_posEnabled = 1;
+    doc().AddZground(std::move(source));
+    doc().AddShort(std::make_unique<CShort>(0, 0, 0, 2));
+    state().m_mode = Mode::ShortCircuit;
+    trigger(Id::RunShortCircuit);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(state().m_resultState, CSkemtorApp::kShortCircuitResults);
+    EXPECT_NEAR(doc().GetBus(1)->m_scCurrent, 1 / 0.3, 1e-5);
+    EXPECT_NEAR(doc().GetBus(1)->m_scCurrentAngle, -90, 1e-4);
 }
 
 TEST_F(CommandRulesTest, ToolbarsHoldTheirButtonsInOrderWithTheirTooltips) {

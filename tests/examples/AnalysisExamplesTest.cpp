@@ -1,7 +1,9 @@
 #include "engine/core/PowerFlow.h"
+#include "engine/shortcircuit/ShortCircuit.h"
 #include "exchange/ErrorReporter.h"
 #include "exchange/EstimationCommands.h"
 #include "exchange/PowerFlowCommands.h"
+#include "exchange/ShortCircuitCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/examples/ExampleFiles.h"
@@ -146,15 +148,16 @@ TEST(TransientExampleTest, PowerFlowFindsThePublishedLoadFlow) {
     EXPECT_NEAR(doc.FindBus(1)->m_pfP, 71.6, 0.5);
 }
 
-// The fault records of the short-circuit input carry no count, so the example has one
-// fault; a line-to-ground fault needs a zero-sequence path from the faulted bus to a
-// grounded impedance.
+// The example applies a line-to-ground fault and a three-phase fault together; the
+// line-to-ground fault needs a zero-sequence path from the faulted bus to a grounded
+// impedance.
 TEST(ShortCircuitExampleTest, TheFaultReachesGroundInTheZeroSequence) {
     CSkemtorDoc doc;
     CSkemtorApp app;
     ASSERT_EQ(openExample("short-circuit", doc, app), "");
-    ASSERT_EQ(doc.GetShortCount(), 1);
+    ASSERT_EQ(doc.GetShortCount(), 2);
     EXPECT_EQ(doc.GetShort(0)->m_faultType, CShort::kSinglePhase);
+    EXPECT_EQ(doc.GetShort(1)->m_faultType, CShort::kThreePhase);
     std::set<int> grounded;
     int positiveSources = 0;
     for (const auto& z : doc.ZgroundArray()) {
@@ -176,6 +179,28 @@ TEST(ShortCircuitExampleTest, TheFaultReachesGroundInTheZeroSequence) {
     for (int bus : reached) toGround = toGround || grounded.count(bus) != 0;
     EXPECT_TRUE(toGround);
     EXPECT_EQ(static_cast<int>(reached.size()), doc.GetBusCount());
+}
+
+// Run short circuit analysis on the example: both faulted buses draw current, the
+// line-to-ground fault holds phase a at zero, every branch shows its current.
+TEST(ShortCircuitExampleTest, RunsWithBothFaults) {
+    ScopedWorkDir dir;
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    ASSERT_EQ(openExample("short-circuit", doc, app), "");
+    app.m_mode = CSkemtorApp::Mode::ShortCircuit;
+    FakeUserInterface ui;
+    const CErrorReporter errors(std::vector<std::filesystem::path>{});
+    CShortCircuitCommands(doc, app, ui, errors, tarvex::engine::shortcircuit::SHORTCKT)
+        .RunShortCircuit();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_EQ(app.m_resultState, CSkemtorApp::kShortCircuitResults);
+    const CBus& lineToGround = *doc.FindBus(doc.GetShort(0)->m_bus);
+    const CBus& threePhase = *doc.FindBus(doc.GetShort(1)->m_bus);
+    EXPECT_GT(lineToGround.m_scCurrent, 1.0);
+    EXPECT_NEAR(lineToGround.m_scVoltage, 0.0, 1e-6);
+    EXPECT_GT(threePhase.m_scCurrent, 1.0);
+    for (const auto& line : doc.LineArray()) EXPECT_GT(line->m_scCurrent, 0.0);
 }
 
 } // namespace

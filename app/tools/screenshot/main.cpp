@@ -7,10 +7,14 @@
 // Power Flow mode; with --power-flow the power flow is run first, so the picture shows
 // the solved voltages on the buses. With --wls it is shown in State Estimation mode
 // after a WLS estimation, with the estimates on the buses and meters.
+//   tarvex-screenshot [--power-flow | --short-circuit] OUTPUT.png [DOCUMENT.tvx]
+// the solved voltages on the buses. With --short-circuit it is shown in Short Circuit
+// mode after the short-circuit analysis, with the fault currents and voltages.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
 #include "engine/core/PowerFlow.h"
+#include "engine/shortcircuit/ShortCircuit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +41,7 @@ private:
 
 const char* const kUsage =
     "usage: tarvex-screenshot [--power-flow | --wls] OUTPUT.png [DOCUMENT.tvx]\n";
+    "usage: tarvex-screenshot [--power-flow | --short-circuit] OUTPUT.png [DOCUMENT.tvx]\n";
 
 } // namespace
 
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     const bool powerFlow = arguments.removeAll(QStringLiteral("--power-flow")) > 0;
     const bool wls = arguments.removeAll(QStringLiteral("--wls")) > 0;
+    const bool shortCircuit = arguments.removeAll(QStringLiteral("--short-circuit")) > 0;
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
             std::fprintf(stderr, "tarvex-screenshot: unknown option %s\n%s", qPrintable(argument),
@@ -55,6 +61,7 @@ int main(int argc, char** argv) {
     }
     if (arguments.isEmpty() || arguments.size() > 2 ||
         ((powerFlow || wls) && arguments.size() < 2) || (powerFlow && wls)) {
+        ((powerFlow || shortCircuit) && arguments.size() < 2) || (powerFlow && shortCircuit)) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
@@ -87,6 +94,11 @@ int main(int argc, char** argv) {
         if (!program.Commands().Execute(CommandId::RunWlsEstimation) || ui.Messages() > 0 ||
             program.State().m_resultState != CSkemtorApp::kWlsResults) {
             std::fprintf(stderr, "tarvex-screenshot: the WLS estimation did not run\n");
+    if (shortCircuit) {
+        program.Commands().Execute(CommandId::ModeShortCircuit);
+        if (!program.Commands().Execute(CommandId::RunShortCircuit) || ui.Messages() > 0 ||
+            program.State().m_resultState != CSkemtorApp::kShortCircuitResults) {
+            std::fprintf(stderr, "tarvex-screenshot: the short-circuit analysis did not solve\n");
             return 1;
         }
     }

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NoSourceAnywhere", "2 1\n3 1\n1 2 0 0.1\n3 0\n", sc::kNoSource},
         StatusCase{"TwoFaultsAtOneBus", "2 3\n2 1\n3 2\n0 1 0 0.2\n1 2 0 0.1\n3 0\n",
                    sc::kTwoFaultsAtOneBus},
+        StatusCase{"CurrentBeyondTheResultFields", "2 3\n2 2\n0 1 0 1e-9\n1 2 0 1e-9\n2 0\n",
+                   sc::kSolutionFailed},
         StatusCase{"TooManyBuses", "1 3\n301 1\n0 1 0 0.2\n301 0\n", sc::kTooLarge}),
     [](const testing::TestParamInfo<StatusCase>& param) { return param.param.name; });
 
@@ -97,6 +99,15 @@ TEST(ShortCircuitInput, NoFaultsLeaveThePreFaultState) {
               "    1     1.000000     0.0000       0.000000     0.0000\n"
               "    2     1.000000     0.0000       0.000000     0.0000\n");
     EXPECT_EQ(readFileText(files::kShortCircuitLines), "    1     2       0.000000     0.0000\n");
+}
+
+TEST(ShortCircuitInput, ANetworkWithoutBusesGivesEmptyResults) {
+    ScopedWorkDir dir;
+    // What the editor writes for an empty diagram.
+    const sc::ShortCircuitModule& m = run("  0   0 \n  0   0 \n");
+    EXPECT_EQ(m.status.code(), 0);
+    EXPECT_EQ(readFileText(files::kShortCircuitBuses), "      0\n");
+    EXPECT_EQ(readFileText(files::kShortCircuitLines), "");
 }
 
 TEST(ShortCircuitInput, ALineToGroundFaultWithoutZeroSequencePathDrawsNoCurrent) {

@@ -1,0 +1,156 @@
+#include "cli/ShortCircuitCommand.h"
+
+#include "cli/AnalysisArguments.h"
+#include "cli/ConsoleUserInterface.h"
+#include "cli/EngineStatusReport.h"
+#include "cli/WorkingDirectory.h"
+#include "engine/core/ExchangeFiles.h"
+#include "engine/shortcircuit/ShortCircuit.h"
+#include "exchange/ErrorReporter.h"
+#include "exchange/ShortCircuitCommands.h"
+#include "model/DocumentFile.h"
+#include "model/ErrorCatalogue.h"
+#include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+namespace files = tarvex::files;
+
+namespace {
+
+const char* const kName = "shortcircuit";
+
+void printBus(std::ostream& out, int bus, double v, double va, double i, double ia) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "bus %4d  V %9.6f pu at %9.4f deg  fault current %10.6f pu at %9.4f deg\n", bus,
+                  v, va, i, ia);
+    out << line;
+}
+
+void printBranch(std::ostream& out, int from, int to, double i, double ia) {
+    char line[120];
+    std::snprintf(line, sizeof line, "branch %4d -> %4d  I %10.6f pu at %9.4f deg\n", from, to, i,
+                  ia);
+    out << line;
+}
+
+// The solver on the files of DIR; the rows of shbus.out and shline.out are printed as read.
+int runOnFiles(const fs::path& dir, std::ostream& out) {
+    {
+        const WorkingDirectory inDir(dir);
+        tarvex::engine::shortcircuit::SHORTCKT();
+    }
+    std::FILE* buses = std::fopen((dir / files::kShortCircuitBuses).c_str(), "r");
+    int status = -1;
+    if (buses == nullptr || std::fscanf(buses, "%d", &status) != 1) {
+        if (buses != nullptr) std::fclose(buses);
+        out << "tarvex-engine shortcircuit: " << files::kShortCircuitBuses << " was not written\n";
+        return 1;
+    }
+    if (status != 0) {
+        std::fclose(buses);
+        PrintEngineStatus(out, status, dir);
+        return 1;
+    }
+    int bus = 0, from = 0, to = 0;
+    double v = 0, va = 0, i = 0, ia = 0;
+    while (std::fscanf(buses, "%d %lf %lf %lf %lf", &bus, &v, &va, &i, &ia) == 5)
+        printBus(out, bus, v, va, i, ia);
+    std::fclose(buses);
+    if (std::FILE* lines = std::fopen((dir / files::kShortCircuitLines).c_str(), "r")) {
+        while (std::fscanf(lines, "%d %d %lf %lf", &from, &to, &i, &ia) == 4)
+            printBranch(out, from, to, i, ia);
+        std::fclose(lines);
+    }
+    return out ? 0 : 1;
+}
+
+int runOnDocument(const AnalysisArguments& a, const fs::path& dir, std::ostream& out,
+                  std::ostream& err) {
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    const CDocumentFile::Result loaded = CDocumentFile::Load(a.document, doc, app);
+    if (!loaded.ok) {
+        err << "tarvex-engine: " << loaded.message << "\n";
+        return 1;
+    }
+    app.m_mode = CSkemtorApp::Mode::ShortCircuit;
+    std::vector<fs::path> catalogueDirs;
+    if (auto exe = CErrorCatalogue::ExecutableDirectory()) catalogueDirs.push_back(*exe);
+    ConsoleUserInterface ui(out, err);
+    const CErrorReporter errors(catalogueDirs);
+    {
+        const WorkingDirectory inDir(dir);
+        CShortCircuitCommands(doc, app, ui, errors, tarvex::engine::shortcircuit::SHORTCKT)
+            .RunShortCircuit();
+    }
+    if (app.m_resultState != CSkemtorApp::kShortCircuitResults) return 1;
+    for (const auto& bus : doc.BusArray())
+        printBus(out, bus->m_number, bus->m_scVoltage, bus->m_scAngle, bus->m_scCurrent,
+                 bus->m_scCurrentAngle);
+    for (const auto& line : doc.LineArray())
+        if (line->m_scValid1 || line->m_scValid2)
+            printBranch(out, line->m_scValid1 ? line->m_bus1 : line->m_bus2,
+                        line->m_scValid1 ? line->m_bus2 : line->m_bus1, line->m_scCurrent,
+                        line->m_scCurrentAngle);
+    if (!a.output.empty()) {
+        const CDocumentFile::Result saved = CDocumentFile::Save(a.output, doc, app);
+        if (!saved.ok) {
+            err << "tarvex-engine: " << saved.message << "\n";
+            return 1;
+        }
+    }
+    return out ? 0 : 1;
+}
+
+} // namespace
+
+const char* ShortCircuitHelp() {
+    return "Usage: tarvex-engine shortcircuit [--dir DIR]\n"
+           "       tarvex-engine shortcircuit --document DOC.tvx [--dir DIR] [--output OUT.tvx]\n"
+           "\n"
+           "Runs the short-circuit solver. Without --document it reads DIR/short.dat (the\n"
+           "faults, then the positive- and zero-sequence networks as the editor writes them),\n"
+           "writes DIR/shbus.out and DIR/shline.out and prints them. With --document it runs\n"
+           "the editor's Run short circuit analysis on the document in DIR and prints the\n"
+           "results taken into its buses and branches.\n"
+           "\n"
+           "All faults are applied together as bolted faults on the unloaded network at\n"
+           "1.0 p.u. before the fault. Results are phase a, per unit and degrees: per bus the\n"
+           "voltage during the fault and the current drawn from the bus into its fault (0 at\n"
+           "a bus without one); per branch the current from its first bus to its second.\n"
+           "\n"
+           "Options:\n"
+           "  --dir DIR            folder of the exchange files (default: the current one)\n"
+           "  --document DOC.tvx   run the editor's command on this document\n"
+           "  --output OUT.tvx     with --document: save the document with its results\n"
+           "  --help, -h           this text\n"
+           "\n"
+           "Exit status: 0 solved, 1 the solver reported a status (printed with its\n"
+           "catalogue text and the ERROR.LOG lines) or could not run, 2 bad usage.\n";
+}
+
+int RunShortCircuitCommand(const std::vector<std::string>& args, std::ostream& out,
+                           std::ostream& err) {
+    const AnalysisArguments a = AnalysisArguments::Parse(args);
+    if (!a.error.empty()) return RefuseUsage(err, kName, a.error);
+    if (a.help) {
+        out << ShortCircuitHelp();
+        return 0;
+    }
+    if (!a.rest.empty()) return RefuseUsage(err, kName, "unknown argument: " + a.rest.front());
+    if (!a.output.empty() && a.document.empty())
+        return RefuseUsage(err, kName, "--output needs --document");
+    std::error_code ec;
+    const fs::path dir = fs::absolute(a.dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        err << "tarvex-engine: no such directory: " << a.dir << "\n";
+        return 1;
+    }
+    if (!a.document.empty()) return runOnDocument(a, dir, out, err);
+    return runOnFiles(dir, out);
+}
