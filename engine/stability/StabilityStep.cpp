@@ -318,8 +318,11 @@ void TSSTEP(StabilityModule& m) {
             }
             m.F[r] = -m.F[r];
         }
-        const int ierr = SPARSE(m.JAC, std::span<double>(m.F.data(), m.NUNK + 1), m.NUNK,
+        int ierr = SPARSE(m.JAC, std::span<double>(m.F.data(), m.NUNK + 1), m.NUNK,
                                 kMaxJacobianEntries, kPivotTolerance, 1, options, quietStream());
+        // A zero pivot that the pivot search had to replace means a singular Jacobian
+        // (an isolated bus, say): the step it gives would be meaningless.
+        if (ierr == 0 && m.JAC.zeroPivotCount() > 0) ierr = -3;
         if (ierr != 0) {
             Record r;
             r.text(" SOLUTION ERROR : THE SPARSE SOLUTION FAILED WITH IERR ").number(ierr);
