@@ -1,5 +1,5 @@
-#include "engine/stability/Stability.h"
 #include "engine/stability/StabilityStatus.h"
+#include "engine/stability/Stability.h"
 #include "tests/engine/core/CaseBuilder.h"
 #include "tests/engine/stability/StabilityInputs.h"
 #include "tests/support/FileText.h"
@@ -44,7 +44,9 @@ struct StatusCase {
     std::function<void()> after;         // edits the written files
 };
 
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StabilityStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
@@ -68,19 +70,33 @@ const StatusCase kCases[] = {
     {"NoCaseFile", st::kCaseUnreadable, {}, [] { std::filesystem::remove("pfinput.dat"); }},
     {"NoAdmittanceList", st::kCaseUnreadable, {}, [] { std::filesystem::remove("ymatrix.dat"); }},
     {"BusNumberGap", st::kCaseUnreadable, [](Inputs& in) { in.buses[1].number = 3; },
-     [] { writeFileText("ymatrix.dat", admittanceText({{1, 1, 0, -2}, {3, 3, 0, -2}})); }},
-    {"AdmittanceOutsideCase", st::kCaseUnreadable,
-     [](Inputs& in) { in.y.push_back({9, 9, 0.0, -1.0}); }, {}},
-    {"UnreadableAdmittance", st::kCaseUnreadable, {},
+     [] {
+         writeFileText("ymatrix.dat", admittanceText({{1, 1, 0, -2}, {3, 3, 0, -2}}));
+     }},
+    {"AdmittanceOutsideCase",
+     st::kCaseUnreadable,
+     [](Inputs& in) {
+         in.y.push_back({9, 9, 0.0, -1.0});
+     },
+     {}},
+    {"UnreadableAdmittance",
+     st::kCaseUnreadable,
+     {},
      [] { editFile("ymatrix.dat", [](std::string& t) { replace(t, "(", "["); }); }},
-    {"ModelWithoutLayout", st::kUnknownModel, {},
+    {"ModelWithoutLayout",
+     st::kUnknownModel,
+     {},
      [] { editFile("dyinput.dat", [](std::string& t) { replace(t, "0.0 \n", "2.1 \n"); }); }},
     {"ExciterWithoutLayout", st::kUnknownModel,
-     [](Inputs& in) { in.machines = {{1, 2}, {2, 2}}; },
+     [](Inputs& in) {
+         in.machines = {{1, 2}, {2, 2}};
+     },
      [] { editFile("dyinput.dat", [](std::string& t) { replace(t, "DC1", "AC1"); }); }},
     {"MixedModels", st::kMixedModels, [](Inputs& in) { in.machines[1].model = 2; }, {}},
     {"TwoAxisWithoutExciter", st::kMissingExciter,
-     [](Inputs& in) { in.machines = {{1, 2}, {2, 2}}; },
+     [](Inputs& in) {
+         in.machines = {{1, 2}, {2, 2}};
+     },
      [] {
          editFile("dyinput.dat", [](std::string& t) {
              const auto first = t.find("    2              1    DC1");
@@ -88,46 +104,92 @@ const StatusCase kCases[] = {
          });
      }},
     {"NoSettings", st::kShortInput, {}, [] { std::filesystem::remove("TSparameter.dat"); }},
-    {"ShortSettings", st::kShortInput, {},
+    {"ShortSettings",
+     st::kShortInput,
+     {},
      [] { writeFileText("TSparameter.dat", "    0.000100 \n    0.010000 \n    2.000000 \n"); }},
-    {"NoPlotCount", st::kShortInput, {},
-     [] { editFile("TSparameter.dat", [](std::string& t) { replace(t, "BUS TO PLOT 0\n -999\n", ""); }); }},
-    {"ShortPlotList", st::kShortInput, {},
-     [] { editFile("TSparameter.dat", [](std::string& t) { replace(t, "BUS TO PLOT 0\n -999\n", "BUS TO PLOT 2\nBus    1\n"); }); }},
-    {"ShortGeneratorRecord", st::kShortInput, {},
-     [] { writeFileText("dyinput.dat", " GENERATOR DATA\n    1              1                                                0.0 \n     1000.0    16.5\n"); }},
+    {"NoPlotCount",
+     st::kShortInput,
+     {},
+     [] {
+         editFile("TSparameter.dat",
+                  [](std::string& t) { replace(t, "BUS TO PLOT 0\n -999\n", ""); });
+     }},
+    {"ShortPlotList",
+     st::kShortInput,
+     {},
+     [] {
+         editFile("TSparameter.dat", [](std::string& t) {
+             replace(t, "BUS TO PLOT 0\n -999\n", "BUS TO PLOT 2\nBus    1\n");
+         });
+     }},
+    {"ShortGeneratorRecord",
+     st::kShortInput,
+     {},
+     [] {
+         writeFileText("dyinput.dat", " GENERATOR DATA\n    1              1                       "
+                                      "                         0.0 \n     1000.0    16.5\n");
+     }},
     {"ZeroInertia", st::kShortInput, [](Inputs& in) { in.machines[0].h = 0.0; }, {}},
     {"ZeroTimeStep", st::kShortInput, [](Inputs& in) { in.settings.step = 0.0; }, {}},
     {"FaultBusOutsideCase", st::kShortInput, [](Inputs& in) { in.settings.bus1 = 7; }, {}},
     {"BusBeyondTables", st::kCapacity, [](Inputs& in) { in.buses[1].number = 51; }, {}},
-    {"TooManyPlottedBuses", st::kCapacity, {},
-     [] { editFile("TSparameter.dat", [](std::string& t) { replace(t, "BUS TO PLOT 0", "BUS TO PLOT 51"); }); }},
-    {"TooManyGenerators", st::kCapacity,
-     [](Inputs& in) { in.machines.assign(11, Machine{1, 1, 5.0, 0.0}); }, {}},
-    {"TooManyAdmittances", st::kCapacity,
-     [](Inputs& in) { in.y.assign(200, Admittance{1, 2, 0.0, 2.0}); }, {}},
-    {"GeneratorAtLoadBus", st::kGeneratorMismatch,
+    {"TooManyPlottedBuses",
+     st::kCapacity,
+     {},
+     [] {
+         editFile("TSparameter.dat",
+                  [](std::string& t) { replace(t, "BUS TO PLOT 0", "BUS TO PLOT 51"); });
+     }},
+    {"TooManyGenerators",
+     st::kCapacity,
+     [](Inputs& in) {
+         in.machines.assign(11, Machine{1, 1, 5.0, 0.0});
+     },
+     {}},
+    {"TooManyAdmittances",
+     st::kCapacity,
+     [](Inputs& in) {
+         in.y.assign(200, Admittance{1, 2, 0.0, 2.0});
+     },
+     {}},
+    {"GeneratorAtLoadBus",
+     st::kGeneratorMismatch,
      [](Inputs& in) {
          in.buses.push_back({3, 0, 1.0, 0.0});
          in.y.push_back({3, 3, 0.0, -1.0});
          in.machines[1].bus = 3;
      },
      {}},
-    {"MissingGeneratorRecord", st::kGeneratorMismatch,
-     [](Inputs& in) { in.machines.pop_back(); }, {}},
+    {"MissingGeneratorRecord",
+     st::kGeneratorMismatch,
+     [](Inputs& in) { in.machines.pop_back(); },
+     {}},
     {"NoDynamicData", st::kGeneratorMismatch, {}, [] { std::filesystem::remove("dyinput.dat"); }},
-    {"IsolatedBus", st::kSolutionFailed,
-     [](Inputs& in) { in.buses.push_back({3, 0, 1.0, 0.0}); }, {}},
+    {"IsolatedBus",
+     st::kSolutionFailed,
+     [](Inputs& in) {
+         in.buses.push_back({3, 0, 1.0, 0.0});
+     },
+     {}},
     // An inertia so small that the speeds run away: Newton's method diverges, or (with
     // a speed factor beyond the largest double) the states are no numbers at all.
     {"NewtonDiverges", st::kSolutionFailed, [](Inputs& in) { in.settings.faultStart = 0.0005; },
-     [] { editFile("dyinput.dat", [](std::string& t) { replace(t, "1000.0    5.00000", "1000.0 1e-300"); }); }},
+     [] {
+         editFile("dyinput.dat",
+                  [](std::string& t) { replace(t, "1000.0    5.00000", "1000.0 1e-300"); });
+     }},
     {"StateNotANumber", st::kNonFinite, [](Inputs& in) { in.settings.faultStart = 0.0005; },
-     [] { editFile("dyinput.dat", [](std::string& t) { replace(t, "1000.0    5.00000", "1000.0 1e-308"); }); }},
+     [] {
+         editFile("dyinput.dat",
+                  [](std::string& t) { replace(t, "1000.0    5.00000", "1000.0 1e-308"); });
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, StabilityStatusTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<StatusCase>& p) { return p.param.name; });
+                         [](const ::testing::TestParamInfo<StatusCase>& p) {
+                             return p.param.name;
+                         });
 
 } // namespace
 } // namespace tarvex::test::stability
