@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+class CSkemtorApp;
 
 // Everything an analysis command needs from the person at the screen. The desktop
 // program implements it with real message boxes and dialogs; tests implement it with a
@@ -40,4 +43,12 @@ public:
     virtual void EndWaitCursor() = 0;
     // Every view redraws from the document and the application state.
     virtual void RedrawAllViews() = 0;
+
+    // The Variables to Plot dialog of the transient stability run: one row per bus
+    // (1..busCount) and per listed branch; it edits the application's plot variables.
+    struct PlotBranch {
+        int bus1 = 0, bus2 = 0;
+    };
+    virtual void ShowPlotVariables(CSkemtorApp& /*app*/, int /*busCount*/,
+                                   const std::vector<PlotBranch>& /*branches*/) {}
 };
