@@ -1,8 +1,12 @@
 #include "cli/Subcommand.h"
 
+#include "cli/StabilityCommand.h"
+
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
         // {"name", "summary", &RunXxx},
+        {"stability", "transient stability: swing curves, in step or not, critical clearing time",
+         &RunStabilityCommand},
     };
     return table;
 }
