@@ -5,6 +5,7 @@
 
 #include "cli/PlacementCommand.h"
 #include "cli/WlsCommand.h"
+#include "cli/StabilityCommand.h"
 
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
@@ -16,6 +17,8 @@ const std::vector<Subcommand>& AnalysisSubcommands() {
         {"placement", "meter placement: observable after the loss of any one meter", &RunPlacement},
         {"shortcircuit", "fault currents and voltages of short.dat (or a document's faults)",
          &RunShortCircuitCommand},
+        {"stability", "transient stability: swing curves, in step or not, critical clearing time",
+         &RunStabilityCommand},
     };
     return table;
 }

@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+class CSkemtorApp;
 
 // Everything an analysis command needs from the person at the screen. The desktop
 // program implements it with real message boxes and dialogs; tests implement it with a
@@ -43,4 +46,12 @@ public:
     // The Meter Cost dialog over the meter cost files with `meterCount` lines (Set meter
     // cost). Interfaces without dialogs leave the files as written.
     virtual void ShowMeterCostDialog(int meterCount) { (void)meterCount; }
+
+    // The Variables to Plot dialog of the transient stability run: one row per bus
+    // (1..busCount) and per listed branch; it edits the application's plot variables.
+    struct PlotBranch {
+        int bus1 = 0, bus2 = 0;
+    };
+    virtual void ShowPlotVariables(CSkemtorApp& /*app*/, int /*busCount*/,
+                                   const std::vector<PlotBranch>& /*branches*/) {}
 };

@@ -94,6 +94,21 @@ void TSINIT(StabilityModule& m) {
         m.YB[i][j] = m.YV[e];
         m.YB[j][i] = m.YV[e];
     }
+    // A bus without any admittance to the rest of the network leaves its rows of the
+    // Jacobian empty.
+    for (int p = 1; p <= m.NBUS; ++p) {
+        bool connected = false;
+        for (int q = 1; q <= m.NBUS; ++q)
+            connected = connected || (q != p && std::abs(m.YB[p][q]) > 0.0);
+        if (!connected && m.NBUS > 1) {
+            Record r;
+            r.text(" NETWORK ERROR : BUS ")
+                .number(m.ORD[p])
+                .text(" HAS NO BRANCH TO THE REST OF THE NETWORK");
+            m.fail(kSolutionFailed, r);
+            return;
+        }
+    }
     for (int p = 1; p <= m.NBUS; ++p) {
         m.YLOAD[p] = Complex(m.PL[p], -m.QL[p]) / (m.VM[p] * m.VM[p]);
     }

@@ -73,6 +73,10 @@ struct StabilityModule {
     bool LTRIP = false;
     Table<double, kMaxMachines> DELTA{}, OMEGA{}, EQP{}, EDP{}, EFD{}, RF{}, VR{}, ID{}, IQ{}, PM{},
         VREF{};
+    // Work space of the network starting point after a switching (a dense complex
+    // solve of the network with the machines behind X'd).
+    std::array<std::array<Complex, kMaxBuses + 1>, kMaxBuses + 1> YWORK{};
+    Table<Complex, kMaxBuses> IWORK{};
     // Saved values at the start of a step (SAVEST).
     Table<double, kMaxMachines> DELTA_N{}, OMEGA_N{}, EQP_N{}, EDP_N{}, EFD_N{}, RF_N{}, VR_N{},
         ID_N{}, IQ_N{}, PM_N{};

@@ -318,11 +318,18 @@ void TSSTEP(StabilityModule& m) {
             }
             m.F[r] = -m.F[r];
         }
-        const int ierr = SPARSE(m.JAC, std::span<double>(m.F.data(), m.NUNK + 1), m.NUNK,
-                                kMaxJacobianEntries, kPivotTolerance, 1, options, quietStream());
+        int ierr = SPARSE(m.JAC, std::span<double>(m.F.data(), m.NUNK + 1), m.NUNK,
+                          kMaxJacobianEntries, kPivotTolerance, 1, options, quietStream());
+        // A zero pivot is replaced by 1.0 and the iterations go on: while a machine slips
+        // a pole, the voltage at the electrical centre of the system passes near zero and
+        // the Jacobian of an iterate can be singular for a moment.
         if (ierr != 0) {
             Record r;
             r.text(" SOLUTION ERROR : THE SPARSE SOLUTION FAILED WITH IERR ").number(ierr);
+            r.text(" IN STEP ")
+                .number(m.stepsRun + 1)
+                .text(", NEWTON ITERATION ")
+                .number(m.ITER + 1);
             m.fail(kSolutionFailed, r);
             return;
         }

@@ -1,0 +1,287 @@
+#include "cli/StabilityCommand.h"
+
+#include "cli/AnalysisArguments.h"
+#include "cli/ConsoleUserInterface.h"
+#include "cli/EngineStatusReport.h"
+#include "cli/WorkingDirectory.h"
+#include "engine/core/ExchangeFiles.h"
+#include "engine/core/PowerFlow.h"
+#include "engine/stability/Stability.h"
+#include "exchange/ErrorReporter.h"
+#include "exchange/StabilityCommands.h"
+#include "model/DocumentFile.h"
+#include "model/ErrorCatalogue.h"
+#include "model/Settings.h"
+#include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+namespace st = tarvex::engine::stability;
+
+namespace {
+
+const char* const kName = "stability";
+
+const char* const kHelp =
+    "usage: tarvex-engine stability [--dir DIR]\n"
+    "       tarvex-engine stability --document DOC.tvx [--dir DIR] [--output OUT.tvx]\n"
+    "                               [run options] [--clearing-time-search]\n"
+    "\n"
+    "Runs the transient stability program on pfinput.dat (a solved power flow case),\n"
+    "ymatrix.dat, dyinput.dat and TSparameter.dat in DIR (default: the current\n"
+    "directory) and writes the swing curves to DIR/dyplot.dat. With --document it runs\n"
+    "the editor's Run transient stability command on the document in DIR: the power\n"
+    "flow first, then the case file again from the solved buses, the dynamic data and\n"
+    "the settings, then the simulation. The settings come from DIR/tvx.ini as the\n"
+    "program reads them; the run options override them:\n"
+    "  --fault bus|line      a bus fault, or a line fault cleared by opening the line\n"
+    "  --bus N               the faulted bus (the first end of a faulted line)\n"
+    "  --to N                the other end of a faulted line\n"
+    "  --start T             fault start time (s); applied from the first step after it\n"
+    "  --clear T             fault clearing time (s)\n"
+    "  --time T              simulation time (s; above 10 it becomes 9.99)\n"
+    "  --step T              time step (s)\n"
+    "  --tolerance X         Newton tolerance\n"
+    "  --plot N              a bus to record (repeat for more); by default the\n"
+    "                        generator buses of the document\n"
+    "\n"
+    "Prints, for every machine after the first, the largest difference of its rotor\n"
+    "angle to the first machine's over the run, and \"in step\" when every difference\n"
+    "stayed below 180 degrees (a first-swing criterion), else \"out of step\"; then the\n"
+    "path of dyplot.dat.\n"
+    "\n"
+    "--clearing-time-search (with --document) repeats the run with the clearing time\n"
+    "found by bisection, to the time step, and prints the critical clearing time: the\n"
+    "last clearing time that stays in step and the first that does not.\n"
+    "\n"
+    "Exit status: 0 success, 1 an engine status or a failure to run, 2 bad usage.\n";
+
+struct RunOptions {
+    std::optional<int> faultKind, bus, to;
+    std::optional<double> start, clear, time, step, tolerance;
+    std::vector<int> plot;
+    bool search = false;
+};
+
+bool parseNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+bool parseInteger(const std::string& text, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 1 || v > 100000) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The subcommand's own options; the message when one is refused.
+std::optional<std::string> parseRunOptions(const std::vector<std::string>& rest, RunOptions& o) {
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a == "--clearing-time-search") {
+            o.search = true;
+            continue;
+        }
+        if (k + 1 >= rest.size()) return "option " + a + " needs a value";
+        const std::string& v = rest[++k];
+        double x = 0;
+        int n = 0;
+        if (a == "--fault") {
+            if (v != "bus" && v != "line") return "--fault takes bus or line";
+            o.faultKind = v == "line" ? 1 : 0;
+        } else if (a == "--bus" || a == "--to" || a == "--plot") {
+            if (!parseInteger(v, n)) return a + " takes a bus number, not " + v;
+            if (a == "--bus")
+                o.bus = n;
+            else if (a == "--to")
+                o.to = n;
+            else
+                o.plot.push_back(n);
+        } else if (a == "--start" || a == "--clear" || a == "--time" || a == "--step" ||
+                   a == "--tolerance") {
+            if (!parseNumber(v, x)) return a + " takes a number, not " + v;
+            if (a == "--start")
+                o.start = x;
+            else if (a == "--clear")
+                o.clear = x;
+            else if (a == "--time")
+                o.time = x;
+            else if (a == "--step")
+                o.step = x;
+            else
+                o.tolerance = x;
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+// The run's outcome, from the engine's module after TSMAIN.
+bool printSwings(std::ostream& out, const fs::path& dir) {
+    const st::StabilityModule& m = st::stabilityModule();
+    bool inStep = true;
+    char line[160];
+    for (int i = 2; i <= m.NMAC; ++i) {
+        std::snprintf(line, sizeof line,
+                      "machine %d (bus %d): largest angle to machine 1 (bus %d) %10.2f deg\n", i,
+                      m.GBUS[i], m.GBUS[1], m.MAXANGLE[i]);
+        out << line;
+        inStep = inStep && m.MAXANGLE[i] < 180.0;
+    }
+    out << (inStep ? "in step" : "out of step") << "\n";
+    if (m.nonConvergedSteps > 0)
+        out << "Newton's method stopped at its iteration limit in " << m.nonConvergedSteps
+            << " steps (see ERROR.LOG)\n";
+    out << "curves: " << (dir / tarvex::files::kTransientPlot).lexically_normal().string() << "\n";
+    return inStep;
+}
+
+bool machinesInStep() {
+    const st::StabilityModule& m = st::stabilityModule();
+    for (int i = 2; i <= m.NMAC; ++i)
+        if (!(m.MAXANGLE[i] < 180.0)) return false;
+    return true;
+}
+
+std::vector<fs::path> programFolder() {
+    std::vector<fs::path> dirs;
+    if (auto dir = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*dir);
+    return dirs;
+}
+
+void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app) {
+    if (o.faultKind) app.m_faultKind = *o.faultKind;
+    if (o.bus) app.m_faultBus1 = *o.bus;
+    if (o.to) app.m_faultBus2 = *o.to;
+    if (o.start) app.m_faultStartTime = *o.start;
+    if (o.clear) app.m_faultClearTime = *o.clear;
+    if (o.time) app.m_simTime = *o.time;
+    if (o.step) app.m_timeStep = *o.step;
+    if (o.tolerance) app.m_tsTolerance = *o.tolerance;
+    std::vector<int> plot = o.plot;
+    if (plot.empty())
+        for (const auto& g : doc.GeneratorArray()) plot.push_back(g->m_bus);
+    app.m_plotVariableCount = 0;
+    for (int bus : plot) {
+        if (app.m_plotVariableCount == CSkemtorApp::kMaxPlotVariables) break;
+        app.m_plotVariables[static_cast<std::size_t>(app.m_plotVariableCount++)] =
+            "Bus " + std::to_string(bus);
+    }
+}
+
+int runDocument(const AnalysisArguments& args, const RunOptions& o, const fs::path& dir,
+                std::ostream& out, std::ostream& err) {
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    const CDocumentFile::Result loaded = CDocumentFile::Load(args.document, doc, app);
+    if (!loaded.ok) {
+        err << "tarvex-engine: " << loaded.message << "\n";
+        return 1;
+    }
+    const fs::path ini = dir / CSettings::kFileName;
+    if (fs::exists(ini)) {
+        if (auto message = CSettings::LoadSettings(app, ini)) {
+            err << "tarvex-engine: " << *message << "\n";
+            return 1;
+        }
+    }
+    app.m_mode = CSkemtorApp::Mode::TransientStability;
+    applyOptions(o, doc, app);
+    ConsoleUserInterface ui(out, err);
+    const CErrorReporter errors(programFolder());
+    const WorkingDirectory inDir(dir);
+    auto run = [&](double clearing) {
+        app.m_faultClearTime = clearing;
+        CStabilityCommands(doc, app, ui, errors, tarvex::engine::PFLINFLO, [] {
+            st::TSMAIN();
+        }).RunTransientStability();
+        return app.m_resultState == CSkemtorApp::kTransientResults;
+    };
+    if (!o.search) {
+        if (!run(app.m_faultClearTime)) return 1;
+        printSwings(out, fs::current_path());
+    } else {
+        // Fault durations of n steps: cleared at the first step after start + (n + 1/2) DT.
+        const double start = app.m_faultStartTime, dt = app.m_timeStep;
+        if (!(dt > 0.0)) {
+            err << "tarvex-engine stability: the time step must be positive for the search\n";
+            return 1;
+        }
+        const int longest = static_cast<int>((app.m_simTime - start) / dt);
+        auto stable = [&](int n) { return run(start + (n + 0.5) * dt) && machinesInStep(); };
+        if (longest < 1 || !stable(0)) {
+            out << "the machines lose step even with the fault cleared at once\n";
+            return 0;
+        }
+        if (stable(longest)) {
+            out << "the machines stay in step with the fault held to the end of the run ("
+                << app.m_simTime << " s)\n";
+            return 0;
+        }
+        int lo = 0, hi = longest; // stable(lo), not stable(hi)
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            (stable(mid) ? lo : hi) = mid;
+        }
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "critical clearing time: %.4f s (fault lasting %.4f s stays in step; "
+                      "cleared at %.4f s it does not)\n",
+                      start + lo * dt, lo * dt, start + hi * dt);
+        out << line;
+    }
+    if (!args.output.empty()) {
+        const CDocumentFile::Result saved = CDocumentFile::Save(args.output, doc, app);
+        if (!saved.ok) {
+            err << "tarvex-engine: " << saved.message << "\n";
+            return 1;
+        }
+    }
+    return out ? 0 : 1;
+}
+
+} // namespace
+
+int RunStabilityCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                        std::ostream& err) {
+    const AnalysisArguments args = AnalysisArguments::Parse(arguments);
+    if (!args.error.empty()) return RefuseUsage(err, kName, args.error);
+    if (args.help) {
+        out << kHelp;
+        return 0;
+    }
+    RunOptions options;
+    if (auto why = parseRunOptions(args.rest, options)) return RefuseUsage(err, kName, *why);
+    if (args.document.empty() && (options.search || options.faultKind || options.bus ||
+                                  options.to || options.start || options.clear || options.time ||
+                                  options.step || options.tolerance || !options.plot.empty()))
+        return RefuseUsage(err, kName, "the run options need --document");
+    std::error_code ec;
+    const fs::path dir = fs::absolute(args.dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        err << "tarvex-engine: no such directory: " << args.dir << "\n";
+        return 1;
+    }
+    if (!args.document.empty()) return runDocument(args, options, dir, out, err);
+    int status = 0;
+    {
+        const WorkingDirectory inDir(dir);
+        status = st::TSMAIN();
+    }
+    if (status != 0) {
+        PrintEngineStatus(out, status, dir);
+        return 1;
+    }
+    printSwings(out, dir);
+    return out ? 0 : 1;
+}

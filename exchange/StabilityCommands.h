@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+class CSkemtorDoc;
+class CSkemtorApp;
+class CUserInterface;
+class CErrorReporter;
+
+// The transient stability commands: run the simulation, and choose the buses it
+// records for the plot pane.
+//
+// The simulation starts from the solved power flow of the document held in the case
+// file. So the run first solves the power flow (with its own checks and messages; a
+// failure ends the command), writes the case file again from the solved buses, then the
+// dynamic data and the settings, and runs the transient program. Its status (first
+// record of tsstatus.dat) decides: 0 shows the swing curves of dyplot.dat in the plot
+// pane (result state 6), any other code its catalogue message and no curves.
+class CStabilityCommands {
+public:
+    static constexpr int kMaxPlotBranches = 30;
+
+    // `runPowerFlow` and `runStability` run the engine in the working directory
+    // (PFLINFLO and TSMAIN in the program).
+    CStabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
+                       const CErrorReporter& errors, std::function<void()> runPowerFlow,
+                       std::function<void()> runStability);
+
+    void RunTransientStability();
+    // Shows the Variables to Plot dialog with the bus count and the first 30 branches.
+    void PlotOptions();
+
+private:
+    bool WriteEngineInput();
+
+    CSkemtorDoc& m_doc;
+    CSkemtorApp& m_app;
+    CUserInterface& m_ui;
+    const CErrorReporter& m_errors;
+    std::function<void()> m_runPowerFlow;
+    std::function<void()> m_runStability;
+};

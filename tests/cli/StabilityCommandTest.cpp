@@ -1,0 +1,83 @@
+#include "cli/StabilityCommand.h"
+
+#include "tests/support/FileText.h"
+#include "tests/support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using tarvex::test::readFileText;
+using tarvex::test::ScopedWorkDir;
+
+const std::string kExample =
+    (std::filesystem::path(TARVEX_SOURCE_DIR) / "examples" / "transient-3-machine.tvx").string();
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunStabilityCommand(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> lineFault(const char* clear) {
+    return {"--document", kExample, "--fault", "line",  "--bus",       "7",
+            "--to",       "5",      "--start", "0",     "--clear",     clear,
+            "--time",     "1.5",    "--step",  "0.001", "--tolerance", "0.0001"};
+}
+
+// The bundled nine-bus example with the fault at bus 7 cleared by opening line 7-5:
+// in step when cleared at 0.1 s, out of step at 0.4 s; the curves are in DIR.
+TEST(StabilityCommandTest, ReportsInAndOutOfStep) {
+    ScopedWorkDir dir;
+    const Outcome stable = run(lineFault("0.1"));
+    EXPECT_EQ(stable.code, 0) << stable.err;
+    EXPECT_NE(stable.out.find("machine 2 (bus 2): largest angle to machine 1 (bus 1)"),
+              std::string::npos);
+    EXPECT_NE(stable.out.find("\nin step\n"), std::string::npos) << stable.out;
+    EXPECT_FALSE(readFileText("dyplot.dat").empty());
+    const Outcome unstable = run(lineFault("0.4"));
+    EXPECT_EQ(unstable.code, 0) << unstable.err;
+    EXPECT_NE(unstable.out.find("out of step"), std::string::npos) << unstable.out;
+}
+
+// The critical clearing time lies between the two runs above, to the time step.
+TEST(StabilityCommandTest, ClearingTimeSearchBracketsTheCriticalTime) {
+    ScopedWorkDir dir;
+    std::vector<std::string> args = lineFault("0.1");
+    args.push_back("--clearing-time-search");
+    const Outcome found = run(args);
+    ASSERT_EQ(found.code, 0) << found.err;
+    double critical = 0, duration = 0, unstable = 0;
+    const auto at = found.out.find("critical clearing time: ");
+    ASSERT_NE(at, std::string::npos) << found.out;
+    ASSERT_EQ(std::sscanf(found.out.c_str() + at,
+                          "critical clearing time: %lf s (fault lasting %lf s stays in step; "
+                          "cleared at %lf s",
+                          &critical, &duration, &unstable),
+              3);
+    EXPECT_GT(critical, 0.1);
+    EXPECT_LT(critical, 0.4);
+    EXPECT_NEAR(unstable - critical, 0.001, 1.0E-9);
+}
+
+TEST(StabilityCommandTest, FailedRunsAndBadUsage) {
+    ScopedWorkDir dir;
+    // No input files in DIR: the engine's status and its log line.
+    const Outcome missing = run({});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("pfinput.dat"), std::string::npos) << missing.out;
+    EXPECT_EQ(run({"--bus", "3"}).code, 2);
+    EXPECT_EQ(run({"--document", kExample, "--fault", "ground"}).code, 2);
+    EXPECT_EQ(run({"--document", kExample, "--step"}).code, 2);
+    EXPECT_EQ(run({"--help"}).code, 0);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "engine/stability/StabilityStatus.h"
+#include "engine/stability/Stability.h"
+#include "tests/engine/core/CaseBuilder.h"
+#include "tests/engine/stability/StabilityInputs.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace tarvex::test::stability {
+namespace {
+
+namespace st = engine::stability;
+
+// The two-machine case with every input present; each case spoils one thing.
+struct Inputs {
+    std::vector<StabilityBus> buses = twoMachineBuses();
+    std::vector<Admittance> y = twoMachineAdmittances();
+    std::vector<Machine> machines = {{1, 1, 5.0, 0.0}, {2, 1, 8.0, 0.0}};
+    Settings settings;
+    double base = 100.0;
+};
+
+void replace(std::string& text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+void editFile(const char* name, const std::function<void(std::string&)>& edit) {
+    std::string text = readFileText(name);
+    edit(text);
+    writeFileText(name, text);
+}
+
+struct StatusCase {
+    const char* name;
+    int status;
+    std::function<void(Inputs&)> before; // changes the inputs before they are written
+    std::function<void()> after;         // edits the written files
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StabilityStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+// Every malformed input ends the run with its status, one ERROR.LOG line and the
+// status record in tsstatus.dat, and writes no curves.
+TEST_P(StabilityStatusTest, ReportsTheStatus) {
+    ScopedWorkDir dir;
+    Inputs in;
+    if (GetParam().before) GetParam().before(in);
+    writeInputs(in.buses, in.y, in.machines, in.settings);
+    writeFileText("pfinput.dat", caseText(in.buses, in.base));
+    if (GetParam().after) GetParam().after();
+    EXPECT_EQ(st::runStability(st::stabilityModule()), GetParam().status);
+    EXPECT_FALSE(readFileText("ERROR.LOG").empty());
+    EXPECT_EQ(readFileText("tsstatus.dat"), format("   %4d\n", GetParam().status));
+    EXPECT_EQ(readFileText("dyplot.dat").find("nan"), std::string::npos);
+}
+
+const StatusCase kCases[] = {
+    {"BaseMvaZero", st::kBaseMva, [](Inputs& in) { in.base = 0.0; }, {}},
+    {"NoCaseFile", st::kCaseUnreadable, {}, [] { std::filesystem::remove("pfinput.dat"); }},
+    {"NoAdmittanceList", st::kCaseUnreadable, {}, [] { std::filesystem::remove("ymatrix.dat"); }},
+    {"BusNumberGap", st::kCaseUnreadable, [](Inputs& in) { in.buses[1].number = 3; },
+     [] {
+         writeFileText("ymatrix.dat", admittanceText({{1, 1, 0, -2}, {3, 3, 0, -2}}));
+     }},
+    {"AdmittanceOutsideCase",
+     st::kCaseUnreadable,
+     [](Inputs& in) {
+         in.y.push_back({9, 9, 0.0, -1.0});
+     },
+     {}},
+    {"UnreadableAdmittance",
+     st::kCaseUnreadable,
+     {},
+     [] { editFile("ymatrix.dat", [](std::string& t) { replace(t, "(", "["); }); }},
+    {"ModelWithoutLayout",
+     st::kUnknownModel,
+     {},
+     [] { editFile("dyinput.dat", [](std::string& t) { replace(t, "0.0 \n", "2.1 \n"); }); }},
+    {"ExciterWithoutLayout", st::kUnknownModel,
+     [](Inputs& in) {
+         in.machines = {{1, 2}, {2, 2}};
+     },
+     [] { editFile("dyinput.dat", [](std::string& t) { replace(t, "DC1", "AC1"); }); }},
+    {"MixedModels", st::kMixedModels, [](Inputs& in) { in.machines[1].model = 2; }, {}},
+    {"TwoAxisWithoutExciter", st::kMissingExciter,
+     [](Inputs& in) {
+         in.machines = {{1, 2}, {2, 2}};
+     },
+     [] {
+         editFile("dyinput.dat", [](std::string& t) {
+             const auto first = t.find("    2              1    DC1");
+             t.erase(first, t.find(" -999", first) - first);
+         });
+     }},
+    {"NoSettings", st::kShortInput, {}, [] { std::filesystem::remove("TSparameter.dat"); }},
+    {"ShortSettings",
+     st::kShortInput,
+     {},
+     [] { writeFileText("TSparameter.dat", "    0.000100 \n    0.010000 \n    2.000000 \n"); }},
+    {"NoPlotCount",
+     st::kShortInput,
+     {},
+     [] {
+         editFile("TSparameter.dat",
+                  [](std::string& t) { replace(t, "BUS TO PLOT 0\n -999\n", ""); });
+     }},
+    {"ShortPlotList",
+     st::kShortInput,
+     {},
+     [] {
+         editFile("TSparameter.dat", [](std::string& t) {
+             replace(t, "BUS TO PLOT 0\n -999\n", "BUS TO PLOT 2\nBus    1\n");
+         });
+     }},
+    {"ShortGeneratorRecord",
+     st::kShortInput,
+     {},
+     [] {
+         writeFileText("dyinput.dat", " GENERATOR DATA\n    1              1                       "
+                                      "                         0.0 \n     1000.0    16.5\n");
+     }},
+    {"ZeroInertia", st::kShortInput, [](Inputs& in) { in.machines[0].h = 0.0; }, {}},
+    {"ZeroTimeStep", st::kShortInput, [](Inputs& in) { in.settings.step = 0.0; }, {}},
+    {"FaultBusOutsideCase", st::kShortInput, [](Inputs& in) { in.settings.bus1 = 7; }, {}},
+    {"BusBeyondTables", st::kCapacity, [](Inputs& in) { in.buses[1].number = 51; }, {}},
+    {"TooManyPlottedBuses",
+     st::kCapacity,
+     {},
+     [] {
+         editFile("TSparameter.dat",
+                  [](std::string& t) { replace(t, "BUS TO PLOT 0", "BUS TO PLOT 51"); });
+     }},
+    {"TooManyGenerators",
+     st::kCapacity,
+     [](Inputs& in) {
+         in.machines.assign(11, Machine{1, 1, 5.0, 0.0});
+     },
+     {}},
+    {"TooManyAdmittances",
+     st::kCapacity,
+     [](Inputs& in) {
+         in.y.assign(200, Admittance{1, 2, 0.0, 2.0});
+     },
+     {}},
+    {"GeneratorAtLoadBus",
+     st::kGeneratorMismatch,
+     [](Inputs& in) {
+         in.buses.push_back({3, 0, 1.0, 0.0});
+         in.y.push_back({3, 3, 0.0, -1.0});
+         in.machines[1].bus = 3;
+     },
+     {}},
+    {"MissingGeneratorRecord",
+     st::kGeneratorMismatch,
+     [](Inputs& in) { in.machines.pop_back(); },
+     {}},
+    {"NoDynamicData", st::kGeneratorMismatch, {}, [] { std::filesystem::remove("dyinput.dat"); }},
+    {"IsolatedBus",
+     st::kSolutionFailed,
+     [](Inputs& in) {
+         in.buses.push_back({3, 0, 1.0, 0.0});
+     },
+     {}},
+    // An inertia so small that the speeds run away: Newton's method diverges, or (with
+    // a speed factor beyond the largest double) the states are no numbers at all.
+    {"NewtonDiverges", st::kSolutionFailed, [](Inputs& in) { in.settings.faultStart = 0.0005; },
+     [] {
+         editFile("dyinput.dat",
+                  [](std::string& t) { replace(t, "1000.0    5.00000", "1000.0 1e-300"); });
+     }},
+    {"StateNotANumber", st::kNonFinite, [](Inputs& in) { in.settings.faultStart = 0.0005; },
+     [] {
+         editFile("dyinput.dat",
+                  [](std::string& t) { replace(t, "1000.0    5.00000", "1000.0 1e-308"); });
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StabilityStatusTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<StatusCase>& p) {
+                             return p.param.name;
+                         });
+
+} // namespace
+} // namespace tarvex::test::stability
