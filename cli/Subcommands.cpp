@@ -1,8 +1,12 @@
 #include "cli/Subcommand.h"
 
+#include "cli/OptimalPowerFlowCommand.h"
+
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
         // {"name", "summary", &RunXxx},
+        {"opf", "optimal power flow: least-cost dispatch with losses and limits",
+         &RunOptimalPowerFlowSubcommand},
     };
     return table;
 }
