@@ -6,6 +6,7 @@
 #include "cli/PlacementCommand.h"
 #include "cli/WlsCommand.h"
 #include "cli/StabilityCommand.h"
+#include "cli/OptimalPowerFlowCommand.h"
 
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
@@ -19,6 +20,8 @@ const std::vector<Subcommand>& AnalysisSubcommands() {
          &RunShortCircuitCommand},
         {"stability", "transient stability: swing curves, in step or not, critical clearing time",
          &RunStabilityCommand},
+        {"opf", "optimal power flow: least-cost dispatch with losses and limits",
+         &RunOptimalPowerFlowSubcommand},
     };
     return table;
 }

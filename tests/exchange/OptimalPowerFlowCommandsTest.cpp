@@ -1,0 +1,152 @@
+// The optimal power flow commands: the generator cost file byte for byte, and the run
+// against the real engine on a three-bus network built here, with the dispatch brought
+// into buses and generators and shown in the dispatch message.
+#include "exchange/OptimalPowerFlowCommands.h"
+
+#include "engine/opf/Opf.h"
+#include "exchange/ErrorReporter.h"
+#include "exchange/OpfFileWriter.h"
+#include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
+#include "tests/exchange/FakeUserInterface.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScopedWorkDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarvex::test::FakeUserInterface;
+using tarvex::test::readFileText;
+using tarvex::test::ScopedWorkDir;
+using tarvex::test::testDataPath;
+using tarvex::test::writeFileText;
+using Mode = CSkemtorApp::Mode;
+
+// Slack bus 1, generator bus 2, load bus 3 (100 MW, 30 MVAr); the generator of bus 2 is
+// drawn before the one of the slack bus.
+class OptimalPowerFlowCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFileText("tvx.err", "70 A linear program failed.\n"
+                                 "75 Cost points not increasing.\n");
+        app.SetCaseName("THREE BUS DISPATCH");
+        app.m_mode = Mode::OptimalPowerFlow;
+        app.m_opfConstraints = 1;
+        app.m_maxIterations = 20;
+        app.m_tolerance = 0.001;
+        app.m_vMax = 1.05;
+        app.m_vMin = 0.95;
+        addBus(CBus::kSlack, 1.02, 0, 0, 0);
+        addBus(CBus::kGenerator, 1.01, 40, 0, 0);
+        addBus(CBus::kLoad, 1.0, 0, 100, 30);
+        addLine(1, 2, 0.02, 0.06);
+        addLine(1, 3, 0.08, 0.24);
+        addLine(2, 3, 0.06, 0.18);
+        addGenerator(2, {10, 50, 100, 150}, {200, 1000, 2200, 3800});
+        addGenerator(1, {20, 60, 120, 200}, {400, 1240, 2800, 5200});
+    }
+
+    void addBus(int type, double voltage, double genP, double loadP, double loadQ) {
+        auto bus = std::make_unique<CBus>(100 * (doc.GetBusCount() + 1), 0, 1, doc.NextBusNumber());
+        bus->m_type = type;
+        bus->m_voltage = voltage;
+        bus->m_genP = genP;
+        bus->m_loadP = loadP;
+        bus->m_loadQ = loadQ;
+        doc.AddBus(std::move(bus));
+    }
+    void addLine(int from, int to, double r, double x) {
+        const CPointL points[2] = {{0, 0}, {10, 0}};
+        auto line = std::make_unique<CLine>(points, 2, from, 1, to, 1, app);
+        line->m_r = r;
+        line->m_x = x;
+        line->m_tap = 1.0;
+        line->m_mvaLimit = 500;
+        doc.AddLine(std::move(line));
+    }
+    void addGenerator(int bus, std::array<double, 4> p, std::array<double, 4> c) {
+        auto g = std::make_unique<CGenerator>(0, 0, 0, bus);
+        g->m_costP = p;
+        g->m_costPValue = c;
+        doc.AddGenerator(std::move(g));
+    }
+    COptimalPowerFlowCommands commands(std::function<void()> engine = tarvex::engine::OPFMAIN) {
+        return COptimalPowerFlowCommands(doc, app, ui, errors, std::move(engine));
+    }
+
+    ScopedWorkDir dir;
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    FakeUserInterface ui;
+    CErrorReporter errors{{}};
+};
+
+TEST_F(OptimalPowerFlowCommandsTest, GeneratorFileMatchesTheGoldenFile) {
+    ASSERT_TRUE(COpfFileWriter::WriteOpfGenerators(doc, app, "opfinputgen.dat"));
+    EXPECT_EQ(readFileText("opfinputgen.dat"), readFileText(testDataPath("opf/opfinputgen.dat")));
+}
+
+TEST_F(OptimalPowerFlowCommandsTest, RunBringsTheDispatchIntoBusesAndGeneratorCosts) {
+    commands().RunOptimalPowerFlow();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text << readFileText("ERROR.LOG")
+                                     << readFileText("pfinput.dat");
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kOptimalPowerFlowResults);
+    EXPECT_EQ(app.m_powerFlowBusCount, 3);
+
+    const auto dispatch = COptimalPowerFlowCommands::ReadDispatch("opfoutput.dat");
+    ASSERT_TRUE(dispatch.complete);
+    ASSERT_EQ(dispatch.rows.size(), 2u);
+    double generation = 0.0;
+    for (const auto& row : dispatch.rows) {
+        const CBus& bus = *doc.FindBus(row.bus);
+        EXPECT_EQ(bus.m_pfValid, 1);
+        EXPECT_NEAR(bus.m_pfP, row.p, 0.01) << row.bus;
+        generation += bus.m_pfP;
+    }
+    EXPECT_GT(generation, 100.0); // load plus losses
+    // Each generator's cost is its curve at its bus's generation (between cost points the
+    // straight line through them).
+    for (const auto& g : doc.GeneratorArray()) {
+        const double p = doc.FindBus(g->m_bus)->m_pfP;
+        int j = 0;
+        while (j < 2 && p > g->m_costP[j + 1]) ++j;
+        const double expected =
+            g->m_costPValue[j] + (p - g->m_costP[j]) *
+                                     (g->m_costPValue[j + 1] - g->m_costPValue[j]) /
+                                     (g->m_costP[j + 1] - g->m_costP[j]);
+        EXPECT_NEAR(g->m_realPowerCost, expected, 0.01) << "generator at bus " << g->m_bus;
+    }
+
+    commands().ShowDispatch();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Optimal Power Flow Dispatch");
+    EXPECT_NE(ui.messages[0].text.find("Total cost:"), std::string::npos) << ui.messages[0].text;
+}
+
+TEST_F(OptimalPowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResultsStayCleared) {
+    doc.GetGenerator(0)->m_costP = {10, 50, 50, 150};
+    commands().RunOptimalPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Error: 75.  Cost points not increasing.\n");
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
+    EXPECT_EQ(doc.FindBus(2)->m_pfValid, 0);
+}
+
+// A generator whose bus produces more than its last cost point keeps its previous cost.
+TEST_F(OptimalPowerFlowCommandsTest, GenerationAboveTheLastCostPointKeepsThePreviousCost) {
+    for (const auto& g : doc.GeneratorArray()) g->m_realPowerCost = 1234.5;
+    auto engine = [] {
+        writeFileText("busotp.dat", "   0\n"
+                                    "   1  1.0200    0.00   250.00    10.00  2.5  0.1\n"
+                                    "   2  1.0100   -1.00    60.00     5.00  0.6  0.05\n"
+                                    "   3  0.9800   -3.00     0.00     0.00 -1.5 -0.4\n");
+        writeFileText("branchotp.dat", "");
+    };
+    commands(engine).RunOptimalPowerFlow();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_DOUBLE_EQ(doc.GetGenerator(1)->m_realPowerCost, 1234.5);  // 250 MW > P4 = 200
+    EXPECT_NEAR(doc.GetGenerator(0)->m_realPowerCost, 1240.0, 1e-9); // 60 MW on 1000 + 24/MW
+}
+
+} // namespace
