@@ -1,12 +1,11 @@
 #include "cli/LavCommand.h"
 #include "cli/ObserveCommand.h"
-#include "cli/ShortCircuitCommand.h"
-#include "cli/Subcommand.h"
-
-#include "cli/PlacementCommand.h"
-#include "cli/WlsCommand.h"
-#include "cli/StabilityCommand.h"
 #include "cli/OptimalPowerFlowCommand.h"
+#include "cli/PlacementCommand.h"
+#include "cli/ShortCircuitCommand.h"
+#include "cli/StabilityCommand.h"
+#include "cli/Subcommand.h"
+#include "cli/WlsCommand.h"
 
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {

@@ -1,20 +1,16 @@
 // tarvex-screenshot: renders the main window without a display into a PNG for the user
 // guide.
 //
-//   tarvex-screenshot [--power-flow | --wls] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot [--ANALYSIS] OUTPUT.png [DOCUMENT.tvx]
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
-// Power Flow mode; with --power-flow the power flow is run first, so the picture shows
-// the solved voltages on the buses. With --wls it is shown in State Estimation mode
-// after a WLS estimation, with the estimates on the buses and meters.
-//   tarvex-screenshot [--power-flow | --short-circuit] OUTPUT.png [DOCUMENT.tvx]
-// the solved voltages on the buses. With --short-circuit it is shown in Short Circuit
-// mode after the short-circuit analysis, with the fault currents and voltages.
+// Power Flow mode. With an analysis option the window is switched to that analysis's mode
+// and the analysis is run first, so the picture shows its results on the diagram; the
+// options are the rows of kAnalyses below (--power-flow, --wls, --short-circuit, ...).
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
 #include "engine/core/PowerFlow.h"
-#include "engine/shortcircuit/ShortCircuit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,9 +35,34 @@ private:
     int m_messages = 0;
 };
 
-const char* const kUsage =
-    "usage: tarvex-screenshot [--power-flow | --wls] OUTPUT.png [DOCUMENT.tvx]\n";
-    "usage: tarvex-screenshot [--power-flow | --short-circuit] OUTPUT.png [DOCUMENT.tvx]\n";
+// One row per analysis the guide shows solved: the option, the mode to show it in, the
+// command that runs it and the result state a successful run leaves.
+struct Analysis {
+    const char* option;
+    CommandId mode;
+    CommandId run;
+    int resultState;
+    const char* failure;
+};
+
+const Analysis kAnalyses[] = {
+    {"--power-flow", CommandId::ModePowerFlow, CommandId::RunPowerFlow,
+     CSkemtorApp::kPowerFlowResults, "the power flow did not solve"},
+    {"--wls", CommandId::ModeStateEstimation, CommandId::RunWlsEstimation, CSkemtorApp::kWlsResults,
+     "the WLS estimation did not run"},
+    {"--short-circuit", CommandId::ModeShortCircuit, CommandId::RunShortCircuit,
+     CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve"},
+};
+
+void PrintUsage() {
+    std::fprintf(stderr, "usage: tarvex-screenshot [");
+    const char* separator = "";
+    for (const Analysis& analysis : kAnalyses) {
+        std::fprintf(stderr, "%s%s", separator, analysis.option);
+        separator = " | ";
+    }
+    std::fprintf(stderr, "] OUTPUT.png [DOCUMENT.tvx]\n");
+}
 
 } // namespace
 
@@ -49,20 +70,25 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    const bool powerFlow = arguments.removeAll(QStringLiteral("--power-flow")) > 0;
-    const bool wls = arguments.removeAll(QStringLiteral("--wls")) > 0;
-    const bool shortCircuit = arguments.removeAll(QStringLiteral("--short-circuit")) > 0;
+    const Analysis* chosen = nullptr;
+    int chosenCount = 0;
+    for (const Analysis& analysis : kAnalyses) {
+        if (arguments.removeAll(QLatin1String(analysis.option)) > 0) {
+            chosen = &analysis;
+            ++chosenCount;
+        }
+    }
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
-            std::fprintf(stderr, "tarvex-screenshot: unknown option %s\n%s", qPrintable(argument),
-                         kUsage);
+            std::fprintf(stderr, "tarvex-screenshot: unknown option %s\n", qPrintable(argument));
+            PrintUsage();
             return 2;
         }
     }
-    if (arguments.isEmpty() || arguments.size() > 2 ||
-        ((powerFlow || wls) && arguments.size() < 2) || (powerFlow && wls)) {
-        ((powerFlow || shortCircuit) && arguments.size() < 2) || (powerFlow && shortCircuit)) {
-        std::fprintf(stderr, "%s", kUsage);
+    // An analysis needs a document to run on.
+    if (arguments.isEmpty() || arguments.size() > 2 || chosenCount > 1 ||
+        (chosen != nullptr && arguments.size() < 2)) {
+        PrintUsage();
         return 2;
     }
     const QString output = QDir::current().absoluteFilePath(arguments.at(0));
@@ -81,24 +107,12 @@ int main(int argc, char** argv) {
 
     if (!document.isEmpty() && !program.OpenDocumentFile(document)) return 1;
     program.Commands().Execute(CommandId::ModePowerFlow);
-    if (powerFlow) {
+    if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
-        if (!program.Commands().Execute(CommandId::RunPowerFlow) || ui.Messages() > 0 ||
-            program.State().m_resultState != CSkemtorApp::kPowerFlowResults) {
-            std::fprintf(stderr, "tarvex-screenshot: the power flow did not solve\n");
-            return 1;
-        }
-    }
-    if (wls) {
-        program.Commands().Execute(CommandId::ModeStateEstimation);
-        if (!program.Commands().Execute(CommandId::RunWlsEstimation) || ui.Messages() > 0 ||
-            program.State().m_resultState != CSkemtorApp::kWlsResults) {
-            std::fprintf(stderr, "tarvex-screenshot: the WLS estimation did not run\n");
-    if (shortCircuit) {
-        program.Commands().Execute(CommandId::ModeShortCircuit);
-        if (!program.Commands().Execute(CommandId::RunShortCircuit) || ui.Messages() > 0 ||
-            program.State().m_resultState != CSkemtorApp::kShortCircuitResults) {
-            std::fprintf(stderr, "tarvex-screenshot: the short-circuit analysis did not solve\n");
+        program.Commands().Execute(chosen->mode);
+        if (!program.Commands().Execute(chosen->run) || ui.Messages() > 0 ||
+            program.State().m_resultState != chosen->resultState) {
+            std::fprintf(stderr, "tarvex-screenshot: %s\n", chosen->failure);
             return 1;
         }
     }
