@@ -67,13 +67,6 @@ bool CResultFile::ReadFour(double values[4]) {
     return m_open && ReadReals(values, 4);
 }
 
-bool CResultFile::ReadInt(int& value) {
-    return m_file && std::fscanf(m_file, "%d", &value) == 1;
-}
-
 bool CResultFile::ReadReal(double& value) {
-    float v[1];
-    if (!m_file || std::fscanf(m_file, "%f", &v[0]) != 1 || !allFinite(v)) return false;
-    value = v[0];
-    return true;
+    return m_open && ReadReals(&value, 1);
 }

@@ -49,7 +49,6 @@ public:
     bool ReadReal(double& value);
 
 private:
-    bool ReadInt(int& value);
     bool ReadReals(double* values, int count);
 
     std::string m_name;

@@ -3,6 +3,8 @@
 #include "engine/estimation/MeasurementFile.h"
 #include "engine/estimation/Wls.h"
 
+#include <cstdio>
+
 // WLSEST, the weighted least squares entry point. Sequence: open ERROR.LOG, Zhat.dat and
 // Vhat.dat (each created when missing, replaced only when written), read the settings,
 // the network and the measurements, build the adjacency lists, tie the measurements,

@@ -154,7 +154,6 @@ TEST_F(CommandRulesTest, UsePowerFlowResultsIsCheckedWhileOn) {
 
 TEST_F(CommandRulesTest, AnalysesOfLaterStagesSayTheyAreNotAvailable) {
     const std::pair<Id, Mode> commands[] = {
-        {Id::RunWlsEstimation, Mode::StateEstimation},
         {Id::RunMeterPlacement, Mode::StateEstimation},
         {Id::RunOptimalPowerFlow, Mode::OptimalPowerFlow},
     };
