@@ -10,7 +10,7 @@ source scripts/ensure-packages.sh
 tarvex_ensure_packages
 
 if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
 
 root=$(pwd)

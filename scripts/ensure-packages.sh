@@ -3,7 +3,7 @@
 # second run costs nothing. Sourced by run.sh and test.sh.
 
 TARVEX_PACKAGES=(
-    cmake ninja-build g++ make
+    cmake ninja-build g++ make ccache
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev fonts-liberation2
