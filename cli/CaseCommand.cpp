@@ -48,6 +48,10 @@ int CaseCommand::run(std::ostream& out, std::ostream& err) const {
         err << "tarvex-engine: " << loaded.message << "\n";
         return 1;
     }
+    if (const std::optional<std::string> misfit = CCaseFileWriter::CheckColumns(doc, app)) {
+        err << "tarvex-engine: " << m_options.document << ": " << *misfit << "\n";
+        return 1;
+    }
     if (!m_options.output.empty()) {
         if (!CCaseFileWriter::WriteCaseFile(doc, app, m_options.output)) {
             err << "tarvex-engine: cannot write " << m_options.output << "\n";

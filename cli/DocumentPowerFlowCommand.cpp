@@ -79,17 +79,22 @@ int DocumentPowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
 
     ConsoleUserInterface ui(out, err);
     const CErrorReporter errors(m_catalogueDirs);
+    bool ran = false;
     {
         const WorkingDirectory inDir(dir);
-        CPowerFlowCommands(doc, app, ui, errors, tarvex::engine::PFLINFLO).RunPowerFlow();
+        CPowerFlowCommands(doc, app, ui, errors, [&ran] {
+            tarvex::engine::PFLINFLO();
+            ran = true;
+        }).RunPowerFlow();
     }
-    if (app.m_resultState != CSkemtorApp::kPowerFlowResults) return 1;
+    if (app.m_resultState != CSkemtorApp::kPowerFlowResults) {
+        // A run that used up its iterations has been told as the editor tells it, and
+        // like the editor leaves no results; it keeps its own exit code.
+        const auto& engine = tarvex::engine::powerFlowModule();
+        return ran && !engine.status.failed() && !engine.CONVERGED
+                   ? PowerFlowCommand::kExitNotConverged
+                   : 1;
+    }
     printResults(out, doc, app);
-    if (!out) return 1;
-    // The results of a run that used up its iterations are shown, but they are no
-    // solution.
-    if (tarvex::engine::powerFlowModule().CONVERGED) return 0;
-    out << "Not converged: the iteration limit was reached with mismatches above the "
-           "tolerances\n";
-    return PowerFlowCommand::kExitNotConverged;
+    return out ? 0 : 1;
 }

@@ -1,11 +1,8 @@
 #include "cli/EngineStatusReport.h"
 
 #include "cli/WorkingDirectory.h"
-#include "engine/core/ExchangeFiles.h"
+#include "exchange/EngineLog.h"
 #include "model/ErrorCatalogue.h"
-
-#include <fstream>
-#include <string>
 
 namespace fs = std::filesystem;
 
@@ -22,14 +19,5 @@ void PrintEngineStatus(std::ostream& out, int status, const fs::path& dir,
         const WorkingDirectory inDir(dir);
         out << CErrorCatalogue::Message(status, catalogueDirs);
     }
-    std::ifstream log(dir / tarvex::files::kErrorLog);
-    std::string line;
-    bool first = true;
-    while (std::getline(log, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(' ') == std::string::npos) continue;
-        if (first) out << "ERROR.LOG:\n";
-        first = false;
-        out << "  " << line << "\n";
-    }
+    out << CEngineLog::Format(CEngineLog::Read(dir));
 }

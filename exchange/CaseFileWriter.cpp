@@ -1,9 +1,11 @@
 #include "exchange/CaseFileWriter.h"
 
+#include "exchange/CaseFileColumn.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -73,12 +75,94 @@ std::string titleName(const std::string& caseName) {
     return caseName.substr(0, kTitleColumns) + ' ';
 }
 
+bool writesBus(const CBus& bus) {
+    return bus.m_type == CBus::kSlack || bus.m_type == CBus::kLoad ||
+           bus.m_type == CBus::kGenerator;
+}
+
+// One value and the columns it must fit; the message names the element and the field.
+struct Check {
+    const CCaseFileColumn& column;
+    double value;
+    const char* field;
+};
+
+std::optional<std::string> firstMisfit(const std::string& element,
+                                       std::initializer_list<Check> checks) {
+    for (const Check& check : checks) {
+        if (check.column.Holds(check.value)) continue;
+        return "The case file cannot hold the " + std::string(check.field) + " of " + element +
+               ": " + check.column.Text(check.value) + " does not fit columns " +
+               std::to_string(check.column.First()) + "-" + std::to_string(check.column.Last()) +
+               ", which hold values " + check.column.Range() + ".  Nothing was written.";
+    }
+    return std::nullopt;
+}
+
+std::string busName(const CBus& bus) {
+    return "bus " + std::to_string(bus.m_number);
+}
+
+std::string branchName(const CLine& line) {
+    return std::string(line.m_transformer ? "the transformer" : "the line") + " from bus " +
+           std::to_string(line.m_bus1) + " to bus " + std::to_string(line.m_bus2);
+}
+
 } // namespace
 
-bool CCaseFileWriter::WriteCaseFile(CSkemtorDoc& doc, const CSkemtorApp& app,
-                                    const std::string& fileName) {
+std::optional<std::string> CCaseFileWriter::CheckColumns(const CSkemtorDoc& doc,
+                                                         const CSkemtorApp& app) {
+    namespace c = CaseColumns;
+    if (auto misfit = firstMisfit("the case", {{c::kMvaBase, app.m_mvaBase, "MVA base"}}))
+        return misfit;
+    for (const auto& bus : doc.BusArray()) {
+        if (!writesBus(*bus)) continue;
+        const bool pv = bus->m_type == CBus::kGenerator;
+        const std::string name = busName(*bus);
+        if (auto misfit =
+                firstMisfit(name, {{c::kBusNumber, double(bus->m_number), "number"},
+                                   {c::kBusArea, double(bus->m_area), "area"},
+                                   {c::kVoltage, bus->m_voltage, "voltage (p.u.)"},
+                                   {c::kAngle, bus->m_angle, "angle (degrees)"},
+                                   {c::kLoadP, bus->m_loadP, "real load (MW)"},
+                                   {c::kLoadQ, bus->m_loadQ, "reactive load (MVAr)"},
+                                   {c::kGenP, bus->m_genP, "real generation (MW)"},
+                                   {c::kGenQ, bus->m_genQ, "reactive generation (MVAr)"}}))
+            return misfit;
+        if (pv)
+            if (auto misfit = firstMisfit(name, {{c::kQMax, bus->m_qMax, "Mvar MAX"},
+                                                 {c::kQMin, bus->m_qMin, "Mvar MIN"}}))
+                return misfit;
+        if (auto misfit =
+                firstMisfit("the capacitor at " + name,
+                            {{c::kShuntB, shuntSusceptance(doc, bus->m_number), "susceptance"}}))
+            return misfit;
+    }
+    for (const auto& line : doc.LineArray()) {
+        if (!inService(doc, *line)) continue;
+        // Only a phase-shifting transformer writes its angle; the others write 0.
+        const double phase = line->m_transformer && line->m_phaseShifter ? line->m_phase : 0.0;
+        if (auto misfit = firstMisfit(branchName(*line),
+                                      {{c::kTapBus, double(line->m_bus1), "first bus number"},
+                                       {c::kZBus, double(line->m_bus2), "second bus number"},
+                                       {c::kBranchArea, double(line->m_area), "area"},
+                                       {c::kR, line->m_r, "resistance (p.u.)"},
+                                       {c::kX, line->m_x, "reactance (p.u.)"},
+                                       {c::kB, line->m_b, "susceptance (p.u.)"},
+                                       {c::kMvaLimit, double(line->m_mvaLimit), "MVA limit"},
+                                       {c::kTap, line->m_tap, "tap"},
+                                       {c::kPhase, phase, "phase (degrees)"}}))
+            return misfit;
+    }
+    return std::nullopt;
+}
+
+CCaseFileWriter::Result CCaseFileWriter::WriteCaseFile(CSkemtorDoc& doc, const CSkemtorApp& app,
+                                                       const std::string& fileName) {
+    using Outcome = Result::Outcome;
+    if (auto misfit = CheckColumns(doc, app)) return {Outcome::Refused, *misfit};
     File file(std::fopen(fileName.c_str(), "w"));
-    if (!file) return false;
+    if (!file) return {Outcome::NotWritten, {}};
     std::FILE* f = file.get();
     std::fprintf(f, "%s%4.1f\n", titleName(app.m_caseName).c_str(), app.m_mvaBase);
     std::fputs("BUS DATA FOLLOWS\n", f);
@@ -92,7 +176,7 @@ bool CCaseFileWriter::WriteCaseFile(CSkemtorDoc& doc, const CSkemtorApp& app,
                "TIE LINES FOLLOWS\n-999\n"
                "END OF DATA\n\n",
                f);
-    return finish(std::move(file));
+    return {finish(std::move(file)) ? Outcome::Written : Outcome::NotWritten, {}};
 }
 
 bool CCaseFileWriter::WritePowerFlowParameters(const CSkemtorApp& app,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 class CSkemtorDoc;
@@ -24,13 +25,33 @@ class CSkemtorApp;
 //   (1 transformer, 0 line), 20-29 R, 30-40 X, 42-49 charging B (p.u.), 51-55 MVA rating,
 //   77-82 turns ratio, 85-90 phase angle (degrees, phase shifters only).
 // Powers are written in MW and MVAr as entered; the engine converts to per unit.
+//
+// A value whose text would be wider than its columns (a voltage of -1, a load of
+// 1 000 000 MW, bus number 10000) would shift every later field of its line, and the
+// engine would read other numbers than the ones drawn: the writer refuses the whole
+// case instead, before it creates or touches the file.
 class CCaseFileWriter {
 public:
+    struct Result {
+        enum class Outcome { Written, Refused, NotWritten };
+        Outcome outcome = Outcome::NotWritten;
+        // For a refused case: the element and the field at fault, the value, the
+        // columns and the values they hold.
+        std::string message;
+
+        explicit operator bool() const { return outcome == Outcome::Written; }
+        bool Refused() const { return outcome == Outcome::Refused; }
+    };
+
     // Creates or replaces `fileName`. Lines and tap changers have their phase angle set
-    // to 0 in the document as a side effect. Returns false when the file could not be
-    // written completely (the caller must not run the engine on it).
-    static bool WriteCaseFile(CSkemtorDoc& doc, const CSkemtorApp& app,
-                              const std::string& fileName);
+    // to 0 in the document as a side effect. Refused, with nothing written, when a
+    // value does not fit its columns; not written when the file could not be written
+    // completely (the caller must not run the engine on it either way).
+    static Result WriteCaseFile(CSkemtorDoc& doc, const CSkemtorApp& app,
+                                const std::string& fileName);
+    // The first value of the case that does not fit its columns, as the message a
+    // refused case carries; nothing when every value fits.
+    static std::optional<std::string> CheckColumns(const CSkemtorDoc& doc, const CSkemtorApp& app);
 
     // One line "   %d  %e %e  %d": iteration limit, P and Q mismatch tolerances, and 1
     // when reactive limits are enforced (0 when ignored). Returns false on failure.

@@ -1,5 +1,6 @@
 #include "exchange/ErrorReporter.h"
 
+#include "exchange/EngineLog.h"
 #include "model/ErrorCatalogue.h"
 
 CErrorReporter::CErrorReporter() {
@@ -11,6 +12,11 @@ CErrorReporter::CErrorReporter(std::vector<std::filesystem::path> installDirs)
 
 void CErrorReporter::ReportError(CUserInterface& ui, int code) const {
     ShowErrorMessage(ui, CErrorCatalogue::Message(code, m_installDirs));
+}
+
+void CErrorReporter::ReportEngineError(CUserInterface& ui, int code) const {
+    ShowErrorMessage(ui, CErrorCatalogue::Message(code, m_installDirs) +
+                             CEngineLog::Format(CEngineLog::Read()));
 }
 
 void CErrorReporter::ShowErrorMessage(CUserInterface& ui, const std::string& text) {

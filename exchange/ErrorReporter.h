@@ -19,6 +19,10 @@ public:
     explicit CErrorReporter(std::vector<std::filesystem::path> installDirs);
 
     void ReportError(CUserInterface& ui, int code) const;
+    // A non-zero status read from an engine's result file: the catalogue message with
+    // the lines the engine wrote to ERROR.LOG in the working directory under it, which
+    // name the record at fault (the catalogue only names the kind of failure).
+    void ReportEngineError(CUserInterface& ui, int code) const;
     // Any other message of the settings file and the catalogue ("Error opening
     // tvx.ini"), in the same box.
     static void ShowErrorMessage(CUserInterface& ui, const std::string& text);

@@ -42,7 +42,13 @@ void CEstimationCommands::ReportMissing(const char* fileName) {
 
 bool CEstimationCommands::WriteEngineInput() {
     const char* failed = nullptr;
-    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+    const CCaseFileWriter::Result caseFile =
+        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+    if (caseFile.Refused()) {
+        CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
+        return false;
+    }
+    if (!caseFile)
         failed = files::kCaseFile;
     else if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
         failed = files::kMeasurements;
@@ -64,8 +70,8 @@ void CEstimationCommands::RunWlsEstimation() {
         if (!WriteEngineInput()) return;
         // Results of an earlier run must never pass for this run's.
         std::error_code ignored;
-        for (const char* name :
-             {files::kMeasurementEstimates, files::kVoltageEstimates, files::kNormalizedResiduals})
+        for (const char* name : {files::kMeasurementEstimates, files::kVoltageEstimates,
+                                 files::kNormalizedResiduals, files::kErrorLog})
             std::filesystem::remove(name, ignored);
         m_runEstimator();
     }
@@ -76,7 +82,7 @@ void CEstimationCommands::RunWlsEstimation() {
         zhat && (m_app.m_resultFileSwitch == 4817 || std::fscanf(zhat.get(), "%d", &code) == 1);
     if (!statusRead) return ReportMissing(files::kMeasurementEstimates);
     CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, {}).ClearAnalysisResults();
-    if (code != 0) return m_errors.ReportError(m_ui, code);
+    if (code != 0) return m_errors.ReportEngineError(m_ui, code);
 
     CEstimationResults::ReadMeasurementEstimates(m_doc, zhat.get());
     if (File vhat{std::fopen(files::kVoltageEstimates, "rb")})

@@ -22,7 +22,13 @@ CLavCommands::CLavCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& u
 
 bool CLavCommands::WriteEngineInput() {
     const char* failed = nullptr;
-    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+    const CCaseFileWriter::Result caseFile =
+        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+    if (caseFile.Refused()) {
+        CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
+        return false;
+    }
+    if (!caseFile)
         failed = files::kCaseFile;
     else if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
         failed = files::kMeasurements;
@@ -43,8 +49,8 @@ void CLavCommands::RunLavEstimation() {
     if (!WriteEngineInput()) return;
     // Results of an earlier run must never pass for this run's.
     std::error_code ignored;
-    for (const char* name :
-         {files::kMeasurementEstimates, files::kVoltageEstimates, files::kNormalizedResiduals})
+    for (const char* name : {files::kMeasurementEstimates, files::kVoltageEstimates,
+                             files::kNormalizedResiduals, files::kErrorLog})
         std::filesystem::remove(name, ignored);
     m_runEstimator();
 
@@ -57,7 +63,7 @@ void CLavCommands::RunLavEstimation() {
         return;
     }
     CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, {}).ClearAnalysisResults();
-    if (*code != 0) return m_errors.ReportError(m_ui, *code);
+    if (*code != 0) return m_errors.ReportEngineError(m_ui, *code);
     ReadMeasurementEstimates(estimates);
     CResultFile voltages(files::kVoltageEstimates);
     ReadVoltageEstimates(voltages);

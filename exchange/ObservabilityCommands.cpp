@@ -27,7 +27,10 @@ void CObservabilityCommands::RunObservability() {
         return m_errors.ReportError(m_ui, CPowerFlowCommands::kTooManyBuses);
     CWaitCursor wait(m_ui);
     const char* failed = nullptr;
-    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+    const CCaseFileWriter::Result caseFile =
+        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+    if (caseFile.Refused()) return CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
+    if (!caseFile)
         failed = files::kCaseFile;
     else if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
         failed = files::kMeasurements;
@@ -41,6 +44,7 @@ void CObservabilityCommands::RunObservability() {
     // An answer left by an earlier run must never pass for this run's.
     std::error_code ignored;
     std::filesystem::remove(files::kObservability, ignored);
+    std::filesystem::remove(files::kErrorLog, ignored);
     m_runObservability();
 
     CResultFile result(files::kObservability);
@@ -53,7 +57,7 @@ void CObservabilityCommands::RunObservability() {
     }
     // The clear of the current mode (every branch observable, residuals cleared).
     CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, {}).ClearAnalysisResults();
-    if (*code != 0) return m_errors.ReportError(m_ui, *code);
+    if (*code != 0) return m_errors.ReportEngineError(m_ui, *code);
     int from = 0, to = 0;
     while (result.ReadInt(from) && result.ReadInt(to)) {
         for (const auto& line : m_doc.LineArray())

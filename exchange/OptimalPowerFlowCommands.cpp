@@ -32,7 +32,13 @@ COptimalPowerFlowCommands::COptimalPowerFlowCommands(CSkemtorDoc& doc, CSkemtorA
 
 bool COptimalPowerFlowCommands::WriteEngineInput() {
     const char* failed = nullptr;
-    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+    const CCaseFileWriter::Result caseFile =
+        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+    if (caseFile.Refused()) {
+        CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
+        return false;
+    }
+    if (!caseFile)
         failed = files::kCaseFile;
     else if (!CCaseFileWriter::WritePowerFlowParameters(m_app, files::kPowerFlowParameters))
         failed = files::kPowerFlowParameters;
@@ -52,7 +58,7 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
     // Results of an earlier run must never pass for this run's.
     std::error_code ignored;
     for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults,
-                             files::kOptimalPowerFlowReport})
+                             files::kOptimalPowerFlowReport, files::kErrorLog})
         std::filesystem::remove(name, ignored);
     m_runOptimalPowerFlow();
 
@@ -70,7 +76,7 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
         return;
     }
     CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, [] {}).ClearAnalysisResults();
-    if (*code != 0) return m_errors.ReportError(m_ui, *code);
+    if (*code != 0) return m_errors.ReportEngineError(m_ui, *code);
     ReadBusResults(buses);
     ReadBranchResults(branches);
     m_app.m_resultState = CSkemtorApp::kOptimalPowerFlowResults;

@@ -247,14 +247,17 @@ int CPlacementCommands::AddProposedMeters(std::FILE* proposals) {
 void CPlacementCommands::RunMeterPlacement() {
     {
         CWaitCursor wait(m_ui);
-        if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
-            return CannotWrite(files::kCaseFile);
+        const CCaseFileWriter::Result caseFile =
+            CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+        if (caseFile.Refused()) return CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
+        if (!caseFile) return CannotWrite(files::kCaseFile);
         if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
             return CannotWrite(files::kMeasurements);
         if (!WritePlacementCosts()) return CannotWrite(files::kMeterCost);
         std::error_code ignored;
         std::filesystem::remove(files::kAddedMeters, ignored);
         std::filesystem::remove(files::kPlacementStatus, ignored);
+        std::filesystem::remove(files::kErrorLog, ignored);
         m_runPlacement();
     }
     CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, {}).ClearAnalysisResults();
@@ -266,7 +269,7 @@ void CPlacementCommands::RunMeterPlacement() {
                          CUserInterface::Icon::Exclamation);
         return;
     }
-    if (code != 0) return m_errors.ReportError(m_ui, code);
+    if (code != 0) return m_errors.ReportEngineError(m_ui, code);
     File proposals(std::fopen(files::kAddedMeters, "rb"));
     if (!proposals) {
         m_ui.ShowMessage(kErrorTitle, CPowerFlowCommands::MissingFileMessage(files::kAddedMeters),

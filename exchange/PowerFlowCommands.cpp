@@ -2,6 +2,7 @@
 
 #include "engine/core/ExchangeFiles.h"
 #include "exchange/CaseFileWriter.h"
+#include "exchange/ConvergenceSummary.h"
 #include "exchange/ErrorReporter.h"
 #include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
@@ -9,6 +10,7 @@
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -46,8 +48,50 @@ bool CPowerFlowCommands::ReportMissing(const std::string& fileName) {
     return false;
 }
 
+bool CPowerFlowCommands::ReportRefused(const CCaseFileWriter::Result& refused) {
+    ShowRefusal(m_ui, refused);
+    return false;
+}
+
+void CPowerFlowCommands::ShowRefusal(CUserInterface& ui, const CCaseFileWriter::Result& refused) {
+    ui.ShowMessage(kErrorTitle, refused.message, CUserInterface::Icon::Exclamation);
+}
+
 void CPowerFlowCommands::ReportError(int code) {
     m_errors.ReportError(m_ui, code);
+}
+
+void CPowerFlowCommands::ReportEngineError(int code) {
+    m_errors.ReportEngineError(m_ui, code);
+}
+
+std::string CPowerFlowCommands::NotConvergedMessage(const CConvergenceSummary& summary) {
+    const int n = summary.Iterations();
+    std::string text = "The power flow did not converge in " + std::to_string(n) +
+                       (n == 1 ? " iteration" : " iterations");
+    if (const std::optional<double> largest = summary.LargestMismatch()) {
+        char mismatch[64];
+        if (std::isfinite(*largest))
+            std::snprintf(mismatch, sizeof mismatch, " (largest mismatch %.6g p.u.)", *largest);
+        else
+            std::snprintf(mismatch, sizeof mismatch,
+                          " (largest mismatch too large to print, over 1e9 p.u.)");
+        text += mismatch;
+    }
+    return text + "; the results shown are not a solution.";
+}
+
+void CPowerFlowCommands::ReportNotConverged(const CConvergenceSummary& summary) {
+    m_ui.ShowMessage(kNotConvergedTitle, NotConvergedMessage(summary),
+                     CUserInterface::Icon::Exclamation);
+}
+
+std::optional<bool>
+CPowerFlowCommands::ReadConvergence(std::optional<CConvergenceSummary>& summary) const {
+    summary = CConvergenceSummary::Read(files::kPowerFlowReport);
+    if (!summary) return std::nullopt;
+    return summary->Converged(m_app.m_pfMaxIterations, m_app.m_pfMaxPMismatch,
+                              m_app.m_pfMaxQMismatch);
 }
 
 bool CPowerFlowCommands::HasSlackBus() const {
@@ -58,9 +102,11 @@ bool CPowerFlowCommands::HasSlackBus() const {
 
 bool CPowerFlowCommands::WriteInputAndRunEngine() {
     const char* failed = nullptr;
+    CCaseFileWriter::Result caseFile;
     {
         CWaitCursor wait(m_ui);
-        if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+        caseFile = CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+        if (!caseFile)
             failed = files::kCaseFile;
         else if (!CCaseFileWriter::WritePowerFlowParameters(m_app, files::kPowerFlowParameters))
             failed = files::kPowerFlowParameters;
@@ -68,6 +114,7 @@ bool CPowerFlowCommands::WriteInputAndRunEngine() {
             RunEngine();
     }
     if (!failed) return true;
+    if (caseFile.Refused()) return ReportRefused(caseFile);
     m_ui.ShowMessage(kErrorTitle,
                      std::string("Cannot write ") + failed +
                          " in the working folder.  The analysis was not run.",
@@ -79,7 +126,8 @@ void CPowerFlowCommands::RunEngine() {
     // Results of an earlier run must never pass for this run's: an engine that ends
     // before writing its files then leaves them missing, which the readers report.
     std::error_code ignored;
-    for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults})
+    for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults,
+                             files::kPowerFlowReport, files::kErrorLog})
         std::filesystem::remove(name, ignored);
     m_runPowerFlow();
 }
@@ -108,8 +156,17 @@ void CPowerFlowCommands::RunPowerFlow() {
     CResultFile branches(files::kBranchResults);
     const std::optional<int> code = ReadRunStatus(buses, branches);
     if (!code) return;
+    // Status 0 also ends a run that used up its iterations with mismatches above the
+    // tolerances: its rows are no solution, so none of them reaches the diagram.
+    std::optional<CConvergenceSummary> summary;
+    std::optional<bool> converged;
+    if (*code == 0 && !(converged = ReadConvergence(summary))) {
+        ReportMissing(files::kPowerFlowReport);
+        return;
+    }
     ClearAnalysisResults();
-    if (*code != 0) return ReportError(*code);
+    if (*code != 0) return ReportEngineError(*code);
+    if (!*converged) return ReportNotConverged(*summary);
     ReadBusResults(buses);
     ReadBranchResults(branches);
     m_app.m_resultState = CSkemtorApp::kPowerFlowResults;
@@ -171,7 +228,17 @@ void CPowerFlowCommands::UsePowerFlowResults() {
     CResultFile buses(files::kBusResults);
     const std::optional<int> code = ReadRunStatus(buses, branches);
     if (!code) return;
-    if (*code != 0) return ReportError(*code);
+    if (*code != 0) return ReportEngineError(*code);
+    // Meters filled from a state that is no solution would pass nonsense on as
+    // measurements.
+    std::optional<CConvergenceSummary> summary;
+    const std::optional<bool> converged = ReadConvergence(summary);
+    if (!converged) return (void)ReportMissing(files::kPowerFlowReport);
+    if (!*converged) {
+        // Meters placed while the toggle is on would take their values from it too.
+        m_app.m_usePowerFlowResults = false;
+        return ReportNotConverged(*summary);
+    }
     UpdateMeasurements(branches, buses);
 }
 
@@ -275,7 +342,10 @@ void CPowerFlowCommands::CreateIeeeDataFile() {
     const std::optional<std::string> chosen = m_ui.AskSaveFileName(dataFileRequest("pfinput.dat"));
     if (!chosen) return;
     const std::string target = inWorkingDirectory(*chosen);
-    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, target))
+    const CCaseFileWriter::Result written = CCaseFileWriter::WriteCaseFile(m_doc, m_app, target);
+    if (written.Refused())
+        ReportRefused(written);
+    else if (!written)
         m_ui.ShowMessage(kErrorTitle, "Cannot write " + target + ".",
                          CUserInterface::Icon::Exclamation);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/CaseFileWriter.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +40,14 @@ public:
 
     // The message shown when a result file cannot be opened or read.
     static std::string MissingFileMessage(const std::string& fileName);
+    // The warning for a run that used up its iterations: "The power flow did not
+    // converge in N iterations (largest mismatch ... p.u.); the results shown are not a
+    // solution."
+    static std::string NotConvergedMessage(const class CConvergenceSummary& summary);
+    // A case the case file cannot hold: the writer's message, which names the element
+    // and the field at fault. Every analysis that writes the case shows it so.
+    static void ShowRefusal(CUserInterface& ui, const CCaseFileWriter::Result& refused);
+    static constexpr const char* kNotConvergedTitle = "Warning: Power Flow Not Converged";
 
 private:
     bool HasSlackBus() const;
@@ -51,8 +61,15 @@ private:
     // and for a successful run that branchotp.dat is there too. A missing or unreadable
     // file is reported and gives nothing; otherwise the engine's status (0 success).
     std::optional<int> ReadRunStatus(class CResultFile& buses, class CResultFile& branches);
+    // For a run with status 0: whether its report's convergence summary says that it
+    // converged. A report without a summary is reported as missing (nothing); a run
+    // that used up its iterations is reported with NotConvergedMessage (false).
+    std::optional<bool> ReadConvergence(std::optional<class CConvergenceSummary>& summary) const;
+    void ReportNotConverged(const class CConvergenceSummary& summary);
     bool ReportMissing(const std::string& fileName);
+    bool ReportRefused(const CCaseFileWriter::Result& refused);
     void ReportError(int code);
+    void ReportEngineError(int code);
     void ReadBusResults(class CResultFile& file);
     void ReadBranchResults(class CResultFile& file);
     void UpdateMeasurements(class CResultFile& branches, class CResultFile& buses);

@@ -50,6 +50,7 @@ void CShortCircuitCommands::RunShortCircuit() {
     std::error_code ignored;
     std::filesystem::remove(files::kShortCircuitBuses, ignored);
     std::filesystem::remove(files::kShortCircuitLines, ignored);
+    std::filesystem::remove(files::kErrorLog, ignored);
     m_runShortCircuit();
 
     auto missing = [&](const char* name) {
@@ -68,7 +69,7 @@ void CShortCircuitCommands::RunShortCircuit() {
     m_app.m_resultState = CSkemtorApp::kNoResults;
     m_ui.RedrawAllViews();
     if (code != 0) {
-        m_errors.ReportError(m_ui, code);
+        m_errors.ReportEngineError(m_ui, code);
         return;
     }
     ReadBusResults(buses.get());

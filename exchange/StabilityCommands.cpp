@@ -26,7 +26,13 @@ CStabilityCommands::CStabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUser
 
 bool CStabilityCommands::WriteEngineInput() {
     const char* failed = nullptr;
-    if (!CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile))
+    const CCaseFileWriter::Result caseFile =
+        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+    if (caseFile.Refused()) {
+        CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
+        return false;
+    }
+    if (!caseFile)
         failed = files::kCaseFile;
     else if (!CStabilityFileWriter::WriteDynamicData(m_doc, m_app, files::kDynamicData))
         failed = files::kDynamicData;
@@ -56,7 +62,7 @@ void CStabilityCommands::RunTransientStability() {
     }
     // Curves of an earlier run must never pass for this run's.
     std::error_code ignored;
-    for (const char* name : {files::kTransientPlot, files::kTransientStatus})
+    for (const char* name : {files::kTransientPlot, files::kTransientStatus, files::kErrorLog})
         std::filesystem::remove(name, ignored);
     m_runStability();
 
@@ -67,7 +73,7 @@ void CStabilityCommands::RunTransientStability() {
                          CPowerFlowCommands::MissingFileMessage(files::kTransientStatus),
                          CUserInterface::Icon::Exclamation);
     } else if (*code != 0) {
-        m_errors.ReportError(m_ui, *code);
+        m_errors.ReportEngineError(m_ui, *code);
     } else {
         m_app.m_resultState = CSkemtorApp::kTransientResults;
     }

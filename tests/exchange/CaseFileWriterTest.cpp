@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 using tarvex::test::readFileText;
@@ -144,6 +148,77 @@ TEST_F(CaseFileWriterTest, ReplacesAnOlderFile) {
 TEST_F(CaseFileWriterTest, ReportsAFileThatCannotBeCreated) {
     EXPECT_FALSE(CCaseFileWriter::WriteCaseFile(doc, app, "no-such-dir/pfinput.dat"));
     EXPECT_FALSE(CCaseFileWriter::WritePowerFlowParameters(app, "no-such-dir/pfparam.dat"));
+}
+
+// A value wider than its columns would shift every later field of its line: the whole
+// case is refused with a message that names the element and the field, and no file is
+// created or touched.
+TEST_F(CaseFileWriterTest, AValueThatDoesNotFitItsColumnsIsRefusedAndNothingWritten) {
+    const struct {
+        const char* what;
+        std::function<void(CSkemtorDoc&, CSkemtorApp&)> damage;
+        const char* message;
+    } cases[] = {
+        {"negative voltage", [](CSkemtorDoc& d, CSkemtorApp&) { d.GetBus(2)->m_voltage = -1; },
+         "The case file cannot hold the voltage (p.u.) of bus 3: -1.0000 does not fit columns "
+         "28-33, which hold values from 0.0000 to 9.9999.  Nothing was written."},
+        {"huge load", [](CSkemtorDoc& d, CSkemtorApp&) { d.GetBus(1)->m_loadP = 1e6; },
+         "The case file cannot hold the real load (MW) of bus 2: 1000000.00 does not fit columns "
+         "41-49, which hold values from -99999.99 to 999999.99.  Nothing was written."},
+        {"limit of a PV bus", [](CSkemtorDoc& d, CSkemtorApp&) { d.GetBus(1)->m_qMin = -1e5; },
+         "The case file cannot hold the Mvar MIN of bus 2: -100000.00 does not fit columns "
+         "99-106, which hold values from -9999.99 to 99999.99.  Nothing was written."},
+        {"bus number", [](CSkemtorDoc& d, CSkemtorApp&) { d.GetBus(0)->m_number = 10000; },
+         "The case file cannot hold the number of bus 10000: 10000 does not fit columns 1-4, "
+         "which hold values from -999 to 9999.  Nothing was written."},
+        {"not a number", [](CSkemtorDoc& d, CSkemtorApp&) { d.GetLine(0)->m_x = std::nan(""); },
+         "The case file cannot hold the reactance (p.u.) of the line from bus 1 to bus 2: "
+         "        nan does not fit columns 30-40, which hold values from -999.999999 to "
+         "9999.999999.  Nothing was written."},
+        {"capacitor",
+         [](CSkemtorDoc& d, CSkemtorApp&) { d.GetCapacitance(1)->m_susceptance = 1e4; },
+         "The case file cannot hold the susceptance of the capacitor at bus 4: 10000.0000 does "
+         "not fit columns 115-122, which hold values from -99.9999 to 999.9999.  Nothing was "
+         "written."},
+        {"MVA base", [](CSkemtorDoc&, CSkemtorApp& a) { a.m_mvaBase = 1000; },
+         "The case file cannot hold the MVA base of the case: 1000.0 does not fit columns 32-36, "
+         "which hold values from -99.9 to 999.9.  Nothing was written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.DeleteContents();
+        SetUp();
+        c.damage(doc, app);
+        const CCaseFileWriter::Result result = CCaseFileWriter::WriteCaseFile(doc, app, "new.dat");
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(result.Refused());
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_FALSE(std::filesystem::exists("new.dat"));
+        app = CSkemtorApp();
+    }
+}
+
+// The largest values that fit are written, and the columns stay where the reader looks.
+TEST_F(CaseFileWriterTest, ValuesAtTheEdgeOfTheirColumnsAreWritten) {
+    doc.GetBus(2)->m_loadP = 999999.99;
+    doc.GetBus(2)->m_loadQ = -999999.99;
+    doc.GetBus(2)->m_voltage = 9.9999;
+    ASSERT_TRUE(CCaseFileWriter::WriteCaseFile(doc, app, "pfinput.dat"));
+    const std::string text = readFileText("pfinput.dat");
+    const std::size_t start = text.find("\n   3 ") + 1;
+    const std::string record = text.substr(start, text.find('\n', start) - start);
+    EXPECT_EQ(record.substr(27, 6), "9.9999");
+    EXPECT_EQ(record.substr(40, 9), "999999.99");
+    EXPECT_EQ(record.substr(49, 10), "-999999.99");
+    EXPECT_EQ(record.size(), 132u);
+}
+
+// A branch that is not written (its breaker is open) is not checked either.
+TEST_F(CaseFileWriterTest, BranchesOutOfServiceAreNotChecked) {
+    for (const auto& line : doc.LineArray())
+        if ((line->m_bus1 == 1 && line->m_bus2 == 4) || (line->m_bus1 == 4 && line->m_bus2 == 1))
+            line->m_r = 1e6;
+    EXPECT_TRUE(CCaseFileWriter::WriteCaseFile(doc, app, "pfinput.dat"));
 }
 
 TEST(CaseFileWriter, SingleSlackBusWithoutCaseNameOrBranches) {

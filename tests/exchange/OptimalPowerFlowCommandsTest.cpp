@@ -89,8 +89,8 @@ TEST_F(OptimalPowerFlowCommandsTest, GeneratorFileMatchesTheGoldenFile) {
 
 TEST_F(OptimalPowerFlowCommandsTest, RunBringsTheDispatchIntoBusesAndGeneratorCosts) {
     commands().RunOptimalPowerFlow();
-    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text << readFileText("ERROR.LOG")
-                                     << readFileText("pfinput.dat");
+    ASSERT_TRUE(ui.messages.empty())
+        << ui.messages[0].text << readFileText("ERROR.LOG") << readFileText("pfinput.dat");
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kOptimalPowerFlowResults);
     EXPECT_EQ(app.m_powerFlowBusCount, 3);
 
@@ -128,7 +128,11 @@ TEST_F(OptimalPowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResul
     doc.GetGenerator(0)->m_costP = {10, 50, 50, 150};
     commands().RunOptimalPowerFlow();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error: 75.  Cost points not increasing.\n");
+    EXPECT_EQ(ui.messages[0].text,
+              "Error: 75.  Cost points not increasing.\n"
+              "ERROR.LOG:\n"
+              "   DATA ERROR : opfinputgen.dat, GENERATOR AT BUS 2 HAS COST POINTS NOT "
+              "INCREASING IN P\n");
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
     EXPECT_EQ(doc.FindBus(2)->m_pfValid, 0);
 }

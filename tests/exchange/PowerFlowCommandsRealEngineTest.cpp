@@ -29,6 +29,7 @@ using Mode = CSkemtorApp::Mode;
 using Complex = std::complex<double>;
 
 const char* const kCatalogue = "1 Zero impedance branch.\n"
+                               "3 The case could not be read.\n"
                                "5\nA bus is not connected.\n"
                                "100 No slack bus.\n"
                                "101 Too many buses.\n";
@@ -217,7 +218,8 @@ TEST_F(RealEngineCommandsTest, BusLimitAndSlackChecksComeBeforeAnyFile) {
     commands().RunPowerFlow();
     EXPECT_TRUE(fs::exists("pfinput.dat"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error: 5.  A bus is not connected.\n");
+    EXPECT_EQ(ui.messages[0].text,
+              "Error: 5.  A bus is not connected.\nERROR.LOG:\n    BDIAG ( 4 ) = 0 \n");
 
     fs::remove("pfinput.dat");
     while (doc.GetBusCount() > 3) doc.RemoveBus(doc.GetBusCount() - 1);
@@ -229,8 +231,9 @@ TEST_F(RealEngineCommandsTest, BusLimitAndSlackChecksComeBeforeAnyFile) {
     EXPECT_FALSE(fs::exists("pfinput.dat"));
 }
 
-// A failing case after a good run: the status is shown with its catalogue text, and the
-// results of the earlier run are gone from the diagram.
+// A failing case after a good run: the status is shown with its catalogue text and the
+// engine's own line naming the record at fault, and the results of the earlier run are
+// gone from the diagram.
 TEST_F(RealEngineCommandsTest, EngineStatusIsShownThroughTheCatalogue) {
     const struct {
         const char* what;
@@ -239,10 +242,12 @@ TEST_F(RealEngineCommandsTest, EngineStatusIsShownThroughTheCatalogue) {
     } cases[] = {
         {"branch without impedance",
          [](CSkemtorDoc& d) { d.GetLine(1)->m_r = d.GetLine(1)->m_x = 0; },
-         "Error: 1.  Zero impedance branch.\n"},
+         "Error: 1.  Zero impedance branch.\n"
+         "ERROR.LOG:\n"
+         "   DATA ERROR : BRANCH  1-  3 PARAMETERS ARE ALL ZERO \n"},
         {"bus without a branch",
          [](CSkemtorDoc& d) { d.AddBus(std::make_unique<CBus>(900, 0, 1, 4)); },
-         "Error: 5.  A bus is not connected.\n"},
+         "Error: 5.  A bus is not connected.\nERROR.LOG:\n    BDIAG ( 4 ) = 0 \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,6 +380,42 @@ TEST_F(RealEngineCommandsTest, MeasurementUpdateAsksThenFillsTheMetersFromTheEng
     EXPECT_NEAR(current12, std::hypot(line12.m_flowP1, line12.m_flowQ1) / 1.02, 2e-3);
 }
 
+// Two buses with one number: the catalogue only says the case could not be read; the
+// engine's line says which number.
+TEST_F(RealEngineCommandsTest, DuplicateBusNumberIsNamedByTheEngineLog) {
+    doc.GetBus(2)->m_number = 2;
+    commands().RunPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Error Message");
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(text.rfind("Error: 3.  The case could not be read.\nERROR.LOG:\n", 0), 0u) << text;
+    EXPECT_NE(text.find("BUS NUMBER 2 APPEARS ON A SECOND BUS CARD"), std::string::npos) << text;
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
+}
+
+// A load far beyond what the lines can carry: the engine uses up its iterations and
+// reports status 0. The student is told, and no bus or branch shows a value from it.
+TEST_F(RealEngineCommandsTest, UnconvergedRunIsToldAndDrawsNothing) {
+    runSuccessfully();
+    doc.GetBus(2)->m_loadP = 10000;
+    app.m_pfMaxIterations = 8;
+    ui.messages.clear();
+    commands().RunPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].title, CPowerFlowCommands::kNotConvergedTitle);
+    EXPECT_EQ(text.rfind("The power flow did not converge in 8 iterations (largest mismatch ", 0),
+              0u)
+        << text;
+    EXPECT_EQ(text.substr(text.size() - 45), " p.u.); the results shown are not a solution.");
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
+    for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_pfValid, 0);
+    for (const auto& line : doc.LineArray()) {
+        EXPECT_EQ(line->m_flowValid1 + line->m_flowValid2, 0);
+        EXPECT_EQ(line->m_withinLimit, 1);
+    }
+}
+
 // A run that fails leaves the branch file of the earlier run in place; no meter may take
 // its values, even when no bus meter would read the failed status.
 TEST_F(RealEngineCommandsTest, MeasurementUpdateAfterAFailedRunChangesNoMeter) {
@@ -387,7 +428,9 @@ TEST_F(RealEngineCommandsTest, MeasurementUpdateAfterAFailedRunChangesNoMeter) {
     ui.answers = {true};
     commands().UsePowerFlowResults();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error: 1.  Zero impedance branch.\n");
+    EXPECT_EQ(ui.messages[0].text, "Error: 1.  Zero impedance branch.\n"
+                                   "ERROR.LOG:\n"
+                                   "   DATA ERROR : BRANCH  1-  3 PARAMETERS ARE ALL ZERO \n");
     EXPECT_EQ(doc.GetPowerFlow(0)->m_p, 0.25);
     EXPECT_EQ(doc.GetPowerFlow(0)->m_q, 0.125);
     EXPECT_EQ(doc.GetCurrent(0)->m_value, 0.75);

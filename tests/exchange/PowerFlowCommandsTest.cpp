@@ -35,6 +35,29 @@ const char* const kBranchRows = "   1   2  0.8000  0.0500  0.8020  0\n"
                                 "   3   2 -0.4400 -0.1100  0.4600  0\n"
                                 "   2   3  0.9900  0.9900  0.9900  0\n"; // later row: ignored
 
+// The head of the report pfoutput.dat: the convergence summary of a run that converged
+// in its second iteration (tolerances 0.001).
+const char* const kConvergedReport = " THREE BUS\n"
+                                     "            CONVERGENCE SUMMARY \n"
+                                     "   ITER            DELP              DELQ\n"
+                                     "\n"
+                                     "    0.0          0.900000\n"
+                                     "    0.5                            0.400000\n"
+                                     "    1.0          0.000400\n"
+                                     "    1.5                            0.000200\n"
+                                     "\n";
+
+// The same network's summary after the iteration limit of 2 was used up.
+const char* const kUnconvergedReport = " THREE BUS\n"
+                                       "            CONVERGENCE SUMMARY \n"
+                                       "   ITER            DELP              DELQ\n"
+                                       "\n"
+                                       "    0.0         95.250000\n"
+                                       "    0.5                           40.125000\n"
+                                       "    1.0        102.500000\n"
+                                       "    1.5                           37.750000\n"
+                                       "\n";
+
 // A three-bus network: slack 1, PV 2, PQ 3; line 1-2 and two parallel branches between
 // 2 and 3 drawn in opposite directions.
 class PowerFlowCommandsTest : public ::testing::Test {
@@ -55,6 +78,8 @@ protected:
             ++engineRuns;
             writeFileText("busotp.dat", busRows);
             writeFileText("branchotp.dat", branchRows);
+            writeFileText("pfoutput.dat", report);
+            if (!log.empty()) writeFileText("ERROR.LOG", log);
         };
     }
 
@@ -72,6 +97,8 @@ protected:
     CErrorReporter errors{{}};
     std::string busRows = kBusRows;
     std::string branchRows = kBranchRows;
+    std::string report = kConvergedReport;
+    std::string log;
     int engineRuns = 0;
     std::function<void()> engine;
 };
@@ -188,6 +215,98 @@ TEST_F(PowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResultsStayC
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
     EXPECT_EQ(doc.GetBus(2)->m_pfValid, 0);
     EXPECT_EQ(doc.GetLine(0)->m_flowValid1, 0);
+}
+
+// The engine's own lines name what the catalogue text cannot: they are shown under it.
+// A log left by an earlier run is never shown for this one.
+TEST_F(PowerFlowCommandsTest, EngineStatusShowsTheEngineLogUnderTheCatalogueText) {
+    busRows = " 6\n";
+    log = "\n  Power Flow Algorithm Failed to Converge !\n";
+    commands().RunPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Error Message");
+    EXPECT_EQ(ui.messages[0].text, "Error: 6.  The power flow diverged.\n"
+                                   "ERROR.LOG:\n"
+                                   "    Power Flow Algorithm Failed to Converge !\n");
+
+    log.clear(); // this run writes no log: the earlier one must not show
+    ui.messages.clear();
+    commands().RunPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Error: 6.  The power flow diverged.\n");
+}
+
+// A run that used up its iterations has status 0, but its rows are no solution: the
+// student is told so, and nothing of them reaches the diagram or the meters.
+TEST_F(PowerFlowCommandsTest, UnconvergedRunWarnsAndImportsNothing) {
+    doc.AddVoltage(std::make_unique<CVoltage>(0, 0, 0, 3, 1.01, 0.001));
+    commands().RunPowerFlow(); // a good run first: its results must go
+    ASSERT_EQ(app.m_resultState, CSkemtorApp::kPowerFlowResults);
+    app.m_pfMaxIterations = 2;
+    report = kUnconvergedReport;
+    commands().RunPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Warning: Power Flow Not Converged");
+    EXPECT_EQ(ui.messages[0].text,
+              "The power flow did not converge in 2 iterations (largest mismatch 102.5 p.u.); "
+              "the results shown are not a solution.");
+    EXPECT_EQ(ui.messages[0].waitDepth, 0);
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
+    for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_pfValid, 0);
+    for (const auto& line : doc.LineArray()) {
+        EXPECT_EQ(line->m_flowValid1 + line->m_flowValid2, 0);
+        EXPECT_EQ(line->m_withinLimit, 1); // no branch turns red
+    }
+    EXPECT_EQ(doc.GetBus(2)->m_voltage, 1.0); // the PQ bus keeps its flat start
+
+    ui.messages.clear();
+    ui.answers = {true};
+    commands().UsePowerFlowResults();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Warning: Power Flow Not Converged");
+    EXPECT_EQ(doc.GetVoltage(0)->m_value, 1.01);
+    EXPECT_FALSE(app.m_usePowerFlowResults); // later meters take nothing from it either
+
+    // The same summary within a larger limit is a run that stopped early: converged.
+    app.m_pfMaxIterations = 100;
+    report = kConvergedReport;
+    ui.messages.clear();
+    commands().RunPowerFlow();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kPowerFlowResults);
+}
+
+TEST_F(PowerFlowCommandsTest, AReportWithoutConvergenceSummaryChangesNothing) {
+    commands().RunPowerFlow();
+    report = "";
+    ui.messages.clear();
+    commands().RunPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("pfoutput.dat"), std::string::npos);
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kPowerFlowResults);
+    EXPECT_EQ(doc.GetBus(2)->m_pfValid, 1);
+}
+
+// A value the case file cannot hold stops every command that writes the case, with the
+// writer's message, before the engine runs on anything.
+TEST_F(PowerFlowCommandsTest, AValueTheCaseFileCannotHoldStopsBeforeTheEngine) {
+    doc.GetBus(2)->m_voltage = -1.0;
+    commands().RunPowerFlow();
+    ui.answers = {true};
+    commands().UsePowerFlowResults();
+    ui.fileNames = {std::string("copy.dat")};
+    commands().CreateIeeeDataFile();
+    EXPECT_EQ(engineRuns, 0);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    for (const auto& message : ui.messages) {
+        EXPECT_EQ(message.title, "Error Message");
+        EXPECT_EQ(message.text.rfind("The case file cannot hold the voltage (p.u.) of bus 3", 0),
+                  0u)
+            << message.text;
+        EXPECT_EQ(message.waitDepth, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists("pfinput.dat"));
+    EXPECT_FALSE(std::filesystem::exists("copy.dat"));
 }
 
 // An error box under a wait cursor looks like a hung program: every failure of a run,

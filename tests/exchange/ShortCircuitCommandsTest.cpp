@@ -139,7 +139,11 @@ TEST_F(ShortCircuitCommandsTest, AStatusIsShownFromTheCatalogueAndTheResultsStay
     doc.GetZground(0)->m_posEnabled = 0; // no source left
     commands(tarvex::engine::shortcircuit::SHORTCKT).RunShortCircuit();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error: 53.  No source.\n");
+    EXPECT_EQ(ui.messages[0].text,
+              "Error: 53.  No source.\n"
+              "ERROR.LOG:\n"
+              "   SHORT CIRCUIT: FAULTED BUS 2 HAS NO POSITIVE-SEQUENCE PATH TO GROUND (NO "
+              "SOURCE)\n");
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
     EXPECT_EQ(doc.GetBus(0)->m_scCurrent, 7);
 }
