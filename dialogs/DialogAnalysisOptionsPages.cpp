@@ -30,7 +30,9 @@ public:
                  bool across = false) {
         QBoxLayout* row = across ? static_cast<QBoxLayout*>(new QHBoxLayout)
                                  : static_cast<QBoxLayout*>(new QVBoxLayout);
-        if (!label.isEmpty()) row->addWidget(m_page->Label(label));
+        // The label's mnemonic moves the focus to the first button of its row.
+        if (!label.isEmpty())
+            row->addWidget(m_page->Label(label, buttons.empty() ? nullptr : buttons.front()));
         for (QAbstractButton* button : buttons) row->addWidget(button);
         row->addStretch();
         m_layout->addLayout(row);
@@ -90,7 +92,7 @@ CDialogAnalysisOptionsPage* CDialogAnalysisOptionsPages::PowerFlowParameters() {
     Column column(page);
     QFormLayout* form = column.Form();
     addInteger(page, form, "Max. Iterations:", 1083, &App::m_pfMaxIterations);
-    addReal(page, form, "Max. P. msimatch:", 1084, &App::m_pfMaxPMismatch, Format::Shortest);
+    addReal(page, form, "Max. P. mismatch:", 1084, &App::m_pfMaxPMismatch, Format::Shortest);
     addReal(page, form, "Max. Q. mismatch:", 1085, &App::m_pfMaxQMismatch, Format::Shortest);
     column.Buttons(
         page->ChoiceButtons(&App::m_qLimitsIgnored, {{1086, "Enforce", 0}, {1087, "Ignore", 1}}),

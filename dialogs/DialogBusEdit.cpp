@@ -1,6 +1,7 @@
 #include "dialogs/DialogBusEdit.h"
 
 #include "dialogs/SpinButtons.h"
+#include "exchange/CaseFileColumn.h"
 #include "model/Bus.h"
 
 #include <QGridLayout>
@@ -34,6 +35,8 @@ CDialogBusEdit::CDialogBusEdit(const CBus& bus, QWidget* parent)
     AddNumberRow(bottom, 0, QStringLiteral("&Area Number:"), kArea, Kind::Integer, bus.m_area);
     layout->addLayout(bottom);
     AddOkCancel(layout);
+    LimitToBusNumbers(kNumber);
+    LimitToColumn(kArea, CaseColumns::kBusArea, QStringLiteral("The area number"));
 }
 
 void CDialogBusEdit::Step(int spinId, int direction) {

@@ -1,5 +1,6 @@
 #include "dialogs/DialogBusPowerFlow.h"
 
+#include "exchange/CaseFileColumn.h"
 #include "model/Bus.h"
 
 #include <QButtonGroup>
@@ -63,6 +64,18 @@ CDialogBusPowerFlow::CDialogBusPowerFlow(const CBus& bus, QWidget* parent)
     AddNumberRow(data, 6, QStringLiteral("Mvar MAX:"), kQMax, Kind::Real, bus.m_qMax, "%f", mvar);
     AddNumberRow(data, 7, QStringLiteral("Mvar MIN:"), kQMin, Kind::Real, bus.m_qMin, "%f", mvar);
     AddOkCancel(layout);
+
+    // What the power flow case file can hold, in words a student can check.
+    namespace c = CaseColumns;
+    LimitToBusNumbers(kNumber);
+    Fields().SetRange(kVoltage, 0.0, 2.0, false,
+                      QStringLiteral("The bus voltage must be above 0 and at most 2 p.u."));
+    LimitToColumn(kGenP, c::kGenP, QStringLiteral("Real Generation (MW)"));
+    LimitToColumn(kGenQ, c::kGenQ, QStringLiteral("Reactive Generation (MVAr)"));
+    LimitToColumn(kLoadP, c::kLoadP, QStringLiteral("Real Load (MW)"));
+    LimitToColumn(kLoadQ, c::kLoadQ, QStringLiteral("Reactive Load (MVAr)"));
+    LimitToColumn(kQMax, c::kQMax, QStringLiteral("Mvar MAX"));
+    LimitToColumn(kQMin, c::kQMin, QStringLiteral("Mvar MIN"));
 
     // On opening the generation of a slack bus, and the reactive generation of a PV
     // bus, are shown but fixed; limits only apply to a PV bus.

@@ -1,5 +1,6 @@
 #include "dialogs/DialogCapacitance.h"
 
+#include "exchange/CaseFileColumn.h"
 #include "model/Capacitance.h"
 
 #include <QGridLayout>
@@ -7,15 +8,16 @@
 #include <QVBoxLayout>
 
 CDialogCapacitance::CDialogCapacitance(const CCapacitance& shunt, QWidget* parent)
-    : CElementDialog(QStringLiteral("Capacitance Measurement Data"), parent) {
+    : CElementDialog(QStringLiteral("Capacitor Data"), parent) {
     using Kind = CDialogFields::Kind;
     auto* layout = new QVBoxLayout(this);
     QGridLayout* grid = nullptr;
     layout->addWidget(Group(QStringLiteral("Capacitance Data"), grid));
-    AddNumberRow(grid, 0, QStringLiteral("&Suceptance: "), kSusceptance, Kind::Real,
+    AddNumberRow(grid, 0, QStringLiteral("&Susceptance: "), kSusceptance, Kind::Real,
                  shunt.m_susceptance, "%f");
     AddNumberRow(grid, 1, QStringLiteral("&Bus: "), kBus, Kind::Integer, shunt.m_bus);
     Fields().SetDisplay(kBus);
+    LimitToColumn(kSusceptance, CaseColumns::kShuntB, QStringLiteral("The susceptance (p.u.)"));
     AddOkCancel(layout);
 }
 

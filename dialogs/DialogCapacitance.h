@@ -4,7 +4,7 @@
 
 class CCapacitance;
 
-// "Capacitance Measurement Data": the shunt susceptance at a bus (the bus is shown).
+// "Capacitor Data": the shunt susceptance at a bus (the bus is shown).
 class CDialogCapacitance : public CElementDialog {
 public:
     enum Id { kBus = 1031, kSusceptance = 1036 };

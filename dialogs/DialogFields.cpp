@@ -112,6 +112,30 @@ void CDialogFields::SetValue(int id, double value) {
     SetTextQuietly(*field, KeptText(*field));
 }
 
+void CDialogFields::SetRange(int id, double lowest, double highest, bool lowestIncluded,
+                             const QString& message) {
+    Field* field = Find(id);
+    if (!field) return;
+    field->ranged = true;
+    field->lowest = lowest;
+    field->highest = highest;
+    field->lowestIncluded = lowestIncluded;
+    field->rangeMessage = message;
+}
+
+bool CDialogFields::InRange(const Field& field) {
+    if (!field.ranged || !field.edit->isEnabled()) return true;
+    const double v = field.value;
+    const bool aboveLowest = field.lowestIncluded ? v >= field.lowest : v > field.lowest;
+    return std::isfinite(v) && aboveLowest && v <= field.highest;
+}
+
+void CDialogFields::Refuse(Field& field, const QString& message) {
+    m_lastInvalid = field.edit;
+    CDialogHooks::ShowMessage(m_owner, CDialogHooks::ProgramTitle(), message, QMessageBox::Warning);
+    SelectField(field.edit);
+}
+
 double CDialogFields::Value(int id) const {
     const Field* field = Find(id);
     return field ? field->value : 0.0;
@@ -128,30 +152,36 @@ QString CDialogFields::Text(int id) const {
 
 bool CDialogFields::Validate() {
     m_lastInvalid = nullptr;
+    // What the disabled fields show ("None" or a display value), for a refused OK to
+    // put back: the dialog stays open as it was.
+    std::vector<std::pair<Field*, QString>> shown;
     for (Field& field : m_fields)
-        if (!field.edit->isEnabled()) SetTextQuietly(field, KeptText(field));
+        if (!field.edit->isEnabled()) {
+            shown.emplace_back(&field, field.edit->text());
+            SetTextQuietly(field, KeptText(field));
+        }
+    auto refuse = [&](Field& field, const QString& message) {
+        for (auto& [disabled, text] : shown) SetTextQuietly(*disabled, text);
+        Refuse(field, message);
+        return false;
+    };
     for (Field& field : m_fields) {
         const QString text = field.edit->text();
         if (field.kind == Kind::Text) {
             field.text = text;
             continue;
         }
+        std::optional<double> parsed;
         if (field.kind == Kind::Integer) {
-            if (const auto parsed = ParseInteger(text)) {
-                field.value = *parsed;
-                continue;
-            }
-        } else if (const auto parsed = ParseReal(text)) {
-            field.value = *parsed;
-            continue;
+            if (const auto integer = ParseInteger(text)) parsed = *integer;
+        } else {
+            parsed = ParseReal(text);
         }
-        m_lastInvalid = field.edit;
-        CDialogHooks::ShowMessage(
-            m_owner, CDialogHooks::ProgramTitle(),
-            QString::fromLatin1(field.kind == Kind::Integer ? kIntegerMessage : kNumberMessage),
-            QMessageBox::Warning);
-        SelectField(field.edit);
-        return false;
+        if (!parsed)
+            return refuse(field, QString::fromLatin1(field.kind == Kind::Integer ? kIntegerMessage
+                                                                                 : kNumberMessage));
+        field.value = *parsed;
+        if (!InRange(field)) return refuse(field, field.rangeMessage);
     }
     return true;
 }

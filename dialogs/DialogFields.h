@@ -40,6 +40,11 @@ public:
     void SetActive(int id, bool active);
     // Changes the kept value and shows it in the field's kept format.
     void SetValue(int id, double value);
+    // The values an enabled field accepts on OK: from `lowest` (or above it, when
+    // `lowestIncluded` is false) to `highest`. Outside them OK shows `message` and
+    // selects the field. A disabled field is not checked: the user cannot change it.
+    void SetRange(int id, double lowest, double highest, bool lowestIncluded,
+                  const QString& message);
 
     double Value(int id) const;
     int IntValue(int id) const;
@@ -47,7 +52,9 @@ public:
 
     // The OK step: fills the disabled fields, parses every field and stores the results
     // as the values. On the first field that does not parse it shows the standard
-    // message, selects that field and returns false.
+    // message (on the first enabled one outside its range, that range's message),
+    // selects that field and returns false; the disabled fields then show again what
+    // they showed before ("None" stays "None").
     bool Validate();
     // Gives the field the focus with its whole text selected.
     static void SelectField(QLineEdit* edit);
@@ -69,6 +76,10 @@ private:
         QLineEdit* edit = nullptr;
         double value = 0.0;
         QString text;
+        bool ranged = false;
+        double lowest = 0.0, highest = 0.0;
+        bool lowestIncluded = true;
+        QString rangeMessage;
     };
 
     Field* Find(int id);
@@ -77,6 +88,8 @@ private:
     void SetTextQuietly(Field& field, const QString& text);
     void FollowText(Field& field, const QString& text) const;
     static QString KeptText(const Field& field);
+    static bool InRange(const Field& field);
+    void Refuse(Field& field, const QString& message);
 
     QWidget* m_owner;
     std::vector<Field> m_fields;

@@ -12,7 +12,7 @@ CDialogGeneratorTS::CDialogGeneratorTS(const CGenerator& generator, QWidget* par
     : QDialog(parent), m_pages(new QTabWidget(this)),
       m_machine(new CDialogGeneratorMachinePage(generator)),
       m_exciter(new CDialogGeneratorExciterPage(generator)) {
-    setWindowTitle(QStringLiteral("Generator Data For Transient Stability Sudies"));
+    setWindowTitle(QStringLiteral("Generator Data For Transient Stability Studies"));
     auto* layout = new QVBoxLayout(this);
     m_pages->addTab(m_machine, QStringLiteral("Generator Data"));
     m_pages->addTab(m_exciter, QStringLiteral("Excitation Data"));

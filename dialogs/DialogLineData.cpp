@@ -1,5 +1,7 @@
 #include "dialogs/DialogLineData.h"
 
+#include "dialogs/DialogHooks.h"
+#include "exchange/CaseFileColumn.h"
 #include "model/Line.h"
 
 #include <QButtonGroup>
@@ -64,6 +66,15 @@ CDialogLineData::CDialogLineData(const CLine& line, QWidget* parent)
                  line.m_mvaLimit, "%d");
     AddOkCancel(layout);
 
+    // What the power flow case file can hold.
+    namespace c = CaseColumns;
+    LimitToColumn(kR, c::kR, QStringLiteral("The resistance (p.u.)"));
+    LimitToColumn(kX, c::kX, QStringLiteral("The reactance (p.u.)"));
+    LimitToColumn(kB, c::kB, QStringLiteral("The susceptance (p.u.)"));
+    LimitToColumn(kTap, c::kTap, QStringLiteral("The tap"));
+    LimitToColumn(kPhase, c::kPhase, QStringLiteral("The phase (degrees)"));
+    LimitToColumn(kMvaLimit, c::kMvaLimit, QStringLiteral("The MVA limit"));
+
     Check(m_transformer ? kTransformer : kLine);
     Check(m_phaseShifter ? kPhaseShifter : kTapChanger);
     Check(m_zeroSeqDisabled ? kZeroDisable : kZeroEnable);
@@ -103,6 +114,21 @@ void CDialogLineData::ChooseZeroSequence(int disabled) {
     Check(disabled ? kZeroDisable : kZeroEnable);
     Fields().SetActive(kR0, !disabled);
     Fields().SetActive(kX0, !disabled);
+}
+
+QString CDialogLineData::NoImpedanceMessage(bool transformer) {
+    return QStringLiteral("The %1 has no impedance: its resistance and reactance are both 0.  "
+                          "The power flow cannot solve a network with it until its reactance "
+                          "is entered.")
+        .arg(transformer ? QStringLiteral("transformer") : QStringLiteral("line"));
+}
+
+void CDialogLineData::accept() {
+    if (!Fields().Validate()) return;
+    if (Fields().Value(kR) == 0.0 && Fields().Value(kX) == 0.0)
+        CDialogHooks::ShowMessage(this, QString::fromLatin1(kNoImpedanceTitle),
+                                  NoImpedanceMessage(m_transformer != 0), QMessageBox::Warning);
+    QDialog::accept();
 }
 
 void CDialogLineData::StoreInto(CLine& line) const {

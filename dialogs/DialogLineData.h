@@ -40,6 +40,12 @@ public:
     // Everything but the end buses.
     void StoreInto(CLine& line) const;
 
+    // OK: after the field checks, a branch without resistance and reactance is
+    // accepted with a warning, since no analysis can use it as it is.
+    void accept() override;
+    static QString NoImpedanceMessage(bool transformer);
+    static constexpr const char* kNoImpedanceTitle = "Warning: No Impedance";
+
 private:
     void ShowTransformerFields();
     void Check(int id);

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 CDialogPowerFlowMeasurement::CDialogPowerFlowMeasurement(const CPowerFlow& meter, QWidget* parent)
-    : CElementDialog(QStringLiteral("Power Flow"), parent), m_pEnabled(meter.m_pEnabled),
-      m_qEnabled(meter.m_qEnabled) {
+    : CElementDialog(QStringLiteral("Power Flow Measurement Data"), parent),
+      m_pEnabled(meter.m_pEnabled), m_qEnabled(meter.m_qEnabled) {
     auto* layout = new QVBoxLayout(this);
     QGridLayout* parts = nullptr;
     layout->addWidget(Group(QStringLiteral("Power Flow Measurements"), parts));

@@ -4,7 +4,7 @@
 
 class CPowerFlow;
 
-// "Power Flow": the real and reactive parts of a branch flow meter, each with its
+// "Power Flow Measurement Data": the real and reactive parts of a branch flow meter, each with its
 // standard deviation and switch, and the direction of measurement (from bus, to bus).
 class CDialogPowerFlowMeasurement : public CElementDialog {
 public:

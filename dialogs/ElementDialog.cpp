@@ -1,5 +1,7 @@
 #include "dialogs/ElementDialog.h"
 
+#include "exchange/CaseFileColumn.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -83,6 +85,17 @@ void CElementDialog::AddMeterPart(QGridLayout* grid, int row, int checkId, const
     grid->addWidget(sdCaption, row, 2);
     grid->addWidget(sdEdit, row, 3);
     BindSwitch(box, enabled, valueId, sdId);
+}
+
+void CElementDialog::LimitToColumn(int id, const CCaseFileColumn& column, const QString& what) {
+    m_fields.SetRange(id, column.Smallest(), column.Largest(), true,
+                      QStringLiteral("%1 must be %2, the values the power flow case file holds.")
+                          .arg(what, QString::fromStdString(column.Range())));
+}
+
+void CElementDialog::LimitToBusNumbers(int id) {
+    m_fields.SetRange(id, 1, CaseColumns::kBusNumber.Largest(), true,
+                      QStringLiteral("The bus number must be from 1 to 9999."));
 }
 
 QGroupBox* CElementDialog::Group(const QString& title, QGridLayout*& grid) {

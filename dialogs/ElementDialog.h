@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class CCaseFileColumn;
 class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
@@ -45,6 +46,11 @@ protected:
                       int& enabled, int valueId, double value, const QString& sdLabel, int sdId,
                       double sd);
     static QGroupBox* Group(const QString& title, QGridLayout*& grid);
+    // The field accepts only what its columns of the power flow case file hold;
+    // `what` names it in the message ("Real Load (MW)").
+    void LimitToColumn(int id, const CCaseFileColumn& column, const QString& what);
+    // Bus numbers: 1 to 9999, the numbers the case file's four columns hold.
+    void LimitToBusNumbers(int id);
     // OK and Cancel at the bottom of the dialog's main layout.
     void AddOkCancel(QBoxLayout* layout);
 

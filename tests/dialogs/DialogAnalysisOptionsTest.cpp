@@ -414,3 +414,21 @@ TEST_F(AnalysisOptionsTest, TheOptionsCommandRunsTheSheetAndRedrawsAfterIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The power flow page reads as meant: "mismatch" spelt right, and the Q limits caption
+// a working mnemonic (Alt+Q reaches the buttons) instead of an ampersand shown as text.
+TEST_F(AnalysisOptionsTest, PowerFlowPageLabelsAreSpeltRightAndTheMnemonicWorks) {
+    const auto made = sheet(Mode::PowerFlow);
+    made->Tabs()->setCurrentIndex(1);
+    CDialogAnalysisOptionsPage& page = *made->Page(1);
+    QLabel* mismatch = label(page, "Max. P. mismatch:");
+    ASSERT_NE(mismatch, nullptr);
+    EXPECT_EQ(mismatch->buddy(), page.Field(1084));
+    QLabel* limits = label(page, "&Q Limits :");
+    ASSERT_NE(limits, nullptr);
+    EXPECT_EQ(limits->buddy(), page.Button(1086)); // shown as "Q Limits :", Q underlined
+}
+
+} // namespace
