@@ -47,11 +47,9 @@ CDesktopApp::~CDesktopApp() {
 bool CDesktopApp::Start(const QStringList& arguments) {
     m_recent.Load();
     m_frame->SetRecentFiles(m_recent.Files());
-    if (!arguments.isEmpty()) {
-        if (!OpenDocumentFile(arguments.constFirst())) return false;
-    } else {
-        FileNew();
-    }
+    // A document named on the command line that cannot be opened has been reported;
+    // the program then starts as it does without one.
+    if (arguments.isEmpty() || !OpenDocumentFile(arguments.constFirst())) FileNew();
     m_frame->show();
     // The placement glyphs are drawn by the diagram view when it is created.
     if (const std::optional<std::string> message = CSettings::LoadSettings(m_state))
@@ -89,6 +87,7 @@ void CDesktopApp::FileNew() {
     // Cancel keeps the previous name, which is still brought to 31 characters.
     m_state.SetCaseName(m_ui.AskCaseName(m_state.m_caseName).value_or(m_state.m_caseName));
     m_state.m_resultState = CSkemtorApp::kNoResults;
+    m_state.m_statusText.clear();
     m_state.m_mode = Mode::NetworkEdit;
     m_state.m_canvasSize = CSkemtorApp::CanvasSize{};
     // A canvas grown for the previous diagram would otherwise stay scrollable past the
@@ -105,24 +104,29 @@ void CDesktopApp::FileOpen() {
 }
 
 bool CDesktopApp::OpenDocumentFile(const QString& path) {
-    if (!SaveModified()) return false;
+    // The file is read into a document of its own first: a file that is not a Tarvex
+    // document is reported before anything of the open document is asked about or
+    // discarded, and the open document stays as it was.
+    CSkemtorDoc opened;
+    CSkemtorApp openedState = m_state;
     CDocumentFile::Result result;
     {
         CQtWaitCursor wait;
-        result = CDocumentFile::Load(path.toStdString(), m_doc, m_state);
+        result = CDocumentFile::Load(path.toStdString(), opened, openedState);
     }
-    m_doc.SetModifiedFlag(false);
-    ResetAfterOpen();
     if (!result.ok) {
-        // The document is left empty and untitled; a recent entry that fails goes.
-        m_path.clear();
+        // A recent entry that fails goes.
         m_recent.Remove(path);
         m_frame->SetRecentFiles(m_recent.Files());
-        UpdateTitle();
-        RedrawAllViews();
         m_ui.ShowMessage(kProgramTitle, result.message, CUserInterface::Icon::Exclamation);
         return false;
     }
+    if (!SaveModified()) return false;
+    m_doc.TakeContents(opened);
+    m_state.m_mvaBase = openedState.m_mvaBase;
+    m_state.m_caseName = openedState.m_caseName;
+    m_doc.SetModifiedFlag(false);
+    ResetAfterOpen();
     m_path = QFileInfo(path).absoluteFilePath();
     m_recent.Add(m_path);
     m_frame->SetRecentFiles(m_recent.Files());
@@ -133,6 +137,8 @@ bool CDesktopApp::OpenDocumentFile(const QString& path) {
 
 void CDesktopApp::ResetAfterOpen() {
     m_state.m_resultState = CSkemtorApp::kNoResults;
+    // The status text describes an element of the previous document.
+    m_state.m_statusText.clear();
     m_state.m_mode = Mode::NetworkEdit;
     m_state.m_tool = Tool::Pointer;
 }
@@ -173,6 +179,8 @@ bool CDesktopApp::SaveTo(const QString& path) {
 void CDesktopApp::SetMode(Mode mode) {
     m_state.m_mode = mode;
     m_state.m_resultState = CSkemtorApp::kNoResults;
+    // The status text showed results or data of the previous mode.
+    m_state.m_statusText.clear();
     // A tool whose button the new mode grays cannot stay armed behind it.
     if (!ToolEnabled(m_state.m_tool)) m_state.m_tool = Tool::Pointer;
     RedrawAllViews();

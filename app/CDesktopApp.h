@@ -37,8 +37,9 @@ public:
     CDesktopApp& operator=(const CDesktopApp&) = delete;
 
     // The start-up sequence after the main frame exists: the recent files, the document
-    // named by `arguments` (the command line without the program) or File New, the
-    // window shown, then the settings file. False when the program is to end.
+    // named by `arguments` (the command line without the program) or File New (also
+    // after a named document could not be opened), the window shown, then the settings
+    // file. False when the program is to end.
     bool Start(const QStringList& arguments);
 
     CSkemtorApp& State() { return m_state; }
@@ -55,6 +56,7 @@ public:
     void FileNew();
     void FileOpen();
     // Opens `path` after asking to save a modified document; false when nothing opened.
+    // A file that is not a document is reported and the open document kept.
     bool OpenDocumentFile(const QString& path);
     bool FileSave();
     bool FileSaveAs();

@@ -11,16 +11,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+// A file that does not read as a document, whatever the reason, is named and said not
+// to be one; the reason follows for the curious.
+std::string notADocument(const std::string& fileName, const char* reason) {
+    return fileName + " is not a Tarvex document (" + reason + ").";
+}
+
 std::string unexpectedFormat(const std::string& fileName) {
-    return fileName + "\nUnexpected file format.";
+    return notADocument(fileName, "unexpected file format");
 }
 
 std::string loadMessage(CArchiveException::Cause cause, const std::string& fileName) {
     switch (cause) {
     case CArchiveException::Cause::BadSchema:
-        return fileName + " contains an incorrect schema.";
+        return notADocument(fileName, "incorrect schema");
     case CArchiveException::Cause::EndOfFile:
-        return "An attempt was made to access " + fileName + " past its end.";
+        return notADocument(fileName, "it ends before the document does");
     case CArchiveException::Cause::BadFormat:
         break;
     }

@@ -19,6 +19,7 @@ public:
         return m_items[static_cast<std::size_t>(index)].get();
     }
     int Count() const { return static_cast<int>(m_items.size()); }
+    void Swap(CElementArray& other) noexcept { m_items.swap(other.m_items); }
     // Deletes from the last element to the first.
     void Clear() {
         while (!m_items.empty()) m_items.pop_back();

@@ -55,8 +55,14 @@ template <class T> void append(std::string& out, T value, std::chars_format form
 
 std::optional<std::string> CSettings::LoadSettings(CSkemtorApp& app,
                                                    const std::filesystem::path& path) {
+    // A first start has no settings file: the built-in values hold until the options
+    // are first saved, which writes it. A file that is there but cannot be read (a
+    // folder of that name included) is reported.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return kOpenError;
+    if (!in || std::filesystem::is_directory(status)) return kOpenError;
     std::ostringstream text;
     text << in.rdbuf();
     const std::string content = text.str();

@@ -34,7 +34,8 @@ public:
     // is missing or not a number ends the reading, so a short or damaged file leaves
     // the rest at their current values. After the file has been opened the fault
     // buses 1 and 2, the faulted bus kind and the constraint switch on are set.
-    // Returns the message to show when the file cannot be opened.
+    // Returns the message to show when the file exists but cannot be opened; a missing
+    // file (a first start) leaves every setting as it is, without a message.
     static std::optional<std::string> LoadSettings(CSkemtorApp& app,
                                                    const std::filesystem::path& path = kFileName);
     // Rewrites the file from `app` (through a temporary file, so a failed write keeps

@@ -20,6 +20,21 @@ void CSkemtorDoc::DeleteContents() {
     m_newLinePointCount = 0;
 }
 
+void CSkemtorDoc::TakeContents(CSkemtorDoc& other) {
+    DeleteContents();
+    m_buses.Swap(other.m_buses);
+    m_lines.Swap(other.m_lines);
+    m_capacitances.Swap(other.m_capacitances);
+    m_powerFlows.Swap(other.m_powerFlows);
+    m_currents.Swap(other.m_currents);
+    m_powerInjections.Swap(other.m_powerInjections);
+    m_voltages.Swap(other.m_voltages);
+    m_shorts.Swap(other.m_shorts);
+    m_zgrounds.Swap(other.m_zgrounds);
+    m_breakers.Swap(other.m_breakers);
+    m_generators.Swap(other.m_generators);
+}
+
 namespace {
 template <class T, class Pred> int countIf(const CElementArray<T>& array, Pred pred) {
     return static_cast<int>(

@@ -63,6 +63,9 @@ public:
 
     // Deletes every element of every array; run when a document is closed or re-read.
     void DeleteContents();
+    // Deletes every element and takes over the elements of `other` (a document read
+    // on its own first), which is left empty.
+    void TakeContents(CSkemtorDoc& other);
 
     // The document file: the application's MVA base and case name, then the eleven
     // arrays in their fixed order. Loading starts from an empty document and sets the

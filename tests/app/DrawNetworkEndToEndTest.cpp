@@ -125,10 +125,8 @@ protected:
     void SetUp() override {
         ui.caseNames.push_back("THREE BUS LAB");
         ASSERT_TRUE(program->Start({}));
-        // A first start: no settings file yet, the built-in settings hold.
-        ASSERT_EQ(ui.messages.size(), 1u);
-        ASSERT_EQ(ui.messages[0].text, "Error opening tvx.ini");
-        ui.messages.clear();
+        // A first start: no settings file yet, the built-in settings hold without a word.
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
         frame().resize(1000, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
         dialogs.script = [this](QDialog& dialog) {

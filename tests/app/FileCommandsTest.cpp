@@ -108,14 +108,17 @@ TEST_F(FileCommandsTest, SaveAndOpenRoundTripAndResetTheState) {
     EXPECT_EQ(state().m_canvasSize.width, 9000);
 }
 
-TEST_F(FileCommandsTest, ADamagedDocumentIsReportedAndLeavesAnEmptyUntitledDocument) {
+// The file is read before anything of the open document is given up: a damaged one is
+// named in the message and the network on the screen stays.
+TEST_F(FileCommandsTest, ADamagedDocumentIsReportedAndKeepsTheOpenDocument) {
     tarvex::test::writeFileText("broken.tvx", std::string("\x03\x00\xff", 3));
     buildTwoBusNetwork();
     doc().SetModifiedFlag(false);
     EXPECT_FALSE(program->OpenDocumentFile("broken.tvx"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].text.find("broken.tvx"), std::string::npos);
-    EXPECT_EQ(doc().GetBusCount(), 0);
+    EXPECT_EQ(ui.messages[0].text.rfind("broken.tvx is not a Tarvex document (", 0), 0u)
+        << ui.messages[0].text;
+    EXPECT_EQ(doc().GetBusCount(), 2);
     EXPECT_EQ(frame().windowTitle(), "Untitled - Tarvex");
     EXPECT_TRUE(program->RecentFiles().Files().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "tests/app/ProgramFixture.h"
 
+#include "model/Settings.h"
 #include "tests/support/FileText.h"
 
 #include <QLabel>
@@ -58,7 +59,24 @@ TEST_F(StartupTest, WithoutAFileTheCaseNameIsAskedBeforeTheWindowShows) {
     EXPECT_EQ(state().m_mode, Mode::NetworkEdit);
 }
 
-TEST_F(StartupTest, AMissingSettingsFileIsReportedOnceTheWindowShowsAndDefaultsStay) {
+// A first start has no settings file: the built-in settings hold, nothing is said, and
+// the file is written when the settings are first saved.
+TEST_F(StartupTest, AFirstStartWithoutSettingsFileSaysNothingAndDefaultsStay) {
+    ASSERT_TRUE(program->Start({}));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_DOUBLE_EQ(state().m_sdCurrent, 0.001);
+    EXPECT_FALSE(std::filesystem::exists("tvx.ini"));
+
+    state().m_sdCurrent = 0.25;
+    ASSERT_FALSE(CSettings::SaveSettings(state()));
+    ASSERT_TRUE(std::filesystem::exists("tvx.ini"));
+    state().m_sdCurrent = 0.001;
+    ASSERT_FALSE(CSettings::LoadSettings(state()));
+    EXPECT_DOUBLE_EQ(state().m_sdCurrent, 0.25);
+}
+
+TEST_F(StartupTest, AnUnreadableSettingsFileIsReportedOnceTheWindowShowsAndDefaultsStay) {
+    std::filesystem::create_directory("tvx.ini"); // there, but no file that can be read
     bool visibleAtMessage = false;
     ui.onMessage = [&](const auto&) { visibleAtMessage = frame().isVisible(); };
     ASSERT_TRUE(program->Start({}));
@@ -69,11 +87,26 @@ TEST_F(StartupTest, AMissingSettingsFileIsReportedOnceTheWindowShowsAndDefaultsS
     EXPECT_DOUBLE_EQ(state().m_sdCurrent, 0.001);
 }
 
-TEST_F(StartupTest, ADocumentThatCannotBeOpenedEndsTheStart) {
-    EXPECT_FALSE(program->Start({"missing.tvx"}));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].text.find("missing.tvx"), std::string::npos);
-    EXPECT_FALSE(frame().isVisible());
+// A document named on the command line that cannot be opened is reported, and the
+// program starts with a new document instead of ending.
+TEST_F(StartupTest, ADocumentThatCannotBeOpenedStartsANewDocument) {
+    writeSettings();
+    writeFileText("notes.tvx", "Lab notes, not a drawing.\n");
+    ui.caseNames.push_back("NEW LAB");
+    for (const char* name : {"missing.tvx", "notes.tvx"}) {
+        ui.messages.clear();
+        ui.caseNamePrompts.clear();
+        ui.caseNames.push_back("NEW LAB");
+        ASSERT_TRUE(program->Start({name})) << name;
+        ASSERT_EQ(ui.messages.size(), 1u) << name;
+        EXPECT_NE(ui.messages[0].text.find(name), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(ui.caseNamePrompts.size(), 1u) << name; // File New asked for the case name
+        EXPECT_EQ(state().m_caseName, "NEW LAB" + std::string(24, ' '));
+        EXPECT_EQ(frame().windowTitle(), "Untitled - Tarvex");
+        EXPECT_TRUE(frame().isVisible());
+    }
+    EXPECT_EQ(ui.messages[0].text, "notes.tvx is not a Tarvex document (it ends before the "
+                                   "document does).");
 }
 
 TEST_F(StartupTest, TheFrameHasItsPanesAndStatusBars) {

@@ -68,7 +68,8 @@ TEST_F(CaseCommandTest, DocumentThatCannotBeReadIsNamed) {
     const struct {
         const char* document;
         const char* named;
-    } cases[] = {{"broken.tvx", "broken.tvx past its end"}, {"absent.tvx", "absent.tvx"}};
+    } cases[] = {{"broken.tvx", "broken.tvx is not a Tarvex document"},
+                 {"absent.tvx", "absent.tvx"}};
     for (const auto& c : cases) {
         err.str("");
         EXPECT_EQ(run({c.document, "case.dat"}), 1) << c.document;

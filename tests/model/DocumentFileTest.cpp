@@ -276,15 +276,16 @@ TEST_F(DocumentFileTest, DamagedFilesAreRefusedWithAMessageNamingTheFile) {
         std::string message;
     } cases[] = {
         {"text.tvx", "This is a text file, not a document.\n",
-         "An attempt was made to access text.tvx past its end."},
-        {"zero.tvx", "", "An attempt was made to access zero.tvx past its end."},
+         "text.tvx is not a Tarvex document (it ends before the document does)."},
+        {"zero.tvx", "", "zero.tvx is not a Tarvex document (it ends before the document does)."},
         {"short.tvx", good.substr(0, good.size() - 5),
-         "An attempt was made to access short.tvx past its end."},
-        {"schema.tvx", wrongSchema, "schema.tvx contains an incorrect schema."},
-        {"class.tvx", unknownClass, "class.tvx\nUnexpected file format."},
-        {"array.tvx", wrongArray, "array.tvx\nUnexpected file format."},
-        {"count.tvx", hostileCount, "An attempt was made to access count.tvx past its end."},
-        {"points.tvx", badPoints, "points.tvx\nUnexpected file format."},
+         "short.tvx is not a Tarvex document (it ends before the document does)."},
+        {"schema.tvx", wrongSchema, "schema.tvx is not a Tarvex document (incorrect schema)."},
+        {"class.tvx", unknownClass, "class.tvx is not a Tarvex document (unexpected file format)."},
+        {"array.tvx", wrongArray, "array.tvx is not a Tarvex document (unexpected file format)."},
+        {"count.tvx", hostileCount,
+         "count.tvx is not a Tarvex document (it ends before the document does)."},
+        {"points.tvx", badPoints, "points.tvx is not a Tarvex document (unexpected file format)."},
     };
     for (const auto& c : cases) {
         writeFileText(c.name, c.bytes);

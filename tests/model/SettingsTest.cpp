@@ -114,13 +114,13 @@ TEST_F(SettingsTest, RealsAreReadInSinglePrecision) {
     EXPECT_EQ(m_app.m_sdVoltage, static_cast<double>(0.001f));
 }
 
-TEST_F(SettingsTest, MissingFileKeepsEveryInitialValue) {
+// A first start: no file, no message, and the built-in values stay, including those
+// that a read file would set.
+TEST_F(SettingsTest, MissingFileKeepsEveryInitialValueWithoutAMessage) {
     m_app.m_faultBus1 = 4;
     m_app.m_faultBus2 = 5;
     m_app.m_faultKind = 1;
-    const auto message = CSettings::LoadSettings(m_app);
-    ASSERT_TRUE(message);
-    EXPECT_EQ(*message, "Error opening tvx.ini");
+    EXPECT_FALSE(CSettings::LoadSettings(m_app));
     EXPECT_EQ(m_app.m_faultBus1, 4);
     EXPECT_EQ(m_app.m_faultBus2, 5);
     EXPECT_EQ(m_app.m_faultKind, 1);
@@ -173,6 +173,18 @@ TEST_F(SettingsTest, DamagedLineEndsTheReading) {
     EXPECT_EQ(m_app.m_sdPowerInjection, 0.001);
     EXPECT_EQ(m_app.m_sdVoltage, 0.001);
     EXPECT_EQ(m_app.m_opfConstraints, 1);
+}
+
+// A settings file that is there but cannot be read is still reported, and nothing is
+// taken from it.
+TEST_F(SettingsTest, UnreadableFileIsReported) {
+    fs::create_directory("tvx.ini"); // a folder where the file should be
+    m_app.m_faultBus1 = 4;
+    const auto message = CSettings::LoadSettings(m_app);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "Error opening tvx.ini");
+    EXPECT_EQ(m_app.m_faultBus1, 4);
+    EXPECT_EQ(m_app.m_sdCurrent, 0.001);
 }
 
 TEST_F(SettingsTest, SaveFailureKeepsTheValuesAndReportsIt) {
