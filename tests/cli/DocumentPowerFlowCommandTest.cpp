@@ -149,7 +149,10 @@ TEST_F(DocumentPowerFlowCommandTest, RefusalsAndEngineFailuresPrintTheCatalogueM
          "Error: 101.  Too many buses.\n", false},
         {"branch without impedance",
          [](CSkemtorDoc& d) { d.GetLine(2)->m_r = d.GetLine(2)->m_x = 0; },
-         "Error: 1.  A branch has no impedance.\n", true},
+         "Error: 1.  A branch has no impedance.\n"
+         "ERROR.LOG:\n"
+         "   DATA ERROR : BRANCH  2-  3 PARAMETERS ARE ALL ZERO \n",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
