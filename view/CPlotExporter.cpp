@@ -32,7 +32,10 @@ voltageProfile(const CSkemtorApp& app, const std::filesystem::path& directory, s
         error = CPlotExporter::kNoValues;
         return std::nullopt;
     }
-    const std::string limits = "," + number(app.m_vMin) + "," + number(app.m_vMax) + "\n";
+    // Appended piece by piece: GCC 12 at -O3 misreports "literal" + std::string as an
+    // overlapping copy (-Wrestrict).
+    std::string limits(1, ',');
+    limits.append(number(app.m_vMin)).append(1, ',').append(number(app.m_vMax)).append(1, '\n');
     std::string text = "bus,voltage_pu,vmin_pu,vmax_pu\n";
     for (const Input::BusVoltage& row : rows)
         text += std::to_string(row.bus) + "," + number(row.voltage) + limits;
@@ -57,8 +60,8 @@ std::optional<std::string> swingCurves(const std::filesystem::path& directory, s
     const auto kept = static_cast<std::size_t>(pairs);
     for (const Input::SwingRecord& record : curves->records) {
         text += number(record.time);
-        for (std::size_t k = 0; k < kept; ++k) text += "," + number(record.a[k]);
-        for (std::size_t k = 0; k < kept; ++k) text += "," + number(record.b[k]);
+        for (std::size_t k = 0; k < kept; ++k) text.append(1, ',').append(number(record.a[k]));
+        for (std::size_t k = 0; k < kept; ++k) text.append(1, ',').append(number(record.b[k]));
         text += "\n";
     }
     return text;

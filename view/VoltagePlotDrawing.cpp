@@ -188,7 +188,7 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, int W, int H) {
         surface.SetTextColor(color);
         for (std::size_t r = 0; r < records.size(); ++r)
             surface.LineTo(xOf(r), half - offset(records[r].a[k], minA, upper) - 3);
-        surface.Text(W - 40, (i + 1) * 20, TextAlign::Left, "G" + std::to_string(i + 1));
+        surface.Text(W - 40, (i + 1) * 20, TextAlign::Left, std::string(1, 'G').append(std::to_string(i + 1)));
     }
     for (int i = 1; i < M; ++i) {
         const auto k = static_cast<std::size_t>(i);
