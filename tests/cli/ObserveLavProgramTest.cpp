@@ -188,12 +188,32 @@ TEST(ObserveLavProgram, ObserveStatusesCarryTheirCatalogueTextAndLogLine) {
         EXPECT_NE(o.output.find(c.log), std::string::npos)
             << c.name << ": " << o.output.substr(0, 1000);
     }
+    {
+        ScopedWorkDir dir;
+        writeCase(3, kTriangle);
+        writeFileText("measure.dat", "   1\n  x\n");
+        const Outcome o = runProgram("observe");
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.output.find("Error: 28."), std::string::npos) << o.output;
+    }
+    // Twenty injection meters of each kind at every bus of the IEEE 14-bus case: the
+    // matrix fits its 600 rows, but its factors do not fit the factorization's storage.
     ScopedWorkDir dir;
-    writeCase(3, kTriangle);
-    writeFileText("measure.dat", "   1\n  x\n");
+    writeFileText("pfinput.dat", readFileText(fs::path(TARVEX_SOURCE_DIR) /
+                                              "tests/data/engine/estimation/ieee14cdf.txt"));
+    Meters dense;
+    for (int copy = 0; copy < 20; ++copy)
+        for (int bus = 1; bus <= 14; ++bus) {
+            dense.pInjection.push_back({{bus}});
+            dense.qInjection.push_back({{bus}});
+        }
+    writeMeters(dense);
     const Outcome o = runProgram("observe");
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.output.find("Error: 28."), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("Error: 24.  Observability"), std::string::npos)
+        << o.output.substr(0, 1000);
+    EXPECT_NE(o.output.find("DIMENSION OF [A] IS TOO SMALL"), std::string::npos)
+        << o.output.substr(0, 1000);
 }
 
 TEST(ObserveLavProgram, LavEstimatesAndReportsItsStatuses) {

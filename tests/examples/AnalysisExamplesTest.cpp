@@ -1,7 +1,11 @@
 #include "engine/core/PowerFlow.h"
+#include "engine/estimation/Lav.h"
+#include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "exchange/ErrorReporter.h"
 #include "exchange/EstimationCommands.h"
+#include "exchange/LavCommands.h"
+#include "exchange/ObservabilityCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
 #include "model/SkemtorApp.h"
@@ -72,6 +76,44 @@ TEST(StateEstimationExampleTest, EstimatesWithNoMessage) {
     }
 }
 
+// A gross error of 0.5 p.u. on the real part of the North-South flow meter, through the
+// editor's commands with the real estimators: WLS ranks it 1st Largest; LAV keeps the
+// power flow state, estimates that meter at its power flow value and marks it bad.
+TEST(StateEstimationExampleTest, GrossErrorIsRankedByWlsAndLeftOutByLav) {
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    ASSERT_EQ(openExample("state-estimation", doc, app), "");
+    ScopedWorkDir dir;
+    app.m_mode = CSkemtorApp::Mode::StateEstimation;
+    FakeUserInterface ui;
+    const CErrorReporter errors{{}};
+    CPowerFlow& northSouth = *doc.GetPowerFlow(0);
+    ASSERT_EQ(northSouth.m_bus1, 1);
+    ASSERT_EQ(northSouth.m_bus2, 2);
+    const double exact = northSouth.m_p;
+    northSouth.m_p += 0.5;
+
+    CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(northSouth.m_pClass, 2);
+    EXPECT_EQ(northSouth.m_pPosition, 1);
+
+    CLavCommands(doc, app, ui, errors, tarvex::engine::LAVEST).RunLavEstimation();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kLavResults);
+    const double published[][2] = {
+        {1.060, 0.00}, {1.047, -2.81}, {1.024, -4.99}, {1.024, -5.33}, {1.018, -6.15}};
+    for (const auto& bus : doc.BusArray()) {
+        ASSERT_EQ(bus->m_seValid, 1) << bus->m_number;
+        EXPECT_NEAR(bus->m_seVoltage, published[bus->m_number - 1][0], 1.5e-3) << bus->m_number;
+        EXPECT_NEAR(bus->m_seAngle, published[bus->m_number - 1][1], 0.02) << bus->m_number;
+    }
+    EXPECT_EQ(northSouth.m_pValid, 1);
+    EXPECT_NEAR(northSouth.m_pMeasured, exact + 0.5, 1e-6);
+    EXPECT_NEAR(northSouth.m_pEstimated, exact, 2e-4);
+    EXPECT_EQ(northSouth.m_pClass, CLavCommands::kBadDataClass);
+}
+
 // More measurements than states, every bus seen by some meter, and every deviation
 // positive: what the estimators and the bad data analysis need.
 TEST(StateEstimationExampleTest, MeterSetIsRedundant) {
@@ -100,6 +142,42 @@ TEST(StateEstimationExampleTest, MeterSetIsRedundant) {
     const int states = 2 * doc.GetBusCount() - 1;
     EXPECT_GE(measurements, 2 * states);
     EXPECT_EQ(static_cast<int>(seen.size()), doc.GetBusCount());
+}
+
+// The observability example sees every bus but Elm: its two lines (2-5 and 4-5) are the
+// unobservable ones, and one injection meter at Elm makes the whole network observable
+// and estimable (with the new meter critical: it alone sees Elm).
+TEST(ObservabilityExampleTest, TheLinesToElmAreRedUntilElmHasAMeter) {
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    ASSERT_EQ(openExample("observability", doc, app), "");
+    ScopedWorkDir dir;
+    app.m_mode = CSkemtorApp::Mode::StateEstimation;
+    FakeUserInterface ui;
+    const CErrorReporter errors{{}};
+    auto unobservable = [&doc] {
+        std::set<std::pair<int, int>> red;
+        for (const auto& line : doc.LineArray())
+            if (line->m_observable == 0) red.insert({line->m_bus1, line->m_bus2});
+        return red;
+    };
+    CObservabilityCommands(doc, app, ui, errors, tarvex::engine::OBSERV).RunObservability();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kObservabilityResults);
+    EXPECT_EQ(unobservable(), (std::set<std::pair<int, int>>{{2, 5}, {4, 5}}));
+
+    doc.AddPowerInjection(std::make_unique<CPowerInjection>(220, -640, 270, 5, -0.6, -0.1, 0.01));
+    CObservabilityCommands(doc, app, ui, errors, tarvex::engine::OBSERV).RunObservability();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_TRUE(unobservable().empty());
+
+    CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
+    for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1) << bus->m_number;
+    const CPowerInjection& elm = *doc.GetPowerInjection(doc.GetPowerInjectionCount() - 1);
+    EXPECT_EQ(elm.m_pClass, 1);
+    EXPECT_EQ(elm.m_qClass, 1);
 }
 
 // The transient program takes one machine per generator bus (type 2 or 3 card), bus

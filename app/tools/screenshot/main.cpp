@@ -1,12 +1,14 @@
 // tarvex-screenshot: renders the main window without a display into a PNG for the user
 // guide.
 //
-//   tarvex-screenshot [--ANALYSIS] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot [--ANALYSIS] [--size WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode. With an analysis option the window is switched to that analysis's mode
 // and the analysis is run first, so the picture shows its results on the diagram; the
-// options are the rows of kAnalyses below (--power-flow, --wls, --short-circuit, ...).
+// options are the rows of kAnalyses below (--power-flow, --wls, --observability, ...).
+// The window is 960 by 640 pixels unless --size asks for another size (a taller window
+// shows the lower part of a large diagram).
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -50,6 +53,8 @@ const Analysis kAnalyses[] = {
      CSkemtorApp::kPowerFlowResults, "the power flow did not solve"},
     {"--wls", CommandId::ModeStateEstimation, CommandId::RunWlsEstimation, CSkemtorApp::kWlsResults,
      "the WLS estimation did not run"},
+    {"--observability", CommandId::ModeStateEstimation, CommandId::RunObservability,
+     CSkemtorApp::kObservabilityResults, "the observability analysis did not run"},
     {"--short-circuit", CommandId::ModeShortCircuit, CommandId::RunShortCircuit,
      CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve"},
 };
@@ -61,7 +66,20 @@ void PrintUsage() {
         std::fprintf(stderr, "%s%s", separator, analysis.option);
         separator = " | ";
     }
-    std::fprintf(stderr, "] OUTPUT.png [DOCUMENT.tvx]\n");
+    std::fprintf(stderr, "] [--size WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]\n");
+}
+
+// "WIDTHxHEIGHT" with each side from 200 to 4000 pixels.
+bool ParseSize(const QString& text, QSize& size) {
+    const QStringList sides = text.split(QLatin1Char('x'));
+    if (sides.size() != 2) return false;
+    bool widthOk = false, heightOk = false;
+    const int width = sides.at(0).toInt(&widthOk);
+    const int height = sides.at(1).toInt(&heightOk);
+    if (!widthOk || !heightOk || width < 200 || width > 4000 || height < 200 || height > 4000)
+        return false;
+    size = QSize(width, height);
+    return true;
 }
 
 } // namespace
@@ -77,6 +95,17 @@ int main(int argc, char** argv) {
             chosen = &analysis;
             ++chosenCount;
         }
+    }
+    QSize windowSize(960, 640);
+    const qsizetype sizeAt = arguments.indexOf(QLatin1String("--size"));
+    if (sizeAt >= 0) {
+        if (sizeAt + 1 >= arguments.size() || !ParseSize(arguments.at(sizeAt + 1), windowSize)) {
+            std::fprintf(stderr,
+                         "tarvex-screenshot: --size takes WIDTHxHEIGHT, 200 to 4000 each\n");
+            PrintUsage();
+            return 2;
+        }
+        arguments.remove(sizeAt, 2);
     }
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
@@ -117,7 +146,7 @@ int main(int argc, char** argv) {
         }
     }
     CMainFrame& frame = program.Frame();
-    frame.resize(960, 640);
+    frame.resize(windowSize);
     frame.show();
     QApplication::processEvents();
     frame.IdleUpdate();

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -128,6 +130,49 @@ TEST(WlsNoise, GaussianDrawsHaveMeanZeroAndUnitSpread) {
     EXPECT_NEAR(mean, 0.0, 0.03);
     EXPECT_NEAR(std::sqrt(squares / n - mean * mean), 1.0, 0.03);
     EXPECT_NEAR(negative, n / 2, n / 20);
+}
+
+// Through the estimator: 500 voltage meters reading 1.0 at bus 2 with sigma 0.01 and 500
+// at bus 3 with sigma 0.02. The measured column of Zhat.dat holds the noisy values; in
+// each group the errors average near 0 (the uniform error of the old description would
+// average sigma/2), spread by that group's own sigma, and half of them are negative.
+TEST(WlsNoise, EstimatorAddsZeroMeanErrorsWithEachMetersDeviation) {
+    ScopedWorkDir dir;
+    const int perGroup = 500;
+    const double sigma[4] = {0.0, 0.0, 0.01, 0.02}; // by bus
+    std::vector<Meter> meters = {{4, 1, 2, 0.3, 0.008}, {4, 2, 3, 0.2, 0.008}, {1, 1, 0, 1.0}};
+    for (int bus : {2, 3})
+        for (int k = 0; k < perGroup; ++k) meters.push_back({1, bus, 0, 1.0, sigma[bus]});
+    estimationRandomGenerator().reset();
+    runWls(threeBusCase(), meters, wlsParameters(1));
+    ASSERT_EQ(statusOf("Zhat.dat"), 0) << readFileText("ERROR.LOG");
+
+    std::istringstream in(readFileText("Zhat.dat"));
+    int status = 0, kind = 0;
+    in >> status;
+    double sum[4] = {}, squares[4] = {};
+    int count[4] = {}, negative[4] = {};
+    while (in >> kind) {
+        int from = 0, to = 0;
+        double measured = 0.0, estimated = 0.0;
+        in >> from;
+        if (kind >= 4) in >> to;
+        in >> measured >> estimated;
+        if (kind != 1 || from == 1) continue;
+        const double error = measured - 1.0;
+        sum[from] += error;
+        squares[from] += error * error;
+        negative[from] += error < 0.0;
+        ++count[from];
+    }
+    for (int bus : {2, 3}) {
+        ASSERT_EQ(count[bus], perGroup) << "bus " << bus;
+        const double mean = sum[bus] / perGroup;
+        const double spread = std::sqrt(squares[bus] / perGroup - mean * mean);
+        EXPECT_NEAR(mean, 0.0, 0.15 * sigma[bus]) << "bus " << bus;
+        EXPECT_NEAR(spread, sigma[bus], 0.12 * sigma[bus]) << "bus " << bus;
+        EXPECT_NEAR(negative[bus], perGroup / 2, perGroup / 10) << "bus " << bus;
+    }
 }
 
 TEST(WlsNoise, UniformsStayInsideTheOpenInterval) {
