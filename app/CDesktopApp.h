@@ -83,6 +83,7 @@ private:
     void RegisterAnalysisCommands();
     void RegisterHelpCommands();
     void Unavailable(CommandId id);
+    void RunTransientStability();
     bool SaveTo(const QString& path);
     void ResetAfterOpen();
     void UpdateTitle();

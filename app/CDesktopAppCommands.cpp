@@ -9,11 +9,13 @@
 #include "engine/estimation/Lav.h"
 #include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
+#include "engine/stability/Stability.h"
 #include "exchange/EstimationCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
+#include "exchange/StabilityCommands.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -41,6 +43,15 @@ void CDesktopApp::RegisterCommands() {
     RegisterToolCommands();
     RegisterAnalysisCommands();
     RegisterHelpCommands();
+}
+
+// The swing curves are the run's only result, drawn in the plot pane; a pane still
+// folded away is opened so they show right after the command.
+void CDesktopApp::RunTransientStability() {
+    CStabilityCommands(m_doc, m_state, m_ui, m_errors, m_runPowerFlow, [] {
+        tarvex::engine::stability::TSMAIN();
+    }).RunTransientStability();
+    if (m_state.m_resultState == CSkemtorApp::kTransientResults) m_frame->RevealPlotPane();
 }
 
 void CDesktopApp::Unavailable(CommandId id) {
@@ -471,7 +482,7 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::TransientStability),
            {},
-           unavailable(Id::RunTransientStability)});
+           [this] { RunTransientStability(); }});
     c.Add({Id::PlotOptions,
            "Plot Options",
            {},

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using Entry = CMenuLayout::Entry;
 using Mode = CSkemtorApp::Mode;
 
@@ -268,6 +270,14 @@ void CMainFrame::RedrawAllViews() {
         for (QWidget* child : pane->findChildren<QWidget*>()) child->update();
     }
     IdleUpdate();
+}
+
+void CMainFrame::RevealPlotPane() {
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2 || sizes.at(1) > 0) return;
+    // Before the window is first shown the panes have no sizes yet.
+    const int total = std::max(sizes.at(0), m_splitter->height());
+    m_splitter->setSizes({total - total / 2, total / 2});
 }
 
 void CMainFrame::SwitchPane() {

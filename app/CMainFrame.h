@@ -60,6 +60,9 @@ public:
     // bar.
     void IdleUpdate();
     void RedrawAllViews();
+    // Gives the plot pane half of the panes' height when it has none (after a run
+    // whose result is drawn there).
+    void RevealPlotPane();
     // Moves the keyboard focus to the other pane (F6, Shift+F6).
     void SwitchPane();
 

@@ -1,5 +1,8 @@
 #include "cli/StabilityCommand.h"
 
+#include "model/Settings.h"
+#include "model/SkemtorApp.h"
+
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
 
@@ -51,9 +54,9 @@ TEST(StabilityCommandTest, ReportsInAndOutOfStep) {
 // The critical clearing time lies between the two runs above, to the time step.
 TEST(StabilityCommandTest, ClearingTimeSearchBracketsTheCriticalTime) {
     ScopedWorkDir dir;
-    std::vector<std::string> args = lineFault("0.1");
-    args.push_back("--clearing-time-search");
-    const Outcome found = run(args);
+    const Outcome found = run({"--document", kExample, "--fault", "line", "--bus", "7", "--to", "5",
+                               "--start", "0", "--clear", "0.1", "--time", "1.5", "--step", "0.001",
+                               "--tolerance", "0.0001", "--clearing-time-search"});
     ASSERT_EQ(found.code, 0) << found.err;
     double critical = 0, duration = 0, unstable = 0;
     const auto at = found.out.find("critical clearing time: ");
@@ -66,6 +69,28 @@ TEST(StabilityCommandTest, ClearingTimeSearchBracketsTheCriticalTime) {
     EXPECT_GT(critical, 0.1);
     EXPECT_LT(critical, 0.4);
     EXPECT_NEAR(unstable - critical, 0.001, 1.0E-9);
+}
+
+// Without run options the settings are those of tvx.ini in DIR, read as the program
+// reads them (the fault kind and buses return to a bus fault at bus 1); every generator
+// bus is recorded.
+TEST(StabilityCommandTest, SettingsComeFromTheFolder) {
+    ScopedWorkDir dir;
+    CSkemtorApp app;
+    app.m_tsTolerance = 0.0001;
+    app.m_timeStep = 0.01;
+    app.m_simTime = 0.5;
+    app.m_faultStartTime = 0.0;
+    app.m_faultClearTime = 0.05;
+    ASSERT_EQ(CSettings::SaveSettings(app, "tvx.ini"), std::nullopt);
+    const Outcome ran = run({"--document", kExample});
+    ASSERT_EQ(ran.code, 0) << ran.err;
+    EXPECT_NE(ran.out.find("\nin step\n"), std::string::npos) << ran.out;
+    const std::string settings = readFileText("TSparameter.dat");
+    EXPECT_EQ(settings.substr(0, settings.find("BUS TO PLOT")),
+              "    0.000100 \n    0.010000 \n    0.500000 \n    0 \n    0.000000 \n"
+              "    0.050000 \n    1 \n    2 \n");
+    EXPECT_EQ(readFileText("dyplot.dat").substr(0, 11), "   3    51\n");
 }
 
 TEST(StabilityCommandTest, FailedRunsAndBadUsage) {

@@ -85,8 +85,10 @@ void writeInputs(const std::string& measurements,
 
 std::string catalogueText(int code) {
     const std::string catalogue = readFileText(fs::path(TARVEX_SOURCE_DIR) / "data/tvx.err");
-    const std::string key = "\n" + std::to_string(code) + " ";
-    const std::size_t at = ("\n" + catalogue).find(key);
+    // Built in place: GCC 12 at -O3 misreports "..." + std::string as an overflow.
+    std::string key = "\n";
+    key.append(std::to_string(code)).append(" ");
+    const std::size_t at = std::string("\n").append(catalogue).find(key);
     if (at == std::string::npos) return {};
     const std::size_t start = at + key.size() - 1;
     return catalogue.substr(start, catalogue.find('\n', start) - start);

@@ -91,7 +91,8 @@ void RecordingSurface::LineTo(int x, int y) {
 
 void RecordingSurface::Polyline(const CPointL* points, int count) {
     std::string line = "polyline";
-    for (int i = 0; i < count; ++i) line += " " + point(points[i].x, points[i].y);
+    // Appended piece by piece: GCC 12 at -O3 misreports " " + string as an overlapping copy.
+    for (int i = 0; i < count; ++i) (line += ' ') += point(points[i].x, points[i].y);
     calls.push_back(line);
 }
 

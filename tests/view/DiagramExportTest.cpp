@@ -194,7 +194,8 @@ TEST_F(DiagramExportTest, SvgKeepsTheRealSizeAndTheLabelsAsText) {
         return std::regex_search(svg, std::regex("<text[^>]*>\\s*" + text + "\\s*</text>"));
     };
     for (int number = 1; number <= 14; ++number)
-        EXPECT_TRUE(hasText("B" + std::to_string(number))) << "bus label B" << number;
+        EXPECT_TRUE(hasText(std::string("B").append(std::to_string(number))))
+            << "bus label B" << number;
     // Every solved voltage is labelled; the slack bus holds its 1.060 p.u.
     for (const auto& bus : doc.BusArray()) {
         ASSERT_TRUE(bus->m_pfValid);

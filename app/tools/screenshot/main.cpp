@@ -2,6 +2,8 @@
 // guide.
 //
 //   tarvex-screenshot [--ANALYSIS] [--size WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot --stability CLEAR [--fault bus:N|line:F-T] [--size WIDTHxHEIGHT]
+//                     OUTPUT.png DOCUMENT.tvx
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode. With an analysis option the window is switched to that analysis's mode
@@ -9,6 +11,10 @@
 // options are the rows of kAnalyses below (--power-flow, --wls, --observability, ...).
 // The window is 960 by 640 pixels unless --size asks for another size (a taller window
 // shows the lower part of a large diagram).
+// --stability runs the transient stability analysis with the fault applied at 0 s and
+// cleared at CLEAR seconds (a bus fault at bus 1 unless --fault says otherwise), a
+// 0.001 s step over 2 s and a tolerance of 0.0001, recording every generator bus; the
+// picture shows the swing curves in the plot pane.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
@@ -19,9 +25,11 @@
 #include <QPixmap>
 #include <QSettings>
 #include <QSize>
+#include <QSplitter>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -59,6 +67,10 @@ const Analysis kAnalyses[] = {
      CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve"},
 };
 
+const Analysis kStability = {"--stability", CommandId::ModeTransientStability,
+                             CommandId::RunTransientStability, CSkemtorApp::kTransientResults,
+                             "the transient stability analysis did not run"};
+
 void PrintUsage() {
     std::fprintf(stderr, "usage: tarvex-screenshot [");
     const char* separator = "";
@@ -66,7 +78,9 @@ void PrintUsage() {
         std::fprintf(stderr, "%s%s", separator, analysis.option);
         separator = " | ";
     }
-    std::fprintf(stderr, "] [--size WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]\n");
+    std::fprintf(stderr, "] [--size WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]\n"
+                         "       tarvex-screenshot --stability CLEAR [--fault bus:N|line:F-T] "
+                         "[--size WIDTHxHEIGHT] OUTPUT.png DOCUMENT.tvx\n");
 }
 
 // "WIDTHxHEIGHT" with each side from 200 to 4000 pixels.
@@ -82,14 +96,67 @@ bool ParseSize(const QString& text, QSize& size) {
     return true;
 }
 
+
+// Takes "--name VALUE" out of the arguments; false when the option has no value.
+bool TakeValue(QStringList& arguments, const char* name, QString& value) {
+    const int at = arguments.indexOf(QLatin1String(name));
+    if (at < 0) return true;
+    if (at + 1 >= arguments.size()) return false;
+    value = arguments.at(at + 1);
+    arguments.remove(at, 2);
+    return true;
+}
+
+// The transient run's settings: "bus:N" or "line:F-T" and the clearing time.
+bool SetStabilityRun(CSkemtorApp& app, const QString& clear, const QString& fault) {
+    bool ok = false;
+    app.m_faultClearTime = clear.toDouble(&ok);
+    if (!ok || app.m_faultClearTime < 0.0) return false;
+    app.m_faultKind = 0;
+    if (!fault.isEmpty()) {
+        const QStringList kind = fault.split(QLatin1Char(':'));
+        if (kind.size() != 2) return false;
+        const QStringList buses = kind.at(1).split(QLatin1Char('-'));
+        bool first = false, second = true;
+        app.m_faultBus1 = buses.at(0).toInt(&first);
+        if (kind.at(0) == QLatin1String("line") && buses.size() == 2) {
+            app.m_faultKind = 1;
+            app.m_faultBus2 = buses.at(1).toInt(&second);
+        } else if (kind.at(0) != QLatin1String("bus") || buses.size() != 1) {
+            return false;
+        }
+        if (!first || !second) return false;
+    }
+    app.m_tsTolerance = 0.0001;
+    app.m_timeStep = 0.001;
+    app.m_simTime = 2.0;
+    app.m_faultStartTime = 0.0;
+    return true;
+}
+
+void PlotGeneratorBuses(CSkemtorApp& app, const CSkemtorDoc& doc) {
+    app.m_plotVariableCount = 0;
+    for (const auto& generator : doc.GeneratorArray()) {
+        if (app.m_plotVariableCount == CSkemtorApp::kMaxPlotVariables) break;
+        app.m_plotVariables[static_cast<std::size_t>(app.m_plotVariableCount++)] =
+            "Bus " + std::to_string(generator->m_bus);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    const Analysis* chosen = nullptr;
-    int chosenCount = 0;
+    QString clear, fault;
+    if (!TakeValue(arguments, kStability.option, clear) ||
+        !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty())) {
+        PrintUsage();
+        return 2;
+    }
+    const Analysis* chosen = clear.isEmpty() ? nullptr : &kStability;
+    int chosenCount = chosen != nullptr ? 1 : 0;
     for (const Analysis& analysis : kAnalyses) {
         if (arguments.removeAll(QLatin1String(analysis.option)) > 0) {
             chosen = &analysis;
@@ -136,6 +203,13 @@ int main(int argc, char** argv) {
 
     if (!document.isEmpty() && !program.OpenDocumentFile(document)) return 1;
     program.Commands().Execute(CommandId::ModePowerFlow);
+    if (chosen == &kStability) {
+        if (!SetStabilityRun(program.State(), clear, fault)) {
+            PrintUsage();
+            return 2;
+        }
+        PlotGeneratorBuses(program.State(), program.Document());
+    }
     if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
         program.Commands().Execute(chosen->mode);
@@ -149,6 +223,12 @@ int main(int argc, char** argv) {
     frame.resize(windowSize);
     frame.show();
     QApplication::processEvents();
+    if (chosen == &kStability) {
+        // The swing curves are the picture: the diagram keeps a strip at the top.
+        const int panes = frame.Splitter()->height();
+        frame.Splitter()->setSizes({panes / 3, panes - panes / 3});
+        QApplication::processEvents();
+    }
     frame.IdleUpdate();
     QApplication::processEvents();
     if (!frame.grab().save(output, "PNG")) {

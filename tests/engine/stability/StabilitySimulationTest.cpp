@@ -63,12 +63,66 @@ TEST_P(EquilibriumTest, AnglesAndSpeedsStayConstantWithoutAFault) {
     }
     // The machine at bus 1 leads: its rotor is ahead of its 30 degree terminal.
     EXPECT_GT(angles[0].front(), 30.0);
+
+    // The speeds, which the plot file does not hold, step by step through the same run.
+    m.reset();
+    engine::stability::TSCASE(m);
+    engine::stability::DYNRD(m);
+    engine::stability::TSINIT(m);
+    ASSERT_FALSE(m.status.failed());
+    const double delta1 = m.DELTA[1], delta2 = m.DELTA[2];
+    for (int step = 1; step <= 2000; ++step) {
+        engine::stability::TSSTEP(m);
+        ASSERT_FALSE(m.status.failed());
+        ASSERT_NEAR(m.OMEGA[1], kSynchronousSpeed, 1.0E-6) << "step " << step;
+        ASSERT_NEAR(m.OMEGA[2], kSynchronousSpeed, 1.0E-6) << "step " << step;
+        ASSERT_NEAR(m.DELTA[1], delta1, 1.0E-6) << "step " << step;
+        ASSERT_NEAR(m.DELTA[2], delta2, 1.0E-6) << "step " << step;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, EquilibriumTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return p.param == 1 ? "Classical" : "TwoAxis";
                          });
+
+// The network sums against the complex power V conj(Y V) computed directly, for
+// admittances in every quadrant. A zero-resistance branch is listed with a conductance
+// of -0.000000: its angle must come out as +90 degrees from both parts of the
+// admittance (the arctangent of B/G alone would give -90 and reverse the flow).
+TEST(NetworkInjectionTest, MatchesTheComplexPowerInEveryQuadrant) {
+    using C = std::complex<double>;
+    const C offDiagonals[] = {C(-0.0, 2.0), C(0.0, 2.0), C(-1.365188, 11.604096), C(0.8, -3.0),
+                              C(-0.5, -1.5)};
+    for (const C y : offDiagonals) {
+        StabilityModule& m = stabilityModule();
+        m.reset();
+        m.NBUS = 2;
+        m.YB[1][1] = m.YB[2][2] = C(0.3, -2.5);
+        m.YB[1][2] = m.YB[2][1] = y;
+        m.VM[1] = 1.04;
+        m.VA[1] = 0.5;
+        m.VM[2] = 0.97;
+        m.VA[2] = -0.2;
+        engine::stability::NETINJ(m);
+        const C v1 = std::polar(m.VM[1], m.VA[1]), v2 = std::polar(m.VM[2], m.VA[2]);
+        const C s1 = v1 * std::conj(m.YB[1][1] * v1 + y * v2);
+        EXPECT_NEAR(m.VM[1] * m.PS[1], s1.real(), 1.0E-12) << y;
+        EXPECT_NEAR(m.VM[1] * m.QS[1], s1.imag(), 1.0E-12) << y;
+    }
+    // The hand figures of the lossless branch 1/j0.5 at 30 degrees: P = sin 30 / 0.5 = 1
+    // leaves bus 1, Q = (1 - cos 30) / 0.5 = 0.2679.
+    StabilityModule& m = stabilityModule();
+    m.reset();
+    m.NBUS = 2;
+    m.YB[1][1] = m.YB[2][2] = C(0.0, -2.0);
+    m.YB[1][2] = m.YB[2][1] = C(-0.0, 2.0);
+    m.VM[1] = m.VM[2] = 1.0;
+    m.VA[1] = 30.0 * M_PI / 180.0;
+    engine::stability::NETINJ(m);
+    EXPECT_NEAR(m.PS[1], 1.0, 1.0E-12);
+    EXPECT_NEAR(m.QS[1], 0.2679492, 1.0E-7);
+}
 
 // One machine against a very large one (an infinite bus) through X = 0.5, with a
 // three-phase fault at the machine's terminal, where its electrical power is zero.
@@ -115,8 +169,10 @@ TEST_F(CriticalClearingTest, MatchesTheEqualAreaCriterionToOneStep) {
     // Hand check of the figures: |E1| = 1.0724, delta0 = 0.7113 rad, delta_cr = 1.1975 rad,
     // t_cr = sqrt(20 * 0.4862 / 376.99) = 0.1606 s.
     EXPECT_NEAR(tcr, 0.1606, 0.0005);
-    const int earlier = static_cast<int>(std::floor(tcr / kStep)) - 1;
-    const int later = static_cast<int>(std::ceil(tcr / kStep)) + 1;
+    // Fault durations on the step grid either side of t_cr: the last one before it stays
+    // in step, the first one after it does not.
+    const int earlier = static_cast<int>(std::floor(tcr / kStep));
+    const int later = earlier + 1;
     EXPECT_LT(swing(earlier), 180.0);
     EXPECT_GT(swing(later), 180.0);
 }

@@ -1,0 +1,73 @@
+#include "tests/app/ProgramFixture.h"
+
+#include "tests/support/FileText.h"
+
+#include <QApplication>
+#include <QSplitter>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using tarvex::test::ProgramFixture;
+using tarvex::test::readFileText;
+using tarvex::test::writeFileText;
+using Id = CommandId;
+
+// The bundled nine-bus example with the fault at bus 7 cleared by opening line 7-5,
+// run from the Analysis menu of the Transient Stability mode.
+class TransientStabilityMenuTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        writeFileText("tvx.err", readFileText("tvx.err") + "65 Transient settings unusable.\n");
+        // Shown, so the panes have their sizes.
+        frame().resize(800, 600);
+        frame().show();
+        QApplication::processEvents();
+        const auto example =
+            std::filesystem::path(TARVEX_SOURCE_DIR) / "examples" / "transient-3-machine.tvx";
+        ASSERT_TRUE(program->OpenDocumentFile(QString::fromStdString(example.string())));
+        trigger(Id::ModeTransientStability);
+        CSkemtorApp& s = state();
+        s.m_tsTolerance = 0.0001;
+        s.m_timeStep = 0.01;
+        s.m_simTime = 1.0;
+        s.m_faultKind = 1;
+        s.m_faultBus1 = 7;
+        s.m_faultBus2 = 5;
+        s.m_faultStartTime = 0.0;
+        s.m_faultClearTime = 0.1;
+        s.m_plotVariableCount = 2;
+        s.m_plotVariables[0] = "Bus 1";
+        s.m_plotVariables[1] = "Bus 2";
+    }
+};
+
+// The run leaves its curves for the plot pane and opens the pane, which starts folded
+// away, so the swing curves show at once.
+TEST_F(TransientStabilityMenuTest, RunShowsTheSwingCurvesInThePlotPane) {
+    ASSERT_EQ(frame().Splitter()->sizes().at(1), 0);
+    trigger(Id::RunTransientStability);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(state().m_resultState, CSkemtorApp::kTransientResults);
+    EXPECT_GT(frame().Splitter()->sizes().at(1), 0);
+    std::istringstream plot(readFileText("dyplot.dat"));
+    int plotted = 0, records = 0;
+    plot >> plotted >> records;
+    EXPECT_EQ(plotted, 2);
+    EXPECT_EQ(records, 101);
+}
+
+// A failed run shows the catalogue's message and leaves no curves to draw.
+TEST_F(TransientStabilityMenuTest, AFailedRunShowsItsStatusAndNoCurves) {
+    state().m_timeStep = 0.0; // the settings file's initial value: refused by the program
+    trigger(Id::RunTransientStability);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Transient settings unusable."), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
+    EXPECT_EQ(frame().Splitter()->sizes().at(1), 0);
+}
+
+} // namespace
