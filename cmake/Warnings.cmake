@@ -3,6 +3,11 @@ function(tarvex_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wshadow=local)
+        # GCC 12 at -O3 reports a false overlap in std::string's "literal" + string
+        # (GCC bug 105329); later versions do not.
+        if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+            target_compile_options(${target} PRIVATE -Wno-restrict)
+        endif()
     else()
         target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
     endif()
