@@ -21,9 +21,9 @@ using namespace tarvex::test;
 namespace {
 
 // The examples the program ships; run.sh opens ieee14.
-const std::set<std::string> kExpectedExamples = {"five-bus",         "ieee14",
-                                                 "short-circuit",    "optimal-power-flow",
-                                                 "state-estimation", "transient-3-machine"};
+const std::set<std::string> kExpectedExamples = {
+    "five-bus",         "ieee14",    "short-circuit",      "optimal-power-flow",
+    "state-estimation", "three-bus", "transient-3-machine"};
 
 TEST(ExamplesTest, EveryExampleHasItsSourceAndNoOther) {
     std::set<std::string> sources;

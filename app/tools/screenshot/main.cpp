@@ -1,23 +1,34 @@
 // tarvex-screenshot: renders the main window without a display into a PNG for the user
 // guide.
 //
-//   tarvex-screenshot [--ANALYSIS] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot [--ANALYSIS] [--display=voltages|generation|flows] [--plot=HEIGHT]
+//                     [--scale-around-limits] [--size=WIDTHxHEIGHT]
+//                     [--export=DIAGRAM.png|svg|pdf] OUTPUT.png [DOCUMENT.tvx]
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode. With an analysis option the window is switched to that analysis's mode
 // and the analysis is run first, so the picture shows its results on the diagram; the
 // options are the rows of kAnalyses below (--power-flow, --wls, --short-circuit, ...).
+// --display chooses the power flow labels (bus voltages, generation or line flows),
+// --plot shows the plot pane HEIGHT pixels high, --scale-around-limits draws the voltage
+// profile around the limits, --size sets the window's size (960x640 unless given), and
+// --export also writes the diagram as File > Export Diagram does.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
 #include "engine/core/PowerFlow.h"
+#include "view/CDiagramExporter.h"
+#include "view/CSkemtorView.h"
+#include "view/CVoltagePlotView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -61,7 +72,21 @@ void PrintUsage() {
         std::fprintf(stderr, "%s%s", separator, analysis.option);
         separator = " | ";
     }
-    std::fprintf(stderr, "] OUTPUT.png [DOCUMENT.tvx]\n");
+    std::fprintf(stderr, "] [--display=voltages|generation|flows] [--plot=HEIGHT]\n"
+                         "       [--scale-around-limits] [--size=WIDTHxHEIGHT]"
+                         " [--export=DIAGRAM] OUTPUT.png [DOCUMENT.tvx]\n");
+}
+
+// The value of "--name=value" among the arguments, removed from them; empty when absent.
+QString TakeValue(QStringList& arguments, const QString& name) {
+    const QString prefix = name + QLatin1Char('=');
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (!arguments.at(i).startsWith(prefix)) continue;
+        const QString value = arguments.at(i).mid(prefix.size());
+        arguments.removeAt(i);
+        return value;
+    }
+    return {};
 }
 
 } // namespace
@@ -77,6 +102,26 @@ int main(int argc, char** argv) {
             chosen = &analysis;
             ++chosenCount;
         }
+    }
+    const QString display = TakeValue(arguments, QStringLiteral("--display"));
+    const QString plot = TakeValue(arguments, QStringLiteral("--plot"));
+    const QString size = TakeValue(arguments, QStringLiteral("--size"));
+    QString exportName = TakeValue(arguments, QStringLiteral("--export"));
+    if (!exportName.isEmpty()) exportName = QDir::current().absoluteFilePath(exportName);
+    const bool aroundLimits = arguments.removeAll(QStringLiteral("--scale-around-limits")) > 0;
+    const QStringList displays = {QStringLiteral("voltages"), QStringLiteral("generation"),
+                                  QStringLiteral("flows")};
+    const int displayChoice = display.isEmpty() ? -1 : static_cast<int>(displays.indexOf(display));
+    bool plotOk = true;
+    const int plotHeight = plot.isEmpty() ? 0 : plot.toInt(&plotOk);
+    const QStringList sizeParts = size.split(QLatin1Char('x'));
+    bool widthOk = true, heightOk = true;
+    const int width = size.isEmpty() ? 960 : sizeParts.value(0).toInt(&widthOk);
+    const int height = size.isEmpty() ? 640 : sizeParts.value(1).toInt(&heightOk);
+    if ((!display.isEmpty() && displayChoice < 0) || !plotOk || plotHeight < 0 || !widthOk ||
+        !heightOk || width <= 0 || height <= 0) {
+        PrintUsage();
+        return 2;
     }
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
@@ -100,6 +145,7 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     QSettings profile(work.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat);
+    if (aroundLimits) profile.setValue(QString::fromLatin1(CVoltagePlotView::kScaleKey), true);
     CTerminalUserInterface ui;
     CDesktopApp program(ui, profile, CErrorReporter(), [] { tarvex::engine::PFLINFLO(); });
     ui.SetParentWindow(&program.Frame());
@@ -107,6 +153,7 @@ int main(int argc, char** argv) {
 
     if (!document.isEmpty() && !program.OpenDocumentFile(document)) return 1;
     program.Commands().Execute(CommandId::ModePowerFlow);
+    if (displayChoice >= 0) program.State().m_displayChoice = displayChoice;
     if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
         program.Commands().Execute(chosen->mode);
@@ -117,9 +164,25 @@ int main(int argc, char** argv) {
         }
     }
     CMainFrame& frame = program.Frame();
-    frame.resize(960, 640);
+    frame.resize(width, height);
     frame.show();
     QApplication::processEvents();
+    if (plotHeight > 0) {
+        if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
+            const int total = panes->height();
+            panes->setSizes({std::max(total - plotHeight, 0), plotHeight});
+        }
+        QApplication::processEvents();
+    }
+    if (!exportName.isEmpty()) {
+        auto* view = frame.findChild<CSkemtorView*>(QStringLiteral("diagramPane"));
+        QString error;
+        if (view == nullptr || !CDiagramExporter::Export(*view, exportName, error)) {
+            std::fprintf(stderr, "tarvex-screenshot: cannot export %s: %s\n",
+                         qPrintable(exportName), qPrintable(error));
+            return 1;
+        }
+    }
     frame.IdleUpdate();
     QApplication::processEvents();
     if (!frame.grab().save(output, "PNG")) {
