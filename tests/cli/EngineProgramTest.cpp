@@ -40,8 +40,9 @@ Outcome runProgram(const std::string& arguments) {
 // The shipped catalogue's text for `code`, read straight from the source tree.
 std::string shippedText(int code) {
     const std::string catalogue = readFileText(fs::path(TARVEX_SOURCE_DIR) / "data/tvx.err");
-    const std::string key = "\n" + std::to_string(code) + " ";
-    const std::size_t at = ("\n" + catalogue).find(key);
+    // Built by appending: GCC 12 at -O3 warns falsely on "literal" + string.
+    const std::string key = std::string(1, '\n').append(std::to_string(code)).append(" ");
+    const std::size_t at = std::string(1, '\n').append(catalogue).find(key);
     if (at == std::string::npos) return {};
     const std::size_t start = at + key.size() - 1;
     return catalogue.substr(start, catalogue.find('\n', start) - start + 1);
@@ -63,7 +64,7 @@ TEST(EngineProgram, FindsTheCatalogueBesideItselfWhenTheFolderHasNone) {
     EXPECT_EQ(outcome.status, 1);
     const std::string text = shippedText(100);
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(outcome.output, "Error: 100.  " + text);
+    EXPECT_EQ(outcome.output, std::string("Error: 100.  ").append(text));
 }
 
 TEST(EngineProgram, RunsTheDocumentCommands) {

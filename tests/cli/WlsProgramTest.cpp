@@ -85,8 +85,9 @@ void writeInputs(const std::string& measurements,
 
 std::string catalogueText(int code) {
     const std::string catalogue = readFileText(fs::path(TARVEX_SOURCE_DIR) / "data/tvx.err");
-    const std::string key = "\n" + std::to_string(code) + " ";
-    const std::size_t at = ("\n" + catalogue).find(key);
+    // Built by appending: GCC 12 at -O3 warns falsely on "literal" + string.
+    const std::string key = std::string(1, '\n').append(std::to_string(code)).append(" ");
+    const std::size_t at = std::string(1, '\n').append(catalogue).find(key);
     if (at == std::string::npos) return {};
     const std::size_t start = at + key.size() - 1;
     return catalogue.substr(start, catalogue.find('\n', start) - start);

@@ -109,7 +109,8 @@ TEST(ExampleBuilderTest, FileWideFaultsNameTheCaseRecord) {
     EXPECT_EQ(build("case name=\"NO SLACK\"\n\nbus 1 at=100,-200\n"),
               "net.txt:1: the network has no slack bus");
     EXPECT_EQ(build("# nothing but a comment\n"), "net.txt: no case record");
-    const std::string longName = "case name=\"" + std::string(31, 'N') + "\"\n";
+    const std::string longName =
+        std::string("case name=\"").append(std::string(31, 'N')).append("\"\n");
     EXPECT_NE(build(longName).find("net.txt:1: case name longer than 30"), std::string::npos);
 }
 
@@ -128,7 +129,7 @@ TEST(ExampleBuilderTest, PlacesElementsAsTheDrawingToolsDo) {
     CSkemtorDoc doc;
     CSkemtorApp app;
     CExampleBuilder(doc, app, "geometry.txt").Read(text);
-    EXPECT_EQ(app.m_caseName, "GEOMETRY" + std::string(23, ' '));
+    EXPECT_EQ(app.m_caseName, std::string("GEOMETRY").append(23, ' '));
     EXPECT_EQ(app.m_mvaBase, 50.0);
 
     ASSERT_EQ(doc.GetBusCount(), 2);
