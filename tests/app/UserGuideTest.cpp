@@ -39,7 +39,8 @@ int checkPage(const std::filesystem::path& file) {
         EXPECT_TRUE(std::filesystem::exists(kGuide / target)) << file << ": missing " << target;
         if (!section.empty() && target.ends_with(".html")) {
             const std::string other = tarvex::test::readFileText(kGuide / target);
-            EXPECT_NE(other.find("id=\"" + section + "\""), std::string::npos)
+            EXPECT_NE(other.find(std::string("id=\"").append(section).append("\"")),
+                      std::string::npos)
                 << file << ": no section " << target << "#" << section;
         }
     }
@@ -55,9 +56,11 @@ TEST(UserGuideTest, EveryPageOfTheGuideIsLinkedFromTheContentsAndResolves) {
     for (const auto& entry : std::filesystem::directory_iterator(kGuide)) {
         if (entry.path().extension() != ".html") continue;
         const std::string name = entry.path().filename().string();
-        if (name != "index.html")
-            EXPECT_NE(index.find("href=\"" + name + "\""), std::string::npos)
+        if (name != "index.html") {
+            const std::string link = std::string("href=\"").append(name).append("\"");
+            EXPECT_NE(index.find(link), std::string::npos)
                 << name << " is not linked from index.html";
+        }
         checkPage(entry.path());
     }
 }
