@@ -9,6 +9,7 @@
 #include "model/Settings.h"
 #include "view/CDiagramExporter.h"
 #include "view/CSkemtorView.h"
+#include "view/CVoltagePlotView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,8 @@ CDesktopApp::CDesktopApp(CDesktopUserInterface& ui, QSettings& profile, CErrorRe
     RegisterCommands();
     m_frame = std::make_unique<CMainFrame>(m_state, m_doc, *m_commands, m_ui,
                                            [this](int code) { m_errors.ReportError(m_ui, code); });
+    if (auto* plot = qobject_cast<CVoltagePlotView*>(m_frame->PlotPane()))
+        plot->UseProfile(profile);
     m_frame->onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
     m_frame->onCloseRequested = [this] { return SaveModified(); };
     UpdateTitle();

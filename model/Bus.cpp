@@ -3,6 +3,7 @@
 #include "model/Archive.h"
 #include "model/SkemtorApp.h"
 #include "model/draw/Format.h"
+#include "model/draw/LabelLayout.h"
 #include "model/draw/Labels.h"
 #include "model/draw/ResultDisplay.h"
 #include "model/draw/SymbolDrawing.h"
@@ -98,35 +99,84 @@ void CBus::Draw(CDrawSurface& surface, const CSkemtorApp&, int) const {
     }
     surface.Rectangle(CSymbolDrawing::Inset(bar, 1));
 
-    const std::string number = FormatText("B%d", m_number);
-    if (m_horizontal) {
-        surface.Text(m_xMin - 10, m_yMax + 3, TextAlign::Right, number);
-        surface.Text(m_xMin - 10, m_yMax + 18, TextAlign::Right, m_name);
-    } else {
-        const int centre = m_xMax - (m_xMax - m_xMin) / 2;
-        surface.Text(centre, m_yMax + 20, TextAlign::Center, number);
-        surface.Text(centre, m_yMax + 35, TextAlign::Center, m_name);
+    for (const Caption& caption : Captions())
+        surface.Text(caption.x, caption.top, caption.align, caption.text);
+}
+
+std::array<CBus::Caption, 2> CBus::Captions() const {
+    std::string number = FormatText("B%d", m_number);
+    if (m_horizontal)
+        return {Caption{m_xMin - 10, m_yMax + 3, TextAlign::Right, std::move(number)},
+                Caption{m_xMin - 10, m_yMax + 18, TextAlign::Right, m_name}};
+    const int centre = m_xMax - (m_xMax - m_xMin) / 2;
+    return {Caption{centre, m_yMax + 20, TextAlign::Center, std::move(number)},
+            Caption{centre, m_yMax + 35, TextAlign::Center, m_name}};
+}
+
+void CBus::AddInk(CLabelLayout& layout, const CDrawSurface& surface) const {
+    layout.AddObstacle(GetRect());
+    for (const Caption& caption : Captions()) {
+        if (caption.text.empty()) continue;
+        const int width = surface.TextWidth(FontKind::Default, caption.text);
+        const int height = CDrawSurface::kDefaultTextHeight;
+        layout.AddObstacle(caption.align == TextAlign::Right
+                               ? CLabelLayout::RightBox(caption.x, caption.top, width, height)
+                               : CLabelLayout::CentredBox(caption.x, caption.top, width, height));
     }
 }
 
-void CBus::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app) const {
-    const int x = m_xMax + 1;
-    const int upper = m_yMin + 30;
-    const int lower = m_yMin + 15;
+std::vector<CLabels::Row> CBus::LabelRows(const CSkemtorApp& app) const {
+    using namespace tarvex::units;
     if (CResultDisplay::ShowsPowerFlow(app) && m_pfValid) {
-        if (app.m_displayChoice == CResultDisplay::kBusVoltages) {
-            CLabels::Draw(surface, x, upper, FormatText("%.3f", m_pfVoltage));
-            CLabels::Draw(surface, x, lower, FormatText("%.2f", m_pfAngle));
-        } else if (app.m_displayChoice == CResultDisplay::kBusGeneration &&
-                   (m_type == kSlack || m_type == kGenerator)) {
-            CLabels::Draw(surface, x, upper, FormatText("%.2f", m_pfP), tarvex::colors::kDarkGreen);
-            CLabels::Draw(surface, x, lower, FormatText("%.2f", m_pfQ));
-        }
+        if (app.m_displayChoice == CResultDisplay::kBusVoltages)
+            return {{FormatText("%.3f", m_pfVoltage) + kPerUnit},
+                    {FormatText("%.2f", m_pfAngle) + kDegrees}};
+        if (app.m_displayChoice == CResultDisplay::kBusGeneration &&
+            (m_type == kSlack || m_type == kGenerator))
+            return {{FormatText("%.2f", m_pfP) + kMegawatts, tarvex::colors::kDarkGreen},
+                    {FormatText("%.2f", m_pfQ) + kMegavars}};
     } else if (CResultDisplay::InStateEstimation(app) &&
                app.m_seDisplay == CResultDisplay::kVoltageEstimates && m_seValid) {
-        CLabels::Draw(surface, x, upper, FormatText("%.3f", m_seVoltage));
-        CLabels::Draw(surface, x, lower, FormatText("%.2f", m_seAngle));
+        return {{FormatText("%.3f", m_seVoltage) + kPerUnit},
+                {FormatText("%.2f", m_seAngle) + kDegrees}};
     }
+    return {};
+}
+
+void CBus::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app) const {
+    CLabelLayout nothingAround;
+    DrawLabels(surface, app, nothingAround);
+}
+
+void CBus::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app, CLabelLayout& layout) const {
+    const std::vector<CLabels::Row> rows = LabelRows(app);
+    if (rows.empty()) return;
+    const int w = CLabels::Width(surface, rows);
+    const int h = CLabels::Height(rows);
+    const int gap = CLabelLayout::kGap;
+    // First choice: the two lines beside the bar's right end (or right side), the upper
+    // one's top 30 above the bar's bottom, a gap away from the bar. Then above or below
+    // the bar's right end, past its corner, and at its left end (a horizontal bus has
+    // its number and name left of the bar); for a vertical bus its right side higher
+    // up, its left side, and under it.
+    std::vector<CRectL> candidates;
+    if (m_horizontal) {
+        candidates = {CLabelLayout::LeftBox(m_xMax + gap, m_yMin + 30, w, h),
+                      CLabelLayout::RightBox(m_xMax, m_yMax + gap + h, w, h),
+                      CLabelLayout::RightBox(m_xMax, m_yMin - gap, w, h),
+                      CLabelLayout::LeftBox(m_xMax + gap, m_yMin - gap, w, h),
+                      CLabelLayout::LeftBox(m_xMax + gap, m_yMax + gap + h, w, h),
+                      CLabelLayout::LeftBox(m_xMin, m_yMin - gap, w, h),
+                      CLabelLayout::LeftBox(m_xMin, m_yMax + gap + h, w, h)};
+    } else {
+        const int centre = m_xMax - (m_xMax - m_xMin) / 2;
+        candidates = {CLabelLayout::LeftBox(m_xMax + gap, m_yMin + 30, w, h),
+                      CLabelLayout::LeftBox(m_xMax + gap, m_yMax, w, h),
+                      CLabelLayout::RightBox(m_xMin - gap, m_yMin + 30, w, h),
+                      CLabelLayout::RightBox(m_xMin - gap, m_yMax, w, h),
+                      CLabelLayout::CentredBox(centre, m_yMin - gap, w, h)};
+    }
+    CLabels::DrawRows(surface, layout.Place(candidates), rows);
 }
 
 void CBus::FormatStatus(CSkemtorApp& app) const {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "model/Element.h"
+#include "model/draw/DrawSurface.h"
+#include "model/draw/Labels.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 class CArchive;
 class CDrawSurface;
+class CLabelLayout;
 class CSkemtorApp;
 
 // One bus bar. Bus types: 0 load (PQ), 2 generator (PV), 3 slack (swing).
@@ -64,10 +69,27 @@ public:
     void Draw(CDrawSurface& surface, const CSkemtorApp& app, int resultState) const;
     // The result labels beside the symbol; nothing when no result is to be shown.
     void DrawLabels(CDrawSurface& surface, const CSkemtorApp& app) const;
+    // The same, at the first of its places beside the bar that `layout` finds free of
+    // other ink (right of the bar's end, then above or below it, ...).
+    void DrawLabels(CDrawSurface& surface, const CSkemtorApp& app, CLabelLayout& layout) const;
+    // The bar, the number and the name as ink for the labels to keep clear of.
+    void AddInk(CLabelLayout& layout, const CDrawSurface& surface) const;
     // The analysis status bar text for this element under the cursor.
     void FormatStatus(CSkemtorApp& app) const;
 
     // The saved fields in document file order (writes when storing, reads when
     // loading); loading also clears the selection and every result.
     void Serialize(CArchive& ar);
+
+private:
+    // The number and the name as drawn in the default font, each with its top at `top`.
+    struct Caption {
+        int x;
+        int top;
+        TextAlign align;
+        std::string text;
+    };
+    std::array<Caption, 2> Captions() const;
+    // The result label's lines with their units; none when nothing is to be shown.
+    std::vector<CLabels::Row> LabelRows(const CSkemtorApp& app) const;
 };

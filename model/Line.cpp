@@ -4,7 +4,9 @@
 #include "model/SkemtorApp.h"
 
 #include "model/draw/Format.h"
+#include "model/draw/LabelLayout.h"
 #include "model/draw/Labels.h"
+#include "model/draw/PolylineLabelSpots.h"
 #include "model/draw/ResultDisplay.h"
 #include "model/draw/SymbolDrawing.h"
 #include <algorithm>
@@ -133,33 +135,58 @@ void CLine::Draw(CDrawSurface& surface, const CSkemtorApp&, int resultState) con
 
     const int count = std::clamp(m_pointCount, 0, kMaxPoints);
     if (m_transformer && count >= 2) {
-        // On the middle segment (the first of the two middle ones for an odd count).
-        const CPointL a = m_points[static_cast<std::size_t>(count / 2 - 1)];
-        const CPointL b = m_points[static_cast<std::size_t>(count / 2)];
-        const int cx = a.x + (b.x - a.x) / 2;
-        const int cy = a.y + (b.y - a.y) / 2;
-        surface.Glyph(GlyphKind::Transformer, 0, cx - 10, cy + 10);
+        const CPointL corner = TransformerCorner(count);
+        surface.Glyph(GlyphKind::Transformer, 0, corner.x, corner.y);
     }
     surface.SetPen(CSymbolDrawing::Solid(color, 2));
     surface.SetBrush(CSymbolDrawing::Fill(color));
     surface.Polyline(m_points.data(), count);
 }
 
+CPointL CLine::TransformerCorner(int count) const {
+    const CPointL a = m_points[static_cast<std::size_t>(count / 2 - 1)];
+    const CPointL b = m_points[static_cast<std::size_t>(count / 2)];
+    return {a.x + (b.x - a.x) / 2 - 10, a.y + (b.y - a.y) / 2 + 10};
+}
+
+void CLine::AddInk(CLabelLayout& layout) const {
+    const int count = std::clamp(m_pointCount, 0, kMaxPoints);
+    for (int i = 1; i < count; ++i)
+        layout.AddSegment(m_points[static_cast<std::size_t>(i - 1)],
+                          m_points[static_cast<std::size_t>(i)]);
+    if (m_transformer && count >= 2) {
+        const CPointL corner = TransformerCorner(count);
+        layout.AddObstacle({corner.x, corner.y, corner.x + 10, corner.y - 20});
+    }
+}
+
 void CLine::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app) const {
+    CLabelLayout nothingAround;
+    DrawLabels(surface, app, nothingAround);
+}
+
+void CLine::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app, CLabelLayout& layout) const {
     const int count = std::clamp(m_pointCount, 0, kMaxPoints);
     if (!CResultDisplay::ShowsPowerFlow(app) || !m_flowValid1 ||
         app.m_displayChoice != CResultDisplay::kLineFlows || count == 0)
         return;
-    // Each end's flow in MW and MVAr, a third of the way in from that end.
-    const CPointL first = m_points[0];
-    const CPointL last = m_points[static_cast<std::size_t>(count - 1)];
+    // Each end's flow in MW and MVAr (per unit times the MVA base), red for the first
+    // end and blue for the last, on the drawn line a third in from that end.
+    using namespace tarvex::units;
     const double base = app.m_mvaBase;
-    CLabels::Draw(surface, first.x + (last.x - first.x) / 3, first.y + (last.y - first.y) / 3 + 10,
-                  FormatText("(%.1f,%.1f)", base * m_flowP1, base * m_flowQ1), tarvex::colors::kRed,
-                  TextAlign::Center);
-    CLabels::Draw(surface, last.x - (last.x - first.x) / 3, last.y - (last.y - first.y) / 3 + 10,
-                  FormatText("(%.1f,%.1f)", base * m_flowP2, base * m_flowQ2),
-                  tarvex::colors::kBlue, TextAlign::Center);
+    auto rows = [&](double p, double q, CColor color) {
+        return std::vector<CLabels::Row>{{FormatText("%.1f", base * p) + kMegawatts, color},
+                                         {FormatText("%.1f", base * q) + kMegavars, color}};
+    };
+    const std::vector<CLabels::Row> ends[] = {rows(m_flowP1, m_flowQ1, tarvex::colors::kRed),
+                                              rows(m_flowP2, m_flowQ2, tarvex::colors::kBlue)};
+    for (int end = 0; end < 2; ++end) {
+        const std::vector<CLabels::Row>& label = ends[end];
+        const std::vector<CRectL> spots =
+            CPolylineLabelSpots::Candidates(m_points.data(), count, end == 0,
+                                            CLabels::Width(surface, label), CLabels::Height(label));
+        CLabels::DrawRows(surface, layout.Place(spots), label, TextAlign::Center);
+    }
 }
 
 void CLine::FormatStatus(CSkemtorApp& app) const {

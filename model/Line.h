@@ -8,6 +8,7 @@ class CSkemtorApp;
 
 class CArchive;
 class CDrawSurface;
+class CLabelLayout;
 
 // One branch: a line or a transformer, drawn as a polyline from a point on its first
 // bus to a point on its second. Bus order matters: flows are reported per end.
@@ -79,12 +80,22 @@ public:
     // The polyline, coloured by the result state of the analysis on display, with the
     // transformer glyph at its middle segment.
     void Draw(CDrawSurface& surface, const CSkemtorApp& app, int resultState) const;
-    // The result labels beside the symbol; nothing when no result is to be shown.
+    // The result labels beside the drawn line; nothing when no result is to be shown.
     void DrawLabels(CDrawSurface& surface, const CSkemtorApp& app) const;
+    // The same, each end's label at the first spot along the drawn line, nearest a third
+    // in from its end, that `layout` finds free of other ink.
+    void DrawLabels(CDrawSurface& surface, const CSkemtorApp& app, CLabelLayout& layout) const;
+    // The segments and the transformer glyph as ink for the labels to keep clear of.
+    void AddInk(CLabelLayout& layout) const;
     // The analysis status bar text for this element under the cursor.
     void FormatStatus(CSkemtorApp& app) const;
 
     // The saved fields in document file order (writes when storing, reads when
     // loading); loading also clears the selection and every result.
     void Serialize(CArchive& ar);
+
+private:
+    // The transformer glyph's upper-left corner: 10 left of and 10 above the midpoint of
+    // the middle segment (the first of the two middle ones for an odd count).
+    CPointL TransformerCorner(int count) const;
 };

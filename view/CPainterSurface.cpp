@@ -2,7 +2,10 @@
 
 #include "view/CGlyphs.h"
 
+#include <QFontMetricsF>
 #include <QPolygon>
+
+#include <cmath>
 
 namespace {
 
@@ -134,4 +137,9 @@ void CPainterSurface::Glyph(GlyphKind glyph, int orientation, int x, int y) {
     if (m_yUp) m_painter.scale(1, -1); // keep the picture upright, hanging from (x, y)
     m_painter.drawPixmap(QRectF(0, 0, size.width(), size.height()), pixmap, QRectF(pixmap.rect()));
     m_painter.restore();
+}
+
+int CPainterSurface::TextWidth(FontKind font, const std::string& text) const {
+    const QFontMetricsF metrics(font == FontKind::Label ? LabelFont() : m_defaultFont);
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text))));
 }

@@ -31,6 +31,8 @@ public:
     void Polyline(const CPointL* points, int count) override;
     void Text(int x, int y, TextAlign align, const std::string& text) override;
     void Glyph(GlyphKind glyph, int orientation, int x, int y) override;
+    // Measured with the font's own metrics, in the caller's units.
+    int TextWidth(FontKind font, const std::string& text) const override;
 
     // The result-label font: Arial, 12 of the caller's units high.
     static QFont LabelFont();

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QSettings>
 #include <QTimer>
 
 CVoltagePlotView::CVoltagePlotView(const CSkemtorApp& app, std::filesystem::path workingDirectory,
@@ -25,13 +26,31 @@ CVoltagePlotView::CVoltagePlotView(const CSkemtorApp& app, std::filesystem::path
                     QTimer::singleShot(0, this, [report, code] { report(code); });
                 }),
       m_exportPlot(new QAction(tr("Export Plot..."), this)),
-      m_exportData(new QAction(tr("Export Data..."), this)) {
+      m_exportData(new QAction(tr("Export Data..."), this)),
+      m_scaleAroundLimits(new QAction(tr("Scale Profile Around Limits"), this)) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
     connect(m_exportPlot, &QAction::triggered, this, &CVoltagePlotView::AskAndExportPlot);
     connect(m_exportData, &QAction::triggered, this, &CVoltagePlotView::AskAndExportData);
+    m_scaleAroundLimits->setCheckable(true);
+    connect(m_scaleAroundLimits, &QAction::toggled, this, &CVoltagePlotView::ScaleChosen);
+}
+
+void CVoltagePlotView::UseProfile(QSettings& profile) {
+    m_profile = &profile;
+    m_scaleAroundLimits->setChecked(profile.value(QString::fromLatin1(kScaleKey), false).toBool());
+    m_drawing.SetScaleAroundLimits(m_scaleAroundLimits->isChecked());
+}
+
+void CVoltagePlotView::ScaleChosen(bool aroundLimits) {
+    m_drawing.SetScaleAroundLimits(aroundLimits);
+    if (m_profile != nullptr) {
+        m_profile->setValue(QString::fromLatin1(kScaleKey), aroundLimits);
+        m_profile->sync();
+    }
+    update();
 }
 
 void CVoltagePlotView::Render(QPainter& painter, QSize size) {
@@ -52,6 +71,8 @@ QMenu* CVoltagePlotView::CreateContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->addAction(m_exportPlot);
     menu->addAction(m_exportData);
+    menu->addSeparator();
+    menu->addAction(m_scaleAroundLimits);
     return menu;
 }
 

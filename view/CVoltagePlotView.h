@@ -11,6 +11,7 @@ class CSkemtorApp;
 class QAction;
 class QMenu;
 class QPainter;
+class QSettings;
 
 // The lower pane of the main window: the voltage profile after a power flow, the swing
 // curves after a transient stability run, empty otherwise. It keeps nothing of its own
@@ -34,10 +35,18 @@ public:
     const std::filesystem::path& WorkingDirectory() const { return m_directory; }
 
     // The context menu: "Export Plot..." (PNG or SVG) and "Export Data..." (CSV), each
-    // asking for a file name; both are enabled only while the pane shows a plot.
+    // asking for a file name and enabled only while the pane shows a plot; then the
+    // check item "Scale Profile Around Limits", which draws the voltage profile on a
+    // band around Vmin..Vmax instead of from 0 p.u.
     QMenu* CreateContextMenu(QWidget* parent);
     QAction* ExportPlotAction() const { return m_exportPlot; }
     QAction* ExportDataAction() const { return m_exportData; }
+    QAction* ScaleAroundLimitsAction() const { return m_scaleAroundLimits; }
+
+    // The per-user profile that remembers the scale choice between runs: read now,
+    // written whenever the choice changes.
+    void UseProfile(QSettings& profile);
+    static constexpr const char* kScaleKey = "Voltage Profile/Scale Around Limits";
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +55,7 @@ protected:
 private:
     void AskAndExportPlot();
     void AskAndExportData();
+    void ScaleChosen(bool aroundLimits);
     // The file name for a new export, beside the previous one.
     QString SuggestedName(const QString& extension) const;
 
@@ -54,5 +64,7 @@ private:
     CVoltagePlotDrawing m_drawing;
     QAction* m_exportPlot;
     QAction* m_exportData;
+    QAction* m_scaleAroundLimits;
+    QSettings* m_profile = nullptr;
     QString m_lastExportFolder;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "model/SkemtorApp.h"
 #include "view/VoltagePlotDrawingInput.h"
+#include "view/VoltageProfileDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -80,45 +81,8 @@ void CVoltagePlotDrawing::Draw(CDrawSurface& surface, const CSkemtorApp& app, in
 
 void CVoltagePlotDrawing::DrawVoltageProfile(CDrawSurface& surface, const CSkemtorApp& app, int W,
                                              int H) const {
-    const std::vector<Input::BusVoltage> rows = Input::PlottedBusVoltages(m_directory, app);
-    const int N = std::max(app.m_powerFlowBusCount, 0);
-    const std::size_t used = rows.size();
-
-    // The limits compare with the voltages in the single precision the file was read in,
-    // so a bus at exactly a limit counts as within it.
-    const float vMax = static_cast<float>(app.m_vMax);
-    const float vMin = static_cast<float>(app.m_vMin);
-    float top = vMax;
-    for (std::size_t i = 0; i < used; ++i) top = std::max(top, rows[i].voltage);
-
-    // A pane too small for the axes' margins has no room for a chart.
-    if (H - 30 <= 0 || W - 70 <= 0) return;
-    const double s = static_cast<double>(top) / (H - 30); // p.u. per pixel
-    if (!(s > 0)) return;
-    const double u = static_cast<double>(N) / (W - 70); // buses per pixel
-
-    const int yMax = H - (toPixel(vMax / s) + 25);
-    line(surface, 55, yMax, W - 15, yMax);
-    surface.Text(1, H - 90, TextAlign::Left, "Vmax:");
-    surface.Text(1, H - 70, TextAlign::Left, fixed(app.m_vMax, 2, 3));
-    const int yMin = H - (toPixel(vMin / s) + 25);
-    line(surface, 55, yMin, W - 15, yMin);
-    surface.Text(1, H - 50, TextAlign::Left, "Vmin:");
-    surface.Text(1, H - 30, TextAlign::Left, fixed(app.m_vMin, 2, 3));
-
-    line(surface, 55, 5, 55, H - 25);
-
-    for (std::size_t i = 0; i < used; ++i) {
-        const auto [bus, v] = rows[i];
-        // The bar stands at the bus's number, not at its place in the file.
-        const int x = toPixel(bus / u + 55);
-        const int y = H - toPixel(v / s) - 25;
-        const CColor color = (v < vMin || v > vMax) ? tarvex::colors::kRed : tarvex::colors::kBlue;
-        surface.SetPen(solidPen(color));
-        surface.SetBrush(CBrush{true, color});
-        surface.Rectangle(CRectL{x - 2, std::max(H - 25, y), x + 2, std::min(H - 25, y)});
-        surface.Text(x - 10, H - 15, TextAlign::Left, std::to_string(bus));
-    }
+    CVoltageProfileDrawing::Draw(surface, app, Input::PlottedBusVoltages(m_directory, app), W, H,
+                                 m_aroundLimits);
 }
 
 void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, int W, int H) {

@@ -10,9 +10,9 @@ class CSkemtorApp;
 
 // The picture of the plot pane, drawn in window pixels (origin top-left, y downward) on
 // a pane of W x H pixels, from the result files in the working directory:
-// - after a power flow, the voltage profile: one bar per bus at its bus number, blue
-//   within the display limits Vmin..Vmax, red outside, on a scale from 0 p.u. to the
-//   higher of Vmax and the highest voltage, with the two limits as horizontal lines;
+// - after a power flow, the voltage profile (CVoltageProfileDrawing): one bar per bus at
+//   its bus number, blue within the display limits Vmin..Vmax, red outside, on a scale
+//   from 0 p.u. or around the limits, with the two limits as labelled lines;
 // - after a transient stability run, the swing curves: the voltage magnitude of every
 //   plotted bus in the upper half and, in the lower half, the angle of every plotted bus
 //   but the first relative to the first;
@@ -32,6 +32,10 @@ public:
 
     void Draw(CDrawSurface& surface, const CSkemtorApp& app, int width, int height);
 
+    // Whether the voltage profile is scaled around the limits instead of from 0 p.u.
+    void SetScaleAroundLimits(bool around) { m_aroundLimits = around; }
+    bool ScalesAroundLimits() const { return m_aroundLimits; }
+
 private:
     struct FileStamp {
         std::filesystem::file_time_type time{};
@@ -47,5 +51,6 @@ private:
     std::filesystem::path m_directory;
     ErrorReport m_report;
     int m_lastResultState = 0;
+    bool m_aroundLimits = false;
     std::optional<FileStamp> m_reported;
 };

@@ -5,6 +5,7 @@
 #include "exchange/editing/ElementDialogs.h"
 #include "exchange/editing/PlacementValues.h"
 #include "model/SkemtorDoc.h"
+#include "model/draw/SymbolDrawing.h"
 
 #include <type_traits>
 
@@ -22,6 +23,17 @@ void place(CDiagramEditor& editor, std::unique_ptr<Element> element, Add add, Ed
         edit(*placed);
         editor.Ui().RedrawAllViews();
     }
+}
+
+// The new symbol clear of the bar it was placed on, as it will be drawn, so that a click
+// on the drawn symbol hits it.
+template <class Element>
+std::unique_ptr<Element> clearOf(const CBus& bus, std::unique_ptr<Element> element) {
+    const CSymbolDrawing::Placement placement =
+        CSymbolDrawing::ClearOfBar(element->GetRect(), element->m_orientation, bus.GetRect());
+    element->SetRect(placement.rect);
+    element->m_orientation = placement.orientation;
+    return element;
 }
 
 } // namespace
@@ -48,40 +60,40 @@ void CBusAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
     switch (m_kind) {
     case Tool::Capacitor:
         place(
-            editor, std::make_unique<CCapacitance>(x, y, dir, number),
+            editor, clearOf(*bus, std::make_unique<CCapacitance>(x, y, dir, number)),
             [&](auto e) { doc.AddCapacitance(std::move(e)); },
             [&](CCapacitance& e) { dialogs.EditCapacitance(e); });
         break;
     case Tool::Generator:
         place(
-            editor, std::make_unique<CGenerator>(x, y, dir, number),
+            editor, clearOf(*bus, std::make_unique<CGenerator>(x, y, dir, number)),
             [&](auto e) { doc.AddGenerator(std::move(e)); }, nullptr);
         break;
     case Tool::ImpedanceToGround:
         place(
-            editor, std::make_unique<CZground>(x, y, dir, number),
+            editor, clearOf(*bus, std::make_unique<CZground>(x, y, dir, number)),
             [&](auto e) { doc.AddZground(std::move(e)); },
             [&](CZground& e) { dialogs.EditZground(e); });
         break;
     case Tool::ShortCircuit:
         place(
-            editor, std::make_unique<CShort>(x, y, dir, number),
+            editor, clearOf(*bus, std::make_unique<CShort>(x, y, dir, number)),
             [&](auto e) { doc.AddShort(std::move(e)); }, [&](CShort& e) { dialogs.EditShort(e); });
         break;
     case Tool::PowerInjectionMeasurement:
         place(
             editor,
-            std::make_unique<CPowerInjection>(x, y, dir, number, result ? result->injectionP : 0.0,
-                                              result ? result->injectionQ : 0.0,
-                                              app.m_sdPowerInjection),
+            clearOf(*bus, std::make_unique<CPowerInjection>(
+                              x, y, dir, number, result ? result->injectionP : 0.0,
+                              result ? result->injectionQ : 0.0, app.m_sdPowerInjection)),
             [&](auto e) { doc.AddPowerInjection(std::move(e)); },
             [&](CPowerInjection& e) { dialogs.EditPowerInjectionMeter(e); });
         break;
     case Tool::VoltageMeasurement:
         place(
             editor,
-            std::make_unique<CVoltage>(x, y, dir, number, result ? result->voltage : 1.0,
-                                       app.m_sdVoltage),
+            clearOf(*bus, std::make_unique<CVoltage>(
+                              x, y, dir, number, result ? result->voltage : 1.0, app.m_sdVoltage)),
             [&](auto e) { doc.AddVoltage(std::move(e)); },
             [&](CVoltage& e) { dialogs.EditVoltageMeter(e); });
         break;
@@ -123,7 +135,22 @@ GlyphKind CBusAttachedTool::GlyphFor(CSkemtorApp::Tool kind) {
 }
 
 void CBusAttachedTool::DrawGhost(CDrawSurface& surface, const CDiagramEditor& editor) const {
-    const CPointL corner =
-        GhostCorner(editor.m_lastPoint, editor.m_direction, m_kind == Tool::Generator);
+    const bool generator = m_kind == Tool::Generator;
+    const CPointL corner = GhostCorner(editor.m_lastPoint, editor.m_direction, generator);
+    // Over a bus the ghost shows the symbol where the click would place it.
+    const CSkemtorDoc& doc = editor.Doc();
+    for (int i = 0; i < doc.GetBusCount(); ++i) {
+        const CBus* bus = doc.GetBus(i);
+        if (!bus->HitTest(editor.m_lastPoint.x, editor.m_lastPoint.y)) continue;
+        const int length = generator ? CElement::kGeneratorLength : CElement::kSymbolLength;
+        const int half = generator ? CElement::kGeneratorHalfWidth : CElement::kSymbolHalfWidth;
+        const CSymbolDrawing::Placement placement = CSymbolDrawing::ClearOfBar(
+            CElement::SymbolRect(editor.m_lastPoint.x, editor.m_lastPoint.y, editor.m_direction,
+                                 length, half),
+            editor.m_direction, bus->GetRect());
+        surface.Glyph(GlyphFor(m_kind), placement.orientation, placement.rect.m_xMin,
+                      placement.rect.m_yMax);
+        return;
+    }
     surface.Glyph(GlyphFor(m_kind), editor.m_direction, corner.x, corner.y);
 }

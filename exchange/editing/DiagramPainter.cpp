@@ -4,52 +4,115 @@
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "model/draw/DrawSurface.h"
+#include "model/draw/LabelLayout.h"
+#include "model/draw/SymbolDrawing.h"
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 using Mode = CSkemtorApp::Mode;
 
 namespace {
 
 template <class Array>
-void drawAll(CDrawSurface& surface, const Array& array, const CSkemtorApp& app, bool labels) {
+void drawAll(CDrawSurface& surface, const Array& array, const CSkemtorApp& app) {
+    for (const auto& element : array) element->Draw(surface, app, app.m_resultState);
+}
+
+template <class Array>
+void drawLabels(CDrawSurface& surface, const Array& array, const CSkemtorApp& app) {
+    for (const auto& element : array) element->DrawLabels(surface, app);
+}
+
+template <class Array> void addInk(CLabelLayout& layout, const Array& array) {
+    for (const auto& element : array) layout.AddObstacle(element->GetRect());
+}
+
+// Copies of the bus-attached symbols as they are drawn: each clear of the bar of its
+// bus that it touches (the stored rectangle of an older drawing may reach into it).
+template <class Array> auto clearOfBars(const Array& array, const CSkemtorDoc& doc) {
+    using Element = std::remove_cvref_t<decltype(**array.begin())>;
+    std::vector<std::unique_ptr<Element>> shown;
     for (const auto& element : array) {
-        element->Draw(surface, app, app.m_resultState);
-        if constexpr (requires { element->DrawLabels(surface, app); })
-            if (labels) element->DrawLabels(surface, app);
+        auto drawn = std::make_unique<Element>(*element);
+        for (const auto& bus : doc.BusArray()) {
+            if (bus->m_number != element->m_bus) continue;
+            const CSymbolDrawing::Placement placement = CSymbolDrawing::ClearOfBar(
+                element->GetRect(), element->m_orientation, bus->GetRect());
+            drawn->SetRect(placement.rect);
+            drawn->m_orientation = placement.orientation;
+            if (!(placement.rect == element->GetRect())) break;
+        }
+        shown.push_back(std::move(drawn));
     }
+    return shown;
 }
 
 } // namespace
 
 void CDiagramPainter::Draw(CDrawSurface& surface, CSkemtorDoc& doc, const CSkemtorApp& app) {
+    const Mode mode = app.m_mode;
+    const bool estimation = mode == Mode::StateEstimation;
+    const bool shortCircuit = mode == Mode::ShortCircuit;
+    const bool generators = mode == Mode::TransientStability || mode == Mode::OptimalPowerFlow;
+
+    const auto capacitors = clearOfBars(doc.CapacitanceArray(), doc);
+    const auto injections = clearOfBars(doc.PowerInjectionArray(), doc);
+    const auto voltages = clearOfBars(doc.VoltageArray(), doc);
+    const auto faults = clearOfBars(doc.ShortArray(), doc);
+    const auto grounds = clearOfBars(doc.ZgroundArray(), doc);
+    const auto machines = clearOfBars(doc.GeneratorArray(), doc);
+
+    // Everything drawn is ink that the bus and branch labels keep clear of.
+    CLabelLayout layout;
+    for (const auto& line : doc.LineArray()) line->AddInk(layout);
+    for (const auto& bus : doc.BusArray()) bus->AddInk(layout, surface);
+    addInk(layout, capacitors);
+    addInk(layout, doc.BreakerArray());
+    if (estimation) {
+        addInk(layout, doc.PowerFlowArray());
+        addInk(layout, doc.CurrentArray());
+        addInk(layout, injections);
+        addInk(layout, voltages);
+    }
+    if (shortCircuit) {
+        addInk(layout, faults);
+        addInk(layout, grounds);
+    }
+    if (generators) addInk(layout, machines);
+
     for (const auto& line : doc.LineArray()) {
         line->Draw(surface, app, app.m_resultState);
-        line->DrawLabels(surface, app);
         CDoubleClickCommand::UpdateArea(doc, *line);
     }
-    drawAll(surface, doc.BusArray(), app, true);
-    drawAll(surface, doc.CapacitanceArray(), app, false);
-    drawAll(surface, doc.BreakerArray(), app, false);
-    switch (app.m_mode) {
-    case Mode::StateEstimation:
-        drawAll(surface, doc.PowerFlowArray(), app, true);
-        drawAll(surface, doc.CurrentArray(), app, true);
-        drawAll(surface, doc.PowerInjectionArray(), app, true);
-        drawAll(surface, doc.VoltageArray(), app, true);
-        break;
-    case Mode::ShortCircuit:
-        drawAll(surface, doc.ShortArray(), app, false);
-        drawAll(surface, doc.ZgroundArray(), app, false);
-        break;
-    case Mode::TransientStability:
-        drawAll(surface, doc.GeneratorArray(), app, false);
-        break;
-    case Mode::OptimalPowerFlow:
-        drawAll(surface, doc.GeneratorArray(), app, true);
-        break;
-    default:
-        break;
+    drawAll(surface, doc.BusArray(), app);
+    drawAll(surface, capacitors, app);
+    drawAll(surface, doc.BreakerArray(), app);
+    if (estimation) {
+        drawAll(surface, doc.PowerFlowArray(), app);
+        drawAll(surface, doc.CurrentArray(), app);
+        drawAll(surface, injections, app);
+        drawAll(surface, voltages, app);
+    } else if (shortCircuit) {
+        drawAll(surface, faults, app);
+        drawAll(surface, grounds, app);
+    } else if (generators) {
+        drawAll(surface, machines, app);
+    }
+
+    // The labels last, on top of every symbol: the bus labels first, since they belong
+    // at their bar, then the branch labels in the places left free.
+    for (const auto& bus : doc.BusArray()) bus->DrawLabels(surface, app, layout);
+    for (const auto& line : doc.LineArray()) line->DrawLabels(surface, app, layout);
+    if (estimation) {
+        drawLabels(surface, doc.PowerFlowArray(), app);
+        drawLabels(surface, doc.CurrentArray(), app);
+        drawLabels(surface, injections, app);
+        drawLabels(surface, voltages, app);
+    } else if (mode == Mode::OptimalPowerFlow) {
+        drawLabels(surface, machines, app);
     }
 }
 

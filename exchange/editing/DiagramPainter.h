@@ -8,8 +8,9 @@ class CSkemtorApp;
 
 // Draws the whole one-line diagram in its fixed order: branches under buses, buses under
 // the symbols on them, and the meters, faults and generators only in the modes that use
-// them. Painting also brings each branch's area up to date from its end buses, so a bus
-// moved to another area shows its branches as tie lines at once.
+// them; the result labels last, each in a place clear of the ink around it. Painting also brings
+// each branch's area up to date from its end buses, so a bus moved to another area shows its
+// branches as tie lines at once.
 class CDiagramPainter {
 public:
     static void Draw(CDrawSurface& surface, CSkemtorDoc& doc, const CSkemtorApp& app);

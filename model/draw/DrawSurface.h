@@ -85,4 +85,15 @@ public:
     // The glyph of the given orientation (0, 90, 180, 270) with its upper-left corner
     // at (x, y).
     virtual void Glyph(GlyphKind glyph, int orientation, int x, int y) = 0;
+
+    // The advance of a one-line text in the caller's units, for keeping labels apart. A
+    // surface that lays out no real text (one that records or checks the calls) keeps
+    // this estimate, wide enough for the digits, signs and units of the labels.
+    virtual int TextWidth(FontKind font, const std::string& text) const {
+        const int perCharacter = font == FontKind::Label ? 7 : 8;
+        return perCharacter * static_cast<int>(text.size());
+    }
+    // The height a line of text takes below its top, in the diagram's units.
+    static constexpr int kLabelHeight = 12;
+    static constexpr int kDefaultTextHeight = 16;
 };

@@ -8,11 +8,24 @@
 // small filled square on a branch (flow and current meters).
 class CSymbolDrawing {
 public:
-    // A dotted outline (selection grey when selected, white otherwise, so it vanishes on
-    // the white canvas) and the glyph of the orientation with its upper-left corner at
-    // the rectangle's upper-left corner.
+    // The glyph of the orientation with its upper-left corner at the rectangle's
+    // upper-left corner, under a dotted selection-grey outline when selected. An
+    // unselected symbol has no outline: a white one, meant to vanish on the white canvas,
+    // would cut a notch into the bus bar or a line beside it.
     static void Glyph(CDrawSurface& surface, const CElement& element, GlyphKind glyph,
                       int orientation);
+
+    // Where a bus-attached symbol is drawn so that it stands clear of its bus bar and
+    // stays readable: a symbol lying along the bar (a horizontal one on a horizontal bar)
+    // is turned a quarter (0 -> 90, 180 -> 270, 90 -> 180, 270 -> 0: below or above a
+    // horizontal bar, right or left of a vertical one), and its bus side is brought to
+    // the bar's edge on its own side instead of reaching into the bar. A symbol that
+    // does not touch the bar is left where it is.
+    struct Placement {
+        CRectL rect;
+        int orientation = 0;
+    };
+    static Placement ClearOfBar(const CRectL& rect, int orientation, const CRectL& bar);
     // Outline dotted selection grey when selected, else solid in the colour; then the
     // rectangle inset by one unit filled in the colour.
     static void FilledSquare(CDrawSurface& surface, const CElement& element, CColor color);

@@ -40,6 +40,11 @@ TEST(DialogLossesTest, ShowsTheFourFiguresWithFourDecimals) {
     EXPECT_EQ(dialog.FieldText(1018), "-54.6000");
     EXPECT_EQ(dialog.FieldText(1011), "0.0000");
     EXPECT_EQ(dialog.FieldText(1061), "-21.1235");
+    // The active loss in MW, the reactive figures in MVAr.
+    EXPECT_EQ(dialog.UnitText(1017), "MW");
+    EXPECT_EQ(dialog.UnitText(1018), "MVAr");
+    EXPECT_EQ(dialog.UnitText(1011), "MVAr");
+    EXPECT_EQ(dialog.UnitText(1061), "MVAr");
     QStringList captions;
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->objectName().isEmpty()) captions << label->text();

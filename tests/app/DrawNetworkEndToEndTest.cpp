@@ -110,13 +110,17 @@ const Label* labelAt(const std::vector<Label>& labels, int x, int y) {
     return nullptr;
 }
 
-// "(P,Q)" with one decimal each.
-bool parseFlowLabel(const std::string& text, double& p, double& q) {
-    static const std::regex pattern(R"(\((-?\d+\.\d),(-?\d+\.\d)\))");
+// A flow label's two lines: "P MW" over "Q MVAr", one decimal each, the second line
+// 15 below the first at the same x.
+bool parseFlowLabel(const std::vector<Label>& labels, const Label& top, double& p, double& q) {
+    static const std::regex mw(R"((-?\d+\.\d) MW)");
+    static const std::regex mvar(R"((-?\d+\.\d) MVAr)");
     std::smatch m;
-    if (!std::regex_match(text, m, pattern)) return false;
+    if (!std::regex_match(top.text, m, mw)) return false;
     p = std::stod(m[1]);
-    q = std::stod(m[2]);
+    const Label* below = labelAt(labels, top.x, top.y - 15);
+    if (below == nullptr || !std::regex_match(below->text, m, mvar)) return false;
+    q = std::stod(m[1]);
     return true;
 }
 
@@ -276,7 +280,8 @@ TEST_F(DrawNetworkEndToEndTest, ANetworkDrawnWithTheMouseSolvesAndShowsItsResult
     ASSERT_EQ(buses.size(), 3u);
     ASSERT_EQ(branches.size(), 4u);
 
-    // Bus labels: |V| beside the bar, 30 units above its bottom edge.
+    // Bus labels: |V| in p.u. beside the bar a gap of 4 away, 30 units above its bottom
+    // edge (nothing else is in the way in this network).
     {
         RecordingSurface surface;
         state().m_displayChoice = 0;
@@ -285,9 +290,9 @@ TEST_F(DrawNetworkEndToEndTest, ANetworkDrawnWithTheMouseSolvesAndShowsItsResult
         for (int number = 1; number <= 3; ++number) {
             SCOPED_TRACE(number);
             const CBus* bus = doc().FindBus(number);
-            const Label* voltage = labelAt(labels, bus->m_xMax + 1, bus->m_yMin + 30);
+            const Label* voltage = labelAt(labels, bus->m_xMax + 4, bus->m_yMin + 30);
             ASSERT_NE(voltage, nullptr) << surface.Joined();
-            ASSERT_TRUE(std::regex_match(voltage->text, std::regex(R"(\d\.\d{3})")))
+            ASSERT_TRUE(std::regex_match(voltage->text, std::regex(R"(\d\.\d{3} p\.u\.)")))
                 << voltage->text;
             EXPECT_NEAR(std::stod(voltage->text), buses.at(number).voltage, 0.0005 + 1e-9);
         }
@@ -296,7 +301,8 @@ TEST_F(DrawNetworkEndToEndTest, ANetworkDrawnWithTheMouseSolvesAndShowsItsResult
         EXPECT_LT(buses.at(3).voltage, buses.at(2).voltage);
     }
 
-    // Branch labels: the flow leaving each end, a third of the way in from that end.
+    // Branch labels: the flow leaving each end in MW over MVAr, red for the first end and
+    // blue for the second (where they stand along the drawn line is the drawing tests').
     {
         RecordingSurface surface;
         state().m_displayChoice = 2;
@@ -304,23 +310,23 @@ TEST_F(DrawNetworkEndToEndTest, ANetworkDrawnWithTheMouseSolvesAndShowsItsResult
         const std::vector<Label> labels = labelsOf(surface);
         for (const CLine* line : {first, second}) {
             SCOPED_TRACE(testing::Message() << "branch " << line->m_bus1 << "-" << line->m_bus2);
-            const CPointL a = line->m_points[0];
-            const CPointL b = line->m_points[static_cast<std::size_t>(line->m_pointCount - 1)];
             const struct {
-                CPointL at;
+                const char* color;
                 int from, to;
-            } ends[] = {
-                {{a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3 + 10}, line->m_bus1, line->m_bus2},
-                {{b.x - (b.x - a.x) / 3, b.y - (b.y - a.y) / 3 + 10}, line->m_bus2, line->m_bus1}};
+            } ends[] = {{"255,0,0", line->m_bus1, line->m_bus2},
+                        {"0,0,255", line->m_bus2, line->m_bus1}};
             for (const auto& end : ends) {
-                const Label* label = labelAt(labels, end.at.x, end.at.y);
-                ASSERT_NE(label, nullptr) << surface.Joined();
                 const BranchResult* flow = findFlow(branches, end.from, end.to);
                 ASSERT_NE(flow, nullptr);
-                double p = 0, q = 0;
-                ASSERT_TRUE(parseFlowLabel(label->text, p, q)) << label->text;
-                EXPECT_NEAR(p, flow->p * 100.0, 0.05 + 1e-6) << label->text;
-                EXPECT_NEAR(q, flow->q * 100.0, 0.05 + 1e-6) << label->text;
+                int found = 0;
+                for (const Label& label : labels) {
+                    double p = 0, q = 0;
+                    if (label.colour != end.color || !parseFlowLabel(labels, label, p, q)) continue;
+                    if (std::abs(p - flow->p * 100.0) <= 0.05 + 1e-6 &&
+                        std::abs(q - flow->q * 100.0) <= 0.05 + 1e-6)
+                        ++found;
+                }
+                EXPECT_GE(found, 1) << surface.Joined();
             }
         }
     }

@@ -30,10 +30,15 @@ Outcome run(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-std::vector<std::string> lineFault(const char* clear) {
-    return {"--document", kExample, "--fault", "line",  "--bus",       "7",
-            "--to",       "5",      "--start", "0",     "--clear",     clear,
-            "--time",     "1.5",    "--step",  "0.001", "--tolerance", "0.0001"};
+std::vector<std::string> lineFault(const char* clear, const char* extra = nullptr) {
+    std::vector<std::string> args{"--document", kExample,      "--fault", "line",    "--bus",
+                                  "7",          "--to",        "5",       "--start", "0",
+                                  "--clear",    clear,         "--time",  "1.5",     "--step",
+                                  "0.001",      "--tolerance", "0.0001"};
+    // An extra argument is given here rather than pushed afterwards: GCC 12 at -O3 warns
+    // falsely on the vector growing by a string.
+    if (extra != nullptr) args.emplace_back(extra);
+    return args;
 }
 
 // The bundled nine-bus example with the fault at bus 7 cleared by opening line 7-5:
@@ -54,9 +59,8 @@ TEST(StabilityCommandTest, ReportsInAndOutOfStep) {
 // The critical clearing time lies between the two runs above, to the time step.
 TEST(StabilityCommandTest, ClearingTimeSearchBracketsTheCriticalTime) {
     ScopedWorkDir dir;
-    const Outcome found = run({"--document", kExample, "--fault", "line", "--bus", "7", "--to", "5",
-                               "--start", "0", "--clear", "0.1", "--time", "1.5", "--step", "0.001",
-                               "--tolerance", "0.0001", "--clearing-time-search"});
+    std::vector<std::string> args = lineFault("0.1", "--clearing-time-search");
+    const Outcome found = run(args);
     ASSERT_EQ(found.code, 0) << found.err;
     double critical = 0, duration = 0, unstable = 0;
     const auto at = found.out.find("critical clearing time: ");

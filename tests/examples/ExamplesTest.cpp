@@ -22,8 +22,8 @@ namespace {
 
 // The examples the program ships; run.sh opens ieee14.
 const std::set<std::string> kExpectedExamples = {
-    "five-bus",         "ieee14",        "observability",      "optimal-power-flow",
-    "state-estimation", "short-circuit", "transient-3-machine"};
+    "five-bus",         "ieee14",          "observability", "optimal-power-flow",
+    "short-circuit",    "state-estimation", "three-bus",     "transient-3-machine"};
 
 TEST(ExamplesTest, EveryExampleHasItsSourceAndNoOther) {
     std::set<std::string> sources;

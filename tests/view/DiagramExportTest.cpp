@@ -196,12 +196,12 @@ TEST_F(DiagramExportTest, SvgKeepsTheRealSizeAndTheLabelsAsText) {
     for (int number = 1; number <= 14; ++number)
         EXPECT_TRUE(hasText(std::string("B").append(std::to_string(number))))
             << "bus label B" << number;
-    // Every solved voltage is labelled; the slack bus holds its 1.060 p.u.
+    // Every solved voltage is labelled with its unit; the slack bus holds its 1.060 p.u.
     for (const auto& bus : doc.BusArray()) {
         ASSERT_TRUE(bus->m_pfValid);
-        EXPECT_TRUE(hasText(format3(bus->m_pfVoltage))) << "bus " << bus->m_number;
+        EXPECT_TRUE(hasText(format3(bus->m_pfVoltage) + " p\\.u\\.")) << "bus " << bus->m_number;
     }
-    EXPECT_TRUE(hasText("1\\.060"));
+    EXPECT_TRUE(hasText("1\\.060 p\\.u\\."));
     // Branches are drawn in blue.
     EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos);
 }

@@ -190,7 +190,9 @@ TEST_F(DiagramViewWidgetTest, TheSpaceBarTurnsTheSymbolAboutToBePlaced) {
 
     QTest::mouseClick(&canvas(), Qt::LeftButton, {}, onBus);
     ASSERT_EQ(doc.GetGeneratorCount(), 1);
-    EXPECT_EQ(doc.GetGenerator(0)->m_orientation, 180);
+    // 180 lies along the horizontal bar: the machine is placed turned a quarter, above
+    // the bar, as the ghost showed it.
+    EXPECT_EQ(doc.GetGenerator(0)->m_orientation, 270);
     EXPECT_EQ(view->Editor().m_direction, 0);
 }
 

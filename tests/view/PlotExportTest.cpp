@@ -190,9 +190,12 @@ TEST_F(PlotExportTest, RefusedFileNamesGiveAMessageAndLeaveNoFile) {
 
 TEST_F(PlotExportTest, ContextMenuOffersBothExportsWhileAPlotIsShown) {
     const std::unique_ptr<QMenu> empty(view.CreateContextMenu(nullptr));
-    ASSERT_EQ(empty->actions().size(), 2);
+    // The two exports, then the scale choice of the voltage profile after a separator.
+    ASSERT_EQ(empty->actions().size(), 4);
     EXPECT_EQ(empty->actions()[0]->text(), "Export Plot...");
     EXPECT_EQ(empty->actions()[1]->text(), "Export Data...");
+    EXPECT_TRUE(empty->actions()[2]->isSeparator());
+    EXPECT_EQ(empty->actions()[3], view.ScaleAroundLimitsAction());
     EXPECT_FALSE(view.ExportPlotAction()->isEnabled());
     EXPECT_FALSE(view.ExportDataAction()->isEnabled());
 

@@ -1,4 +1,5 @@
 #include "view/VoltagePlotDrawing.h"
+#include "view/VoltageProfileDrawing.h"
 
 #include "model/SkemtorApp.h"
 #include "tests/support/FileText.h"
@@ -86,10 +87,13 @@ TEST_F(VoltageProfileTest, HighBusRaisesTheTopButNotTheLimitLineAndABusAtVminIsW
         << surface.Joined();
     EXPECT_EQ(slice(surface, "move 55,62", 2), (Calls{"move 55,62", "line 355,62"}));
     EXPECT_EQ(slice(surface, "move 55,5", 2), (Calls{"move 55,5", "line 55,505"}));
+    // Each limit's name and value left of the axis, the pair level with its line (the
+    // line between the two rows, 16 apart): Vmax would start at -1 and is held in the
+    // pane; Vmin starts 16 above its line at 62.
     EXPECT_EQ(
         surface.Calls("text 1,"),
-        (Calls{"text 1,440 left 0,0,0 default [Vmax:]", "text 1,460 left 0,0,0 default [1.050]",
-               "text 1,480 left 0,0,0 default [Vmin:]", "text 1,500 left 0,0,0 default [0.950]"}));
+        (Calls{"text 1,0 left 0,0,0 default [Vmax:]", "text 1,16 left 0,0,0 default [1.050]",
+               "text 1,46 left 0,0,0 default [Vmin:]", "text 1,62 left 0,0,0 default [0.950]"}));
 
     // Bars at x = b / u + 55; 1.07 reaches the top of the scale (500 -> y = 5), 1.00 is
     // 467.29 -> 467 (y = 38), 0.95 is 443 (y = 62).
@@ -190,6 +194,96 @@ TEST_F(VoltageProfileTest, OtherResultStatesLeaveThePaneEmpty) {
         const RecordingSurface surface = draw();
         EXPECT_EQ(surface.calls.size(), 3u) << "state " << state << "\n" << surface.Joined();
     }
+}
+
+TEST_F(VoltageProfileTest, AroundTheLimitsTheBarsStandOnABandWithItsEndsWrittenAtTheAxis) {
+    // Limits 0.875 and 1.125 (exact in binary): the band is 0.25 wide, so the scale runs
+    // from 0.875 - 0.125 = 0.75 to 1.125 + 0.125 = 1.25 p.u., 0.001 p.u. per pixel.
+    app.m_vMax = 1.125;
+    app.m_vMin = 0.875;
+    writeFileText("busotp.dat",
+                  "     0\n" + busRow(1, "1.0000") + busRow(2, "1.2000") + busRow(3, "0.8750"));
+    app.m_powerFlowBusCount = 3;
+    drawing.SetScaleAroundLimits(true);
+    const RecordingSurface surface = draw();
+
+    // Vmax: (1.125 - 0.75) / 0.001 = 375 pixels up, y = 530 - 400 = 130; Vmin 125 up,
+    // y = 380.
+    EXPECT_EQ(slice(surface, "move 55,130", 2), (Calls{"move 55,130", "line 355,130"}))
+        << surface.Joined();
+    EXPECT_EQ(slice(surface, "move 55,380", 2), (Calls{"move 55,380", "line 355,380"}));
+    // Ticks at the top and the foot of the axis.
+    EXPECT_EQ(slice(surface, "move 50,5", 2), (Calls{"move 50,5", "line 55,5"}));
+    EXPECT_EQ(slice(surface, "move 50,505", 2), (Calls{"move 50,505", "line 55,505"}));
+    // The bars rise from the foot of the band: 1.00 is 250 up (y 255), 1.20 is 450 up
+    // (y 55, red), 0.875 is on the Vmin line (blue).
+    EXPECT_EQ(surface.Calls("rect"),
+              (Calls{"rect 153,505,157,255", "rect 253,505,257,55", "rect 353,505,357,380"}));
+    EXPECT_EQ(bars(surface)[1].substr(0, 20), "brush solid 255,0,0 ");
+    EXPECT_EQ(bars(surface)[2].substr(0, 20), "brush solid 0,0,255 ");
+    // The scale's ends at the axis (the top one held in the pane), each limit's name
+    // above its line and its value just below.
+    EXPECT_EQ(
+        surface.Calls("text 1,"),
+        (Calls{"text 1,0 left 0,0,0 default [1.250]", "text 1,114 left 0,0,0 default [Vmax:]",
+               "text 1,130 left 0,0,0 default [1.125]", "text 1,364 left 0,0,0 default [Vmin:]",
+               "text 1,380 left 0,0,0 default [0.875]", "text 1,497 left 0,0,0 default [0.750]"}));
+
+    // From 0 p.u. (top 1.2, 0.0024 p.u. per pixel) the tops of the same bars at 1.00
+    // and 0.875 lie 52 pixels apart instead of 125.
+    drawing.SetScaleAroundLimits(false);
+    const RecordingSurface fromZero = draw();
+    EXPECT_EQ(fromZero.Calls("rect"),
+              (Calls{"rect 153,505,157,89", "rect 253,505,257,5", "rect 353,505,357,141"}));
+}
+
+TEST(VoltageProfileScaleTest, TheBandWidensToHoldEveryVoltage) {
+    CSkemtorApp app;
+    using Row = CVoltageProfileDrawing::BusVoltage;
+    struct Case {
+        const char* what;
+        double vMin, vMax;
+        std::vector<Row> rows;
+        double bottom, top;
+    };
+    const Case cases[] = {
+        {"within the limits", 0.875, 1.125, {{1, 1.0f}, {2, 0.9f}}, 0.75, 1.25},
+        // A high bus is the top; a low one is the bottom less a quarter band, so its bar
+        // keeps some height.
+        {"widened", 0.875, 1.125, {{1, 1.375f}, {2, 0.5f}}, 0.4375, 1.375},
+        // Limits that are one value: 0.05 p.u. either side.
+        {"no band", 1.0, 1.0, {{1, 1.0f}}, 0.95, 1.05},
+        // Never below 0 p.u.
+        {"collapsed bus", 0.875, 1.125, {{1, 0.0f}}, 0.0, 1.25},
+    };
+    for (const Case& c : cases) {
+        app.m_vMin = c.vMin;
+        app.m_vMax = c.vMax;
+        const auto scale = CVoltageProfileDrawing::ScaleOf(app, c.rows, true);
+        EXPECT_NEAR(scale.bottom, c.bottom, 1e-6) << c.what;
+        EXPECT_NEAR(scale.top, c.top, 1e-6) << c.what;
+        const auto fromZero = CVoltageProfileDrawing::ScaleOf(app, c.rows, false);
+        EXPECT_EQ(fromZero.bottom, 0.0) << c.what;
+    }
+}
+
+TEST(VoltageProfileScaleTest, MarginTextsKeepTheirOrderApartAndInsideThePane) {
+    using Text = CVoltageProfileDrawing::MarginText;
+    struct Case {
+        const char* what;
+        std::vector<Text> texts;
+        std::vector<int> tops;
+    };
+    const Case cases[] = {
+        {"room enough", {{10, 32}, {100, 32}}, {10, 100}},
+        {"above the pane", {{-20, 16}, {50, 32}}, {0, 50}},
+        // Close limit lines (a small pane from 0 p.u.): the second is pushed down.
+        {"crowded", {{4, 32}, {12, 32}}, {4, 36}},
+        // Crowded at the foot: pushed up to end at the pane's height.
+        {"at the foot", {{150, 32}, {160, 32}, {180, 16}}, {120, 152, 184}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CVoltageProfileDrawing::StackInMargin(c.texts, 200), c.tops) << c.what;
 }
 
 // Swing curves on a pane of 255 x 212 pixels: H/2 = 106, 100 pixels of scale per family

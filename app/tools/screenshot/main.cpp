@@ -1,24 +1,41 @@
 // tarvex-screenshot: renders the main window without a display into a PNG for the user
 // guide.
 //
-//   tarvex-screenshot [--ANALYSIS] [--size WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]
-//   tarvex-screenshot --stability CLEAR [--fault bus:N|line:F-T] [--size WIDTHxHEIGHT]
-//                     OUTPUT.png DOCUMENT.tvx
+//   tarvex-screenshot [--ANALYSIS] [--display=voltages|generation|flows] [--plot=HEIGHT]
+//                     [--scale-around-limits] [--size=WIDTHxHEIGHT]
+//                     [--export=DIAGRAM.png|svg|pdf] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [...] OUTPUT.png DOCUMENT.tvx
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode. With an analysis option the window is switched to that analysis's mode
 // and the analysis is run first, so the picture shows its results on the diagram; the
-// options are the rows of kAnalyses below (--power-flow, --wls, --observability, ...).
-// The window is 960 by 640 pixels unless --size asks for another size (a taller window
-// shows the lower part of a large diagram).
+// options are the rows of kAnalyses below (--power-flow, --wls, --observability,
+// --short-circuit, --placement, --opf, ...). --state-estimation only switches to that
+// mode, for a picture of the meters before an analysis. The short-circuit results are
+// status texts: the picture shows the first faulted bus selected with its text, as a click
+// on it would.
+//
 // --stability runs the transient stability analysis with the fault applied at 0 s and
 // cleared at CLEAR seconds (a bus fault at bus 1 unless --fault says otherwise), a
 // 0.001 s step over 2 s and a tolerance of 0.0001, recording every generator bus; the
 // picture shows the swing curves in the plot pane.
+//
+// --display chooses the power flow labels (bus voltages, generation or line flows),
+// --plot shows the plot pane HEIGHT pixels high, --scale-around-limits draws the voltage
+// profile around the limits, --size sets the window's size (960x640 unless given; a
+// larger window shows more of a large diagram), and --export also writes the diagram as
+// File > Export Diagram does. A value option is written "--name=value" or "--name value".
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
 #include "engine/core/PowerFlow.h"
+#include "model/Bus.h"
+#include "model/Generator.h"
+#include "model/SkemtorDoc.h"
+#include "model/draw/ResultDisplay.h"
+#include "view/CDiagramExporter.h"
+#include "view/CSkemtorView.h"
+#include "view/CVoltagePlotView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,8 +45,9 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <optional>
 
 namespace {
 
@@ -46,14 +64,29 @@ private:
     int m_messages = 0;
 };
 
+// Selects the first bus with a fault current and shows its status text.
+void ClickFirstFaultedBus(CDesktopApp& program) {
+    for (const auto& bus : program.Document().BusArray()) {
+        if (bus->m_scCurrent <= 0.0) continue;
+        bus->SetSelected(1);
+        bus->FormatStatus(program.State());
+        return;
+    }
+}
+
 // One row per analysis the guide shows solved: the option, the mode to show it in, the
-// command that runs it and the result state a successful run leaves.
+// command that runs it (none: the mode alone), the result state a successful run leaves,
+// what the picture then shows beyond the diagram (none: nothing), and for the optimal
+// power flow its constraints ("No Constraints" or "Limit Constraints") and the labels.
 struct Analysis {
     const char* option;
     CommandId mode;
-    CommandId run;
+    std::optional<CommandId> run;
     int resultState;
     const char* failure;
+    void (*show)(CDesktopApp&) = nullptr;
+    int opfConstraints = 0;
+    int displayChoice = -1; // -1: the labels as the mode leaves them
 };
 
 const Analysis kAnalyses[] = {
@@ -64,7 +97,19 @@ const Analysis kAnalyses[] = {
     {"--observability", CommandId::ModeStateEstimation, CommandId::RunObservability,
      CSkemtorApp::kObservabilityResults, "the observability analysis did not run"},
     {"--short-circuit", CommandId::ModeShortCircuit, CommandId::RunShortCircuit,
-     CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve"},
+     CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve",
+     ClickFirstFaultedBus},
+    {"--state-estimation", CommandId::ModeStateEstimation, std::nullopt, CSkemtorApp::kNoResults,
+     "the state estimation mode did not open"},
+    {"--placement", CommandId::ModeStateEstimation, CommandId::RunMeterPlacement,
+     CSkemtorApp::kObservabilityResults, "the meter placement did not run"},
+    {"--opf", CommandId::ModeOptimalPowerFlow, CommandId::RunOptimalPowerFlow,
+     CSkemtorApp::kOptimalPowerFlowResults, "the optimal power flow did not solve", nullptr, 0,
+     CResultDisplay::kBusGeneration},
+    {"--opf-limits", CommandId::ModeOptimalPowerFlow, CommandId::RunOptimalPowerFlow,
+     CSkemtorApp::kOptimalPowerFlowResults,
+     "the limit-constrained optimal power flow did not solve", nullptr, 1,
+     CResultDisplay::kBusGeneration},
 };
 
 const Analysis kStability = {"--stability", CommandId::ModeTransientStability,
@@ -78,9 +123,33 @@ void PrintUsage() {
         std::fprintf(stderr, "%s%s", separator, analysis.option);
         separator = " | ";
     }
-    std::fprintf(stderr, "] [--size WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]\n"
-                         "       tarvex-screenshot --stability CLEAR [--fault bus:N|line:F-T] "
-                         "[--size WIDTHxHEIGHT] OUTPUT.png DOCUMENT.tvx\n");
+    std::fprintf(stderr, "]\n"
+                         "       [--display=voltages|generation|flows] [--plot=HEIGHT]\n"
+                         "       [--scale-around-limits] [--size=WIDTHxHEIGHT]"
+                         " [--export=DIAGRAM] OUTPUT.png [DOCUMENT.tvx]\n"
+                         "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
+                         " [options] OUTPUT.png DOCUMENT.tvx\n");
+}
+
+// Takes "--name=value" or "--name value" out of the arguments. False when the option is
+// there without a value; the value stays empty when the option is absent.
+bool TakeValue(QStringList& arguments, const char* name, QString& value) {
+    const QString option = QLatin1String(name);
+    const QString prefix = option + QLatin1Char('=');
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith(prefix)) {
+            value = arguments.at(i).mid(prefix.size());
+            arguments.removeAt(i);
+            return !value.isEmpty();
+        }
+        if (arguments.at(i) == option) {
+            if (i + 1 >= arguments.size()) return false;
+            value = arguments.at(i + 1);
+            arguments.remove(i, 2);
+            return true;
+        }
+    }
+    return true;
 }
 
 // "WIDTHxHEIGHT" with each side from 200 to 4000 pixels.
@@ -93,17 +162,6 @@ bool ParseSize(const QString& text, QSize& size) {
     if (!widthOk || !heightOk || width < 200 || width > 4000 || height < 200 || height > 4000)
         return false;
     size = QSize(width, height);
-    return true;
-}
-
-
-// Takes "--name VALUE" out of the arguments; false when the option has no value.
-bool TakeValue(QStringList& arguments, const char* name, QString& value) {
-    const int at = arguments.indexOf(QLatin1String(name));
-    if (at < 0) return true;
-    if (at + 1 >= arguments.size()) return false;
-    value = arguments.at(at + 1);
-    arguments.remove(at, 2);
     return true;
 }
 
@@ -143,15 +201,26 @@ void PlotGeneratorBuses(CSkemtorApp& app, const CSkemtorDoc& doc) {
     }
 }
 
+// Gives the plot pane HEIGHT pixels of the window's panes.
+void ShowPlotPane(CMainFrame& frame, int height) {
+    if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
+        const int total = panes->height();
+        panes->setSizes({std::max(total - height, 0), std::min(height, total)});
+    }
+    QApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString clear, fault;
+    QString clear, fault, display, plot, size, exportName;
     if (!TakeValue(arguments, kStability.option, clear) ||
-        !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty())) {
+        !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
+        !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
+        !TakeValue(arguments, "--size", size) || !TakeValue(arguments, "--export", exportName)) {
         PrintUsage();
         return 2;
     }
@@ -163,16 +232,22 @@ int main(int argc, char** argv) {
             ++chosenCount;
         }
     }
+    if (!exportName.isEmpty()) exportName = QDir::current().absoluteFilePath(exportName);
+    const bool aroundLimits = arguments.removeAll(QStringLiteral("--scale-around-limits")) > 0;
+    const QStringList displays = {QStringLiteral("voltages"), QStringLiteral("generation"),
+                                  QStringLiteral("flows")};
+    const int displayChoice = display.isEmpty() ? -1 : static_cast<int>(displays.indexOf(display));
+    bool plotOk = true;
+    const int plotHeight = plot.isEmpty() ? 0 : plot.toInt(&plotOk);
     QSize windowSize(960, 640);
-    const qsizetype sizeAt = arguments.indexOf(QLatin1String("--size"));
-    if (sizeAt >= 0) {
-        if (sizeAt + 1 >= arguments.size() || !ParseSize(arguments.at(sizeAt + 1), windowSize)) {
-            std::fprintf(stderr,
-                         "tarvex-screenshot: --size takes WIDTHxHEIGHT, 200 to 4000 each\n");
-            PrintUsage();
-            return 2;
-        }
-        arguments.remove(sizeAt, 2);
+    if (!size.isEmpty() && !ParseSize(size, windowSize)) {
+        std::fprintf(stderr, "tarvex-screenshot: --size takes WIDTHxHEIGHT, 200 to 4000 each\n");
+        PrintUsage();
+        return 2;
+    }
+    if ((!display.isEmpty() && displayChoice < 0) || !plotOk || plotHeight < 0) {
+        PrintUsage();
+        return 2;
     }
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
@@ -196,6 +271,7 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     QSettings profile(work.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat);
+    if (aroundLimits) profile.setValue(QString::fromLatin1(CVoltagePlotView::kScaleKey), true);
     CTerminalUserInterface ui;
     CDesktopApp program(ui, profile, CErrorReporter(), [] { tarvex::engine::PFLINFLO(); });
     ui.SetParentWindow(&program.Frame());
@@ -213,21 +289,33 @@ int main(int argc, char** argv) {
     if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
         program.Commands().Execute(chosen->mode);
-        if (!program.Commands().Execute(chosen->run) || ui.Messages() > 0 ||
+        program.State().m_opfConstraints = chosen->opfConstraints;
+        if (chosen->displayChoice >= 0) program.State().m_displayChoice = chosen->displayChoice;
+        if ((chosen->run && !program.Commands().Execute(*chosen->run)) || ui.Messages() > 0 ||
             program.State().m_resultState != chosen->resultState) {
             std::fprintf(stderr, "tarvex-screenshot: %s\n", chosen->failure);
             return 1;
         }
+        if (chosen->show != nullptr) chosen->show(program);
     }
+    if (displayChoice >= 0) program.State().m_displayChoice = displayChoice;
     CMainFrame& frame = program.Frame();
     frame.resize(windowSize);
     frame.show();
     QApplication::processEvents();
-    if (chosen == &kStability) {
-        // The swing curves are the picture: the diagram keeps a strip at the top.
-        const int panes = frame.Splitter()->height();
-        frame.Splitter()->setSizes({panes / 3, panes - panes / 3});
-        QApplication::processEvents();
+    // The swing curves are the picture: the diagram keeps a strip at the top.
+    if (plotHeight > 0)
+        ShowPlotPane(frame, plotHeight);
+    else if (chosen == &kStability)
+        ShowPlotPane(frame, frame.height() * 2 / 3);
+    if (!exportName.isEmpty()) {
+        auto* view = frame.findChild<CSkemtorView*>(QStringLiteral("diagramPane"));
+        QString error;
+        if (view == nullptr || !CDiagramExporter::Export(*view, exportName, error)) {
+            std::fprintf(stderr, "tarvex-screenshot: cannot export %s: %s\n",
+                         qPrintable(exportName), qPrintable(error));
+            return 1;
+        }
     }
     frame.IdleUpdate();
     QApplication::processEvents();

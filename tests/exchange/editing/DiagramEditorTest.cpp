@@ -3,6 +3,7 @@
 #include "exchange/editing/Snap.h"
 #include "tests/exchange/editing/EditorFixture.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RecordingSurface.h"
 #include "tests/support/ScopedWorkDir.h"
 
 #include <functional>
@@ -91,13 +92,53 @@ TEST_F(EditorFixture, BusAttachedSymbolTurnsWithSpaceAndStartsAtZeroAgain) {
     EXPECT_EQ(editor.m_direction, 180);
     editor.LeftButtonDown({150, -190});
     ASSERT_EQ(doc.GetCapacitanceCount(), 1);
-    EXPECT_EQ(doc.GetCapacitance(0)->m_orientation, 180);
+    // 180 lies along a horizontal bar; the symbol is placed turned a quarter, standing
+    // on the bar's top edge (bar y -200..-190), so nothing of it is inside the bar.
+    EXPECT_EQ(doc.GetCapacitance(0)->m_orientation, 270);
+    EXPECT_EQ(doc.GetCapacitance(0)->GetRect(), (CRectL{145, -170, 155, -190}));
     EXPECT_EQ(doc.GetCapacitance(0)->GetBus(), 1);
     EXPECT_EQ(editor.m_direction, 0);
     EXPECT_EQ(dialogs.opened, std::vector<std::string>{"capacitance"});
     app.m_tool = Tool::Line;
     editor.Character(' ');
     EXPECT_EQ(editor.m_direction, 0) << "only bus-attached tools turn";
+}
+
+TEST_F(EditorFixture, ASymbolClickedOnABarIsPlacedClearOfItWhereItsGhostShowedIt) {
+    AddBus(200, -200); // bar x 130..200, y -200..-190
+    struct Case {
+        Tool tool;
+        int turns; // presses of Space
+        CPointL click;
+        int orientation;
+        CRectL rect;
+    };
+    const Case cases[] = {
+        // The first direction (0, along the bar) hangs below it at the click.
+        {Tool::Capacitor, 0, {160, -195}, 90, {155, -200, 165, -220}},
+        // Hanging down from a click on the top edge: from the bar's bottom edge.
+        {Tool::Capacitor, 1, {160, -193}, 90, {155, -200, 165, -220}},
+        {Tool::Generator, 3, {170, -195}, 270, {162, -165, 178, -190}},
+    };
+    for (const Case& c : cases) {
+        app.m_tool = c.tool;
+        for (int i = 0; i < c.turns; ++i) editor.Character(' ');
+        editor.MouseMove(c.click, true);
+        RecordingSurface ghost;
+        editor.DrawGhost(ghost);
+        editor.LeftButtonDown(c.click);
+        const CElement& placed =
+            c.tool == Tool::Capacitor
+                ? static_cast<const CElement&>(*doc.GetCapacitance(doc.GetCapacitanceCount() - 1))
+                : *doc.GetGenerator(doc.GetGeneratorCount() - 1);
+        EXPECT_EQ(placed.GetRect(), c.rect) << c.click.y;
+        const std::string glyph = c.tool == Tool::Capacitor ? "capacitor" : "generator";
+        EXPECT_EQ(ghost.Calls("glyph"),
+                  std::vector<std::string>{"glyph " + glyph + " " + std::to_string(c.orientation) +
+                                           " " + std::to_string(c.rect.m_xMin) + "," +
+                                           std::to_string(c.rect.m_yMax)})
+            << c.click.y;
+    }
 }
 
 TEST_F(EditorFixture, GhostGlyphCoversTheRectangleTheSymbolWillGet) {

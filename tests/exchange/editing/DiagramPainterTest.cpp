@@ -41,7 +41,9 @@ TEST_F(DiagramPainterTest, MetersAndMachinesShowOnlyInTheirModes) {
         std::vector<std::string> glyphs;
     };
     for (const Case& c :
-         {Case{Mode::NetworkEdit, {}}, Case{Mode::StateEstimation, {"glyph voltage 90 145,-190"}},
+         // The voltage meter was placed on the bar's top edge hanging down: it is drawn
+         // from the bar's bottom edge (y -200), not through the bar.
+         {Case{Mode::NetworkEdit, {}}, Case{Mode::StateEstimation, {"glyph voltage 90 145,-200"}},
           Case{Mode::TransientStability, {"glyph generator 270 442,-165"}},
           Case{Mode::ShortCircuit, {}}}) {
         app.m_mode = c.mode;

@@ -1,5 +1,6 @@
 #include "model/Bus.h"
 #include "model/SkemtorApp.h"
+#include "model/draw/LabelLayout.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -86,13 +87,14 @@ struct LabelCase {
 };
 
 TEST(BusDrawTest, ResultLabelsByModeStateAndDisplayChoice) {
-    // Labels sit right of the bar (x 201), upper at y -70 and lower at y -85.
-    const std::vector<std::string> voltages{"text 201,-70 left 0,0,0 label [0.982]",
-                                            "text 201,-85 left 0,0,0 label [-3.14]"};
-    const std::vector<std::string> generation{"text 201,-70 left 0,128,0 label [61.25]",
-                                              "text 201,-85 left 0,0,0 label [-12.50]"};
-    const std::vector<std::string> estimates{"text 201,-70 left 0,0,0 label [1.012]",
-                                             "text 201,-85 left 0,0,0 label [-0.46]"};
+    // Labels sit right of the bar a gap away (x 204), upper at y -70 and lower at y -85,
+    // each with its unit.
+    const std::vector<std::string> voltages{"text 204,-70 left 0,0,0 label [0.982 p.u.]",
+                                            "text 204,-85 left 0,0,0 label [-3.14\xC2\xB0]"};
+    const std::vector<std::string> generation{"text 204,-70 left 0,128,0 label [61.25 MW]",
+                                              "text 204,-85 left 0,0,0 label [-12.50 MVAr]"};
+    const std::vector<std::string> estimates{"text 204,-70 left 0,0,0 label [1.012 p.u.]",
+                                             "text 204,-85 left 0,0,0 label [-0.46\xC2\xB0]"};
     const std::vector<std::string> none;
     const LabelCase cases[] = {
         {"pf voltages", Mode::PowerFlow, 4, 0, 1, CBus::kLoad, true, false, voltages},
@@ -133,6 +135,68 @@ TEST(BusDrawTest, ResultLabelsByModeStateAndDisplayChoice) {
             EXPECT_TRUE(surface.calls.empty()) << c.what << "\n" << surface.Joined();
         }
     }
+}
+
+CSkemtorApp powerFlowVoltages() {
+    CSkemtorApp app;
+    app.m_mode = Mode::PowerFlow;
+    app.m_resultState = CSkemtorApp::kPowerFlowResults;
+    app.m_displayChoice = 0;
+    return app;
+}
+
+TEST(BusDrawTest, LabelsKeepAGapFromTheBarAndMoveOffTheNextBusName) {
+    const CSkemtorApp app = powerFlowVoltages();
+    CBus bus = horizontalBus(CBus::kLoad);
+    bus.SetPowerFlowResult(0.98234, -3.141, 0, 0, 1);
+    const RecordingSurface measure;
+
+    // Alone, the label is right of the bar's end, a gap of 4 away from it.
+    {
+        CLabelLayout layout;
+        bus.AddInk(layout, measure);
+        RecordingSurface surface;
+        bus.DrawLabels(surface, app, layout);
+        EXPECT_EQ(surface.Calls("text").front(), "text 204,-70 left 0,0,0 label [0.982 p.u.]");
+        // Label box x 204..274, y -97..-70: clear of the bar by the gap, on every side.
+        EXPECT_EQ(layout.Obstacles().back(), (CRectL{204, -70, 274, -97}));
+        EXPECT_EQ(204 - bus.m_xMax, CLabelLayout::kGap);
+    }
+
+    // A bus placed 60 to the right: its name (right-aligned at x 250, 40 wide, top -72)
+    // is where the label would go, so the label moves above the bar, right-aligned to
+    // its end, a gap above it.
+    CBus next(330, -100, 1, 8);
+    next.m_name = "SOUTH";
+    CLabelLayout layout;
+    bus.AddInk(layout, measure);
+    next.AddInk(layout, measure);
+    RecordingSurface surface;
+    bus.DrawLabels(surface, app, layout);
+    EXPECT_EQ(surface.Calls("text"),
+              (std::vector<std::string>{"text 130,-59 left 0,0,0 label [0.982 p.u.]",
+                                        "text 130,-74 left 0,0,0 label [-3.14\xC2\xB0]"}));
+    const CRectL label = layout.Obstacles().back();
+    EXPECT_EQ(label.m_yMin - bus.m_yMax, CLabelLayout::kGap);
+    for (std::size_t i = 0; i + 1 < layout.Obstacles().size(); ++i)
+        EXPECT_FALSE(CLabelLayout::Overlap(label, layout.Obstacles()[i], CLabelLayout::kGap - 1))
+            << i;
+}
+
+TEST(BusDrawTest, AVerticalBusLabelGoesRightOfTheBarOrElseLeft) {
+    const CSkemtorApp app = powerFlowVoltages();
+    // Bar x 190..200, y -100..-30.
+    CBus bus(200, -100, 0, 12);
+    bus.SetPowerFlowResult(1.0, 0.0, 0, 0, 1);
+    const RecordingSurface measure;
+    CLabelLayout layout;
+    bus.AddInk(layout, measure);
+    // Something right of the bar over its whole height.
+    layout.AddObstacle({205, 0, 300, -120});
+    RecordingSurface surface;
+    bus.DrawLabels(surface, app, layout);
+    // "1.000 p.u." is 70 wide: right-aligned a gap left of the bar.
+    EXPECT_EQ(surface.Calls("text").front(), "text 116,-70 left 0,0,0 label [1.000 p.u.]");
 }
 
 TEST(BusDrawTest, StatusTextsByResultAndBusType) {

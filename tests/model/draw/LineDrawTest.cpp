@@ -1,5 +1,6 @@
 #include "model/Line.h"
 #include "model/SkemtorApp.h"
+#include "model/draw/LabelLayout.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -107,31 +108,88 @@ TEST(LineDrawTest, BranchWithoutPointsDrawsNoGlyphAndNoLabels) {
         line.Draw(surface, app, 4);
         EXPECT_TRUE(surface.Calls("glyph").empty()) << count;
         line.DrawLabels(surface, app);
-        EXPECT_EQ(surface.Calls("text").size(), count == 0 ? 0u : 2u) << count;
+        // A single point still has two labels of two lines each.
+        EXPECT_EQ(surface.Calls("text").size(), count == 0 ? 0u : 4u) << count;
     }
 }
 
-TEST(LineDrawTest, FlowLabelsAThirdInFromEachEndInMegawatts) {
+CSkemtorApp lineFlows() {
     CSkemtorApp app;
     app.m_mode = Mode::PowerFlow;
     app.m_resultState = 4;
     app.m_displayChoice = 2;
     app.m_mvaBase = 100.0;
-    // First (100,-100), last (400,-200): thirds of (300, -100) are (100, -33).
+    return app;
+}
+
+TEST(LineDrawTest, FlowLabelsOnTheDrawnLineAThirdInFromEachEndWithUnits) {
+    CSkemtorApp app = lineFlows();
+    // The elbow is drawn down 100 and then right 300: 400 long. A third in from the first
+    // end is 133 along it, (133, -200) on the horizontal part; a third in from the last
+    // end is (267, -200). (The straight way between the ends would put them at (200, -133)
+    // and (300, -167), in empty space beside the drawn line.) Each label is centred a
+    // gap of 4 above the line: the lower line's bottom at -196, so the upper's top at
+    // -169. P over Q, red for the first end, blue for the last.
     CLine line = branch(kElbow);
     line.SetFlowResult(0.4567, -0.1234, 1);
     line.SetFlowResult(-0.4501, 0.0987, 2);
     RecordingSurface surface;
     line.DrawLabels(surface, app);
     EXPECT_EQ(surface.Calls("text"),
-              (std::vector<std::string>{"text 200,-123 center 255,0,0 label [(45.7,-12.3)]",
-                                        "text 300,-157 center 0,0,255 label [(-45.0,9.9)]"}));
+              (std::vector<std::string>{"text 133,-169 center 255,0,0 label [45.7 MW]",
+                                        "text 133,-184 center 255,0,0 label [-12.3 MVAr]",
+                                        "text 267,-169 center 0,0,255 label [-45.0 MW]",
+                                        "text 267,-184 center 0,0,255 label [9.9 MVAr]"}));
 
     // The MVA base scales both labels.
     app.m_mvaBase = 10.0;
     RecordingSurface scaled;
     line.DrawLabels(scaled, app);
-    EXPECT_EQ(scaled.Calls("text").front(), "text 200,-123 center 255,0,0 label [(4.6,-1.2)]");
+    EXPECT_EQ(scaled.Calls("text").front(), "text 133,-169 center 255,0,0 label [4.6 MW]");
+}
+
+TEST(LineDrawTest, FlowLabelsBesideAnUpwardSegmentAndAroundWhatIsInTheWay) {
+    const CSkemtorApp app = lineFlows();
+    // A line drawn up 300 from (100, -400): labels right of it, centred on the points a
+    // third and two thirds up.
+    CLine line = branch({{100, -400}, {100, -100}});
+    line.SetFlowResult(0.5, 0.1, 1);
+    line.SetFlowResult(-0.5, -0.1, 2);
+    RecordingSurface surface;
+    line.DrawLabels(surface, app);
+    // 27 high, centred on y -300: top -287; left edge a gap right of x 100.
+    EXPECT_EQ(surface.Calls("text").front(), "text 135,-287 center 255,0,0 label [50.0 MW]");
+
+    // With the line itself and a bus name right of the first spot as ink, the first
+    // end's label takes the other side; the second end's label still finds its spot,
+    // and neither comes nearer than the gap to any ink or to the other label.
+    CLabelLayout layout;
+    line.AddInk(layout);
+    layout.AddObstacle({110, -280, 170, -300}); // "Bus 9" beside the line
+    RecordingSurface around;
+    line.DrawLabels(around, app, layout);
+    const std::vector<std::string> texts = around.Calls("text");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "text 64,-287 center 255,0,0 label [50.0 MW]");
+    EXPECT_EQ(texts[2], "text 139,-187 center 0,0,255 label [-50.0 MW]");
+    const std::vector<CRectL>& boxes = layout.Obstacles();
+    const CRectL second = boxes[boxes.size() - 1];
+    const CRectL first = boxes[boxes.size() - 2];
+    for (std::size_t i = 0; i + 2 < boxes.size(); ++i) {
+        EXPECT_FALSE(CLabelLayout::Overlap(first, boxes[i], CLabelLayout::kGap - 1)) << i;
+        EXPECT_FALSE(CLabelLayout::Overlap(second, boxes[i], CLabelLayout::kGap - 1)) << i;
+    }
+    EXPECT_FALSE(CLabelLayout::Overlap(first, second, CLabelLayout::kGap - 1));
+}
+
+TEST(LineDrawTest, ATransformerGlyphIsInkForTheLabels) {
+    CLabelLayout layout;
+    CLine transformer = branch({{100, -100}, {100, -300}});
+    transformer.m_transformer = 1;
+    transformer.AddInk(layout);
+    // The segment and the glyph (corner 10 left of and 10 above the midpoint (100, -200)).
+    EXPECT_EQ(layout.Obstacles(),
+              (std::vector<CRectL>{{100, -100, 100, -300}, {90, -190, 100, -210}}));
 }
 
 TEST(LineDrawTest, FlowLabelsOnlyForLineFlowsAndAValidFirstEnd) {
@@ -163,7 +221,8 @@ TEST(LineDrawTest, FlowLabelsOnlyForLineFlowsAndAValidFirstEnd) {
         if (c.valid2) line.SetFlowResult(-0.1, -0.2, 2);
         RecordingSurface surface;
         line.DrawLabels(surface, app);
-        EXPECT_EQ(surface.Calls("text").size(), c.labels) << c.what;
+        // Each label is two lines: P in MW over Q in MVAr.
+        EXPECT_EQ(surface.Calls("text").size(), 2 * c.labels) << c.what;
     }
 }
 

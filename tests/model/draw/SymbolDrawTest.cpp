@@ -8,11 +8,14 @@
 #include "model/SkemtorApp.h"
 #include "model/Voltage.h"
 #include "model/Zground.h"
+#include "model/draw/SymbolDrawing.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 using tarvex::test::RecordingSurface;
 using Mode = CSkemtorApp::Mode;
@@ -78,16 +81,81 @@ TEST(SymbolDrawTest, BusAttachedSymbolsDrawAnOutlineAndTheirGlyphAtTheUpperLeftC
                 kind.draw(surface, c.orientation, selected);
                 const std::string rect = kind.generator ? c.generatorRect : c.rect;
                 const std::string corner = kind.generator ? c.generatorCorner : c.corner;
-                EXPECT_EQ(surface.calls,
-                          (std::vector<std::string>{
-                              selected ? "pen dotted 1 128,128,128" : "pen dotted 1 255,255,255",
-                              "brush hollow", "rect " + rect,
-                              std::string("glyph ") + kind.glyph + " " +
-                                  std::to_string(c.orientation) + " " + corner}))
-                    << kind.glyph << " " << c.orientation;
+                // An unselected symbol draws no outline at all: a white one would cut a
+                // notch into the bar beside it.
+                std::vector<std::string> expected{std::string("glyph ") + kind.glyph + " " +
+                                                  std::to_string(c.orientation) + " " + corner};
+                if (selected)
+                    expected.insert(expected.end(),
+                                    {"pen dotted 1 128,128,128", "brush hollow", "rect " + rect});
+                EXPECT_EQ(surface.calls, expected) << kind.glyph << " " << c.orientation;
             }
         }
     }
+}
+
+// Whether two rectangles share any inside point (touching edges do not).
+bool overlapInside(const CRectL& a, const CRectL& b) {
+    return a.m_xMin < b.m_xMax && b.m_xMin < a.m_xMax && a.m_yMin < b.m_yMax && b.m_yMin < a.m_yMax;
+}
+
+TEST(SymbolDrawTest, ASymbolPlacedOnABarIsDrawnClearOfItAndAcrossIt) {
+    // Every click point on a horizontal bar (x 130..200, y -100..-90) and on a vertical
+    // one (x 190..200, y -100..-30), every orientation, both sizes of symbol: the drawn
+    // rectangle touches the bar's edge and has nothing inside the bar, and the symbol
+    // stands across the bar, never along it.
+    const CRectL horizontalBar{130, -90, 200, -100};
+    const CRectL verticalBar{190, -30, 200, -100};
+    for (const bool horizontal : {true, false}) {
+        const CRectL bar = horizontal ? horizontalBar : verticalBar;
+        for (int x = bar.m_xMin; x <= bar.m_xMax; x += 5)
+            for (int y = bar.m_yMin; y <= bar.m_yMax; y += 5)
+                for (int orientation : {0, 90, 180, 270})
+                    for (const auto& [length, half] : {std::pair{20, 5}, std::pair{25, 8}}) {
+                        const CRectL placed = CElement::SymbolRect(x, y, orientation, length, half);
+                        const CSymbolDrawing::Placement drawn =
+                            CSymbolDrawing::ClearOfBar(placed, orientation, bar);
+                        const CRectL& r = drawn.rect;
+                        const std::string where = std::to_string(x) + "," + std::to_string(y) +
+                                                  " orientation " + std::to_string(orientation);
+                        EXPECT_FALSE(overlapInside(r, bar)) << where;
+                        const bool across = drawn.orientation == 90 || drawn.orientation == 270;
+                        EXPECT_EQ(across, horizontal) << where;
+                        // The bus side touches the bar.
+                        const bool touches = r.m_xMin <= bar.m_xMax && bar.m_xMin <= r.m_xMax &&
+                                             r.m_yMin <= bar.m_yMax && bar.m_yMin <= r.m_yMax;
+                        EXPECT_TRUE(touches) << where;
+                        // The same symbol, only moved or turned: its size is kept.
+                        EXPECT_EQ(std::max(r.m_xMax - r.m_xMin, r.m_yMax - r.m_yMin), length);
+                    }
+    }
+
+    // The default orientation (0, to the left) on a horizontal bar hangs below it at
+    // the click; turned to 180 it stands above. On a vertical bar, 0 lies left of it.
+    struct Case {
+        CRectL bar;
+        int x, y, orientation;
+        CRectL rect;
+        int drawnOrientation;
+    };
+    const Case cases[] = {
+        {horizontalBar, 160, -95, 0, {155, -100, 165, -120}, 90},
+        {horizontalBar, 160, -95, 180, {155, -70, 165, -90}, 270},
+        {horizontalBar, 160, -95, 90, {155, -100, 165, -120}, 90},
+        {verticalBar, 195, -60, 0, {170, -55, 190, -65}, 0},
+        {verticalBar, 195, -60, 180, {200, -55, 220, -65}, 180},
+        {verticalBar, 195, -60, 270, {170, -55, 190, -65}, 0},
+    };
+    for (const Case& c : cases) {
+        const CSymbolDrawing::Placement drawn = CSymbolDrawing::ClearOfBar(
+            CElement::SymbolRect(c.x, c.y, c.orientation, 20, 5), c.orientation, c.bar);
+        EXPECT_EQ(drawn.rect, c.rect) << c.orientation;
+        EXPECT_EQ(drawn.orientation, c.drawnOrientation) << c.orientation;
+    }
+
+    // A symbol that does not touch the bar stays where it is.
+    const CRectL away = CElement::SymbolRect(400, -400, 0, 20, 5);
+    EXPECT_EQ(CSymbolDrawing::ClearOfBar(away, 0, horizontalBar).rect, away);
 }
 
 TEST(SymbolDrawTest, BranchMetersAreFilledSquaresInTheirColour) {
