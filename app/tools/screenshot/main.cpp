@@ -6,11 +6,16 @@
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode. With an analysis option the window is switched to that analysis's mode
 // and the analysis is run first, so the picture shows its results on the diagram; the
-// options are the rows of kAnalyses below (--power-flow, --wls, --short-circuit, ...).
+// options are the rows of kAnalyses below (--power-flow, --wls, --short-circuit,
+// --placement, ...). --state-estimation only switches to that mode, for a picture of the
+// meters before an analysis. The short-circuit results are status texts: the picture
+// shows the first faulted bus selected with its text, as a click on it would.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
 #include "engine/core/PowerFlow.h"
+#include "model/Bus.h"
+#include "model/SkemtorDoc.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -35,14 +41,26 @@ private:
     int m_messages = 0;
 };
 
+// Selects the first bus with a fault current and shows its status text.
+void ClickFirstFaultedBus(CDesktopApp& program) {
+    for (const auto& bus : program.Document().BusArray()) {
+        if (bus->m_scCurrent <= 0.0) continue;
+        bus->SetSelected(1);
+        bus->FormatStatus(program.State());
+        return;
+    }
+}
+
 // One row per analysis the guide shows solved: the option, the mode to show it in, the
-// command that runs it and the result state a successful run leaves.
+// command that runs it (none: the mode alone), the result state a successful run leaves
+// and what the picture then shows beyond the diagram (none: nothing).
 struct Analysis {
     const char* option;
     CommandId mode;
-    CommandId run;
+    std::optional<CommandId> run;
     int resultState;
     const char* failure;
+    void (*show)(CDesktopApp&) = nullptr;
 };
 
 const Analysis kAnalyses[] = {
@@ -51,7 +69,12 @@ const Analysis kAnalyses[] = {
     {"--wls", CommandId::ModeStateEstimation, CommandId::RunWlsEstimation, CSkemtorApp::kWlsResults,
      "the WLS estimation did not run"},
     {"--short-circuit", CommandId::ModeShortCircuit, CommandId::RunShortCircuit,
-     CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve"},
+     CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve",
+     ClickFirstFaultedBus},
+    {"--state-estimation", CommandId::ModeStateEstimation, std::nullopt, CSkemtorApp::kNoResults,
+     "the state estimation mode did not open"},
+    {"--placement", CommandId::ModeStateEstimation, CommandId::RunMeterPlacement,
+     CSkemtorApp::kObservabilityResults, "the meter placement did not run"},
 };
 
 void PrintUsage() {
@@ -110,11 +133,12 @@ int main(int argc, char** argv) {
     if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
         program.Commands().Execute(chosen->mode);
-        if (!program.Commands().Execute(chosen->run) || ui.Messages() > 0 ||
+        if ((chosen->run && !program.Commands().Execute(*chosen->run)) || ui.Messages() > 0 ||
             program.State().m_resultState != chosen->resultState) {
             std::fprintf(stderr, "tarvex-screenshot: %s\n", chosen->failure);
             return 1;
         }
+        if (chosen->show != nullptr) chosen->show(program);
     }
     CMainFrame& frame = program.Frame();
     frame.resize(960, 640);
