@@ -13,6 +13,7 @@
 #include "exchange/EstimationCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
+#include "exchange/PlacementCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
 #include "exchange/StabilityCommands.h"
@@ -430,7 +431,7 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::StateEstimation),
            {},
-           unavailable(Id::RunMeterPlacement)});
+           [this] { CPlacementCommands(m_doc, m_state, m_ui, m_errors).RunMeterPlacement(); }});
     c.Add({Id::SetMeterCost,
            "Set Meter &Cost",
            {},
@@ -439,7 +440,7 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::StateEstimation),
            {},
-           unavailable(Id::SetMeterCost)});
+           [this] { CPlacementCommands(m_doc, m_state, m_ui, m_errors).SetMeterCost(); }});
     c.Add({Id::UsePowerFlowResults,
            "&Use Power Flow Analysis Results",
            {},

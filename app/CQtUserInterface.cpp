@@ -4,6 +4,7 @@
 #include "app/CQtWaitCursor.h"
 #include "dialogs/DialogCaseName.h"
 #include "dialogs/DialogLosses.h"
+#include "dialogs/DialogMeterCostMPL.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -84,6 +85,11 @@ void CQtUserInterface::ShowLosses(const Losses& losses) {
     CDialogLosses dialog(CDialogLosses::Format(losses.realPower, losses.reactivePower,
                                                losses.lineCharging, losses.shunt),
                          m_parent);
+    dialog.exec();
+}
+
+void CQtUserInterface::ShowMeterCostDialog(int meterCount) {
+    CDialogMeterCostMPL dialog(meterCount, m_parent);
     dialog.exec();
 }
 

@@ -10,7 +10,7 @@ class CQtWaitCursor;
 class QWidget;
 
 // The user interface with real widgets: message boxes with the given titles and icons,
-// the file dialogs, the Data Case Name and losses dialogs, the about box, the printing
+// the file dialogs, the Data Case Name, losses and Meter Cost dialogs, the about box, the printing
 // dialogs and the wait cursor. Dialogs are owned by the main window once it exists.
 class CQtUserInterface : public CDesktopUserInterface {
 public:
@@ -25,6 +25,7 @@ public:
     std::optional<std::string> AskSaveFileName(const SaveFileRequest& request) override;
     std::optional<std::string> AskCaseName(const std::string& initial) override;
     void ShowLosses(const Losses& losses) override;
+    void ShowMeterCostDialog(int meterCount) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void RedrawAllViews() override;

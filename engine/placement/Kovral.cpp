@@ -211,6 +211,7 @@ void KOVRAL(const double* A, const int* KT, const double* B, const double* C, co
     controls.iterationLimit = in[10];
     controls.minimumBranchRule = in[12] == 1;
     controls.realData = in[6] == 0;
+    controls.nearOptimality = in[11];
     controls.traceEvery = in[17];
     controls.printIncumbents = in[16] == 1;
     controls.width = in[20];

@@ -1,5 +1,6 @@
 #include "engine/placement/KovralSearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -13,6 +14,13 @@ constexpr double kSlackTolerance = 1.0E-9;
 constexpr double kGapEpsilon = 1.0E-7;
 // An incumbent is printed only when it improves by more than this.
 constexpr double kReportImprovement = 0.001;
+// A completion must beat the incumbent by more than this to be worth pursuing.
+constexpr double kSurrogateMargin = 0.005;
+// A linear program value this close to a whole number counts as one.
+constexpr double kIntegerTolerance = 1.0E-4;
+// The imbedded linear program may pivot max(5N, 50) times per entry.
+constexpr int kProgramPivotsPerVariable = 5;
+constexpr int kProgramLeastPivots = 50;
 
 void writeVector(std::ostream& out, const double* v, int n, int perLine) {
     char buffer[32];
@@ -36,12 +44,16 @@ void KovralSearch::build(const double* A, int lda, const int* KT, const double* 
     p += static_cast<long>(m_rows) * n;
     m_s = p;
     p += m_rows;
-    double** arrays[] = {&m_c,   &m_u,      &m_complemented, &m_value, &m_fixed,
-                         &m_top, &m_usable, &m_incumbent,    &m_stack, &m_exhausted};
+    double** arrays[] = {&m_c,     &m_u,         &m_complemented, &m_value,
+                         &m_fixed, &m_top,       &m_usable,       &m_incumbent,
+                         &m_stack, &m_exhausted, &m_completion};
     for (double** a : arrays) {
         *a = p;
         p += n;
     }
+    // In all (m + 1) n + m + 12 n + 1 words here and (m + 1) n + 4 m + 5 n + 5 in the linear
+    // program, at most 2 n m + 18 n + 5 m + 6: within the least workspace of KOVRAL.
+    m_lp.attach(p, m_rows, n);
 
     double constant = 0.0; // objective of the complemented variables at their bounds
     for (int j = 0; j < n; ++j) {
@@ -106,10 +118,12 @@ void KovralSearch::fix(int j, double value) {
     shift(j, value);
 }
 
-void KovralSearch::recordIncumbent(const Controls& controls) {
+void KovralSearch::recordIncumbent(const Controls& controls, double cost,
+                                   const double* completion) {
     const double previous = m_zbar;
-    m_zbar = m_zs;
-    for (int j = 0; j < m_n; ++j) m_incumbent[j] = m_value[j];
+    m_zbar = cost;
+    for (int j = 0; j < m_n; ++j)
+        m_incumbent[j] = m_fixed[j] != 0.0 || completion == nullptr ? m_value[j] : completion[j];
     ++m_incumbents;
     m_incumbentIteration = m_iterations;
     if (controls.printIncumbents && previous - m_zbar > kReportImprovement && controls.out) {
@@ -119,6 +133,77 @@ void KovralSearch::recordIncumbent(const Controls& controls) {
             << "SOLUTION VECTOR\n";
         writeVector(out, m_incumbent, m_n, controls.width / 9);
     }
+}
+
+// The linear program's values, rounded, complete the partial solution when they satisfy
+// every row and beat the incumbent; they then become the incumbent.
+bool KovralSearch::completeFromProgram(const Controls& controls) {
+    const double tolerance = controls.realData ? kSlackTolerance : 0.0;
+    double cost = m_zs;
+    for (int j = 0; j < m_n; ++j) {
+        m_completion[j] = m_fixed[j] != 0.0 ? 0.0 : std::floor(m_lp.value(j) + 0.5);
+        cost += m_c[j] * m_completion[j];
+    }
+    if (cost >= m_zbar) return false;
+    for (int i = 0; i < m_rows; ++i) {
+        double slack = m_s[i];
+        for (int j = 0; j < m_n; ++j) slack += d(i, j) * m_completion[j];
+        if (slack < -tolerance) return false;
+    }
+    if (controls.out && controls.traceEvery > 0 && m_iterations % controls.traceEvery == 0) {
+        *controls.out << "INTEGER DUALS TO I.L.P.\n";
+        writeVector(*controls.out, m_completion, m_n, 10);
+    }
+    recordIncumbent(controls, cost, m_completion);
+    return true;
+}
+
+KovralSearch::Counter KovralSearch::imbeddedProgram(const Controls& controls) {
+    const bool traced =
+        controls.out && controls.traceEvery > 0 && m_iterations % controls.traceEvery == 0;
+    const int limit = std::max(kProgramPivotsPerVariable * m_n, kProgramLeastPivots);
+    const KovralLinearProgram::Outcome outcome =
+        m_lp.solve(m_d, m_s, m_c, m_usable, m_fixed, limit);
+    if (outcome == KovralLinearProgram::kIterationLimit) {
+        if (traced)
+            *controls.out << "LEAVING I.L.P. AFTER FAILURE TO FATHOM WITHIN" << limit
+                          << " ITERATIONS.\n";
+        return kAugmentations;
+    }
+    // No completion satisfies the rows, even fractionally.
+    if (outcome == KovralLinearProgram::kInfeasible) return kSurrogate;
+    if (traced) *controls.out << "OPTIMAL SOLUTION OF IMBEDDED L. P. FOUND.\n";
+
+    // With integer data every completion costs a whole number, at least the optimum
+    // rounded up; an improving one then costs at most the gap less 1.
+    const double gap = m_zbar - m_zs;
+    const double lower =
+        controls.realData ? m_lp.objective() : std::ceil(m_lp.objective() - 1.0E-6);
+    if (lower >= gap - kSurrogateMargin) return kSurrogate;
+    bool integral = true;
+    for (int j = 0; j < m_n && integral; ++j) {
+        if (m_fixed[j] != 0.0) continue;
+        const double v = m_lp.value(j);
+        integral = std::fabs(v - std::floor(v + 0.5)) <= kIntegerTolerance;
+    }
+    if (integral && completeFromProgram(controls)) return kIntegerDuals;
+    if (!integral && controls.nearOptimality >= gap - m_lp.objective()) return kNearOptimality;
+
+    // A free variable moved a units from its bound raises the optimum by at least
+    // a * |reduced cost|; beyond what the gap allows no completion improves.
+    const double allowed =
+        (controls.realData ? gap - kSurrogateMargin : gap - 1.0) - m_lp.objective();
+    for (int j = 0; j < m_n; ++j) {
+        if (m_fixed[j] != 0.0) continue;
+        const double rc = m_lp.reducedCost(j);
+        const double reach =
+            std::fabs(rc) > 1.0E-9 ? std::floor(allowed / std::fabs(rc) + 1.0E-9) : m_usable[j];
+        const double low = rc < 0.0 ? std::max(0.0, m_usable[j] - reach) : 0.0;
+        const double high = rc > 0.0 ? std::min(m_usable[j], reach) : m_usable[j];
+        if (low > high) return kBoundInconsistency;
+        m_usable[j] = high;
+    }
+    return kAugmentations;
 }
 
 // Pops the exhausted variables and steps the top one to its next value. False when the
@@ -175,7 +260,7 @@ int KovralSearch::run(const Controls& controls) {
         for (int i = 0; i < m_rows && feasible; ++i) feasible = m_s[i] >= -tolerance;
         if (feasible) {
             ++m_counters[kFeasibleCompletion];
-            recordIncumbent(controls);
+            recordIncumbent(controls, m_zs, nullptr);
             if (!backtrack(status)) return status;
             continue;
         }
@@ -209,6 +294,13 @@ int KovralSearch::run(const Controls& controls) {
                 *controls.console << "*** ALGORITHM ERROR --- ATTEMPT TO ENTER I.L.P."
                                   << " WITH NF = 0.\nITERATION COUNT =" << m_iterations << '\n';
             return 5;
+        }
+
+        const Counter verdict = imbeddedProgram(controls);
+        if (verdict != kAugmentations) {
+            ++m_counters[verdict];
+            if (!backtrack(status)) return status;
+            continue;
         }
 
         int chosen = -1;

@@ -14,6 +14,9 @@ namespace tarvex::engine {
 namespace {
 
 constexpr double kBasisTolerance = 1.0E-5;
+// SPARSE's returns for entries plus fill-in beyond the storage.
+constexpr int kSparseStorageExhausted = -2;
+constexpr int kSparseOrderingOverflow = -6;
 // The value and deviation the rewritten measurement file gives every basis meter: only
 // the meters' places matter to the second set-up.
 constexpr double kPlaceholderValue = 1.0E-5;
@@ -87,9 +90,19 @@ void choosePlacementBasis(PlacementModule& m, std::ostream& log) {
     // Natural order with pivot search: every step takes the largest remaining entry of its
     // column; the steps past the last state column meet empty columns and get a replaced
     // pivot, so the rows pivoted at steps 1..NB-1 are a basis of the measurement matrix.
-    const int ierr = SPARSE(s, std::span<double>(m.rhs, static_cast<std::size_t>(m.NR) + 1), m.NR,
-                            kPlacementStorageFactor * m.NZ, kBasisTolerance, 1,
-                            SparseOptions::observability(4, true), log);
+    // All the storage there is: eight entries per entry of the matrix do not hold the
+    // fill-in of natural order on a meshed network of a hundred buses or more.
+    const int ierr =
+        SPARSE(s, std::span<double>(m.rhs, static_cast<std::size_t>(m.NR) + 1), m.NR,
+               s.entryCapacity(), kBasisTolerance, 1, SparseOptions::observability(4, true), log);
+    if (ierr == kSparseStorageExhausted || ierr == kSparseOrderingOverflow) {
+        // Out of room (the storage is sized so this should not happen), which says
+        // nothing about observability.
+        if (!m.status.failed())
+            log << " THE FACTORIZATION OF THE MEASUREMENT MATRIX RAN OUT OF STORAGE\n";
+        m.status.fail(kPlacementStorageExhausted);
+        return;
+    }
     bool complete = ierr == 0;
     for (int z = 1; z <= s.zeroPivotCount() && complete; ++z)
         complete = s.zeroPivotStep(z) > states;

@@ -22,9 +22,11 @@ inline constexpr int kPlacementMaxRows = kPlacementMaxBuses + kPlacementMaxBranc
 // Entries of the measurement matrix: two per flow row, one plus one per branch end for
 // the injection rows.
 inline constexpr int kPlacementMaxEntries = 4 * kPlacementMaxBranches + kPlacementMaxBuses;
-// The factorization of the basis step works in storage for 8 entries per matrix entry.
-inline constexpr int kPlacementStorageFactor = 8;
-inline constexpr int kPlacementSparseEntries = kPlacementStorageFactor * kPlacementMaxEntries;
+// The factorization of the basis step in natural order may fill the whole of the state
+// columns: room for every row in every state column, beyond the matrix's own entries, so
+// no network within the capacities runs out of storage.
+inline constexpr int kPlacementSparseEntries =
+    kPlacementMaxRows * (kPlacementMaxBuses - 1) + kPlacementMaxEntries;
 // The covering problem given to KOVRAL and its workspace for 200 rows and 200 columns.
 inline constexpr int kCoveringMaxRows = 200;
 inline constexpr int kCoveringMaxColumns = 200;
@@ -38,6 +40,7 @@ enum PlacementStatus {
     kPlacementCostError = 92,
     kPlacementCoveringTooLarge = 93,
     kPlacementUnobservable = 94,
+    kPlacementStorageExhausted = 95,
 };
 
 struct PlacementModule {

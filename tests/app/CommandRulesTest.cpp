@@ -153,19 +153,26 @@ TEST_F(CommandRulesTest, UsePowerFlowResultsIsCheckedWhileOn) {
 }
 
 TEST_F(CommandRulesTest, AnalysesOfLaterStagesSayTheyAreNotAvailable) {
-    const std::pair<Id, Mode> commands[] = {
-        {Id::RunMeterPlacement, Mode::StateEstimation},
-        {Id::RunOptimalPowerFlow, Mode::OptimalPowerFlow},
-    };
-    for (const auto& [id, mode] : commands) {
-        state().m_mode = mode;
-        ui.messages.clear();
-        trigger(id);
-        ASSERT_EQ(ui.messages.size(), 1u) << static_cast<int>(id);
-        EXPECT_NE(ui.messages[0].text.find("not available in this build"), std::string::npos);
-        EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
-    }
+    state().m_mode = Mode::OptimalPowerFlow;
+    trigger(Id::RunOptimalPowerFlow);
+    ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "\"Run Optimal Power Flow\" is not available in this build.");
+    EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
+}
+
+TEST_F(CommandRulesTest, MeterCostAndPlacementRunOnTheDiagram) {
+    // Two buses and one branch: the cost list holds the flow 1-2 and both injections; the
+    // one angle needs one meter and a spare against its loss.
+    buildTwoBusNetwork();
+    doc().SetModifiedFlag(false);
+    state().m_mode = Mode::StateEstimation;
+    trigger(Id::SetMeterCost);
+    EXPECT_EQ(ui.meterCostDialogs, std::vector<int>{3});
+    trigger(Id::RunMeterPlacement);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_GE(doc().GetPowerInjectionCount() + doc().GetPowerFlowCount(), 2);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(state().m_resultState, CSkemtorApp::kObservabilityResults);
 }
 
 TEST_F(CommandRulesTest, RunShortCircuitSolvesAFaultOnTheDiagram) {

@@ -25,6 +25,7 @@ public:
     std::vector<SaveFileRequest> saveRequests;
     std::vector<std::string> caseNamePrompts; // the initial text of each Data Case Name dialog
     std::vector<Losses> losses;
+    std::vector<int> meterCostDialogs; // the meter count of each Meter Cost dialog
     std::vector<std::string> saveChangesTitles;
     std::vector<std::string> helpPaths;
     std::deque<bool> answers;
@@ -58,6 +59,7 @@ public:
         return pop(caseNames, std::optional<std::string>());
     }
     void ShowLosses(const Losses& shown) override { losses.push_back(shown); }
+    void ShowMeterCostDialog(int meterCount) override { meterCostDialogs.push_back(meterCount); }
     void BeginWaitCursor() override { ++waitDepth; }
     void EndWaitCursor() override { --waitDepth; }
     void RedrawAllViews() override { ++redraws; }

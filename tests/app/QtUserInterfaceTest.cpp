@@ -3,6 +3,10 @@
 #include "app/CQtUserInterface.h"
 #include "dialogs/DialogCaseName.h"
 #include "dialogs/DialogLosses.h"
+#include "dialogs/DialogMeterCostMPL.h"
+#include "dialogs/MyListCtrl.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScopedWorkDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,6 +128,27 @@ TEST(QtUserInterfaceTest, LossesShowTheFiguresWithFourDecimals) {
     ui.ShowLosses({13.393, -54.54, 0.0, 2.25});
     EXPECT_EQ(real, "13.3930");
     EXPECT_EQ(shunt, "2.2500");
+}
+
+TEST(QtUserInterfaceTest, MeterCostDialogListsTheCostFiles) {
+    tarvex::test::ScopedWorkDir dir;
+    tarvex::test::writeFileText("costmeasidx.dat", "Flow   1-  2\nInj    1    \n");
+    tarvex::test::writeFileText("costmeas1.dat", " 10\n 5\n");
+    CQtUserInterface ui;
+    QString title;
+    QStringList rows;
+    whenShown<QDialog>([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        if (auto* meterCost = dynamic_cast<CDialogMeterCostMPL*>(dialog)) {
+            MyListCtrl::Item item;
+            for (int row = 0; meterCost->List().GetItem(row, item); ++row)
+                rows << item.name + "=" + item.value;
+        }
+        dialog->reject();
+    });
+    ui.ShowMeterCostDialog(2);
+    EXPECT_EQ(title, "Meter Cost");
+    EXPECT_EQ(rows, QStringList({"Flow   1-  2 =10", "Inj    1     =5"}));
 }
 
 TEST(QtUserInterfaceTest, SaveDialogsProposeTheNameFilterAndAskBeforeOverwriting) {

@@ -1,5 +1,7 @@
 #include "engine/placement/Kovral.h"
 
+#include "engine/placement/KovralLinearProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,21 +235,17 @@ TEST(KovralEdgeCases, FeasibleZeroPointSolvesInOneIteration) {
 }
 
 TEST(KovralEdgeCases, IterationLimitKeepsTheBestIncumbentAndZeroMeansFiveThousand) {
-    std::mt19937 rng(7);
-    Program p = setCovering(rng);
-    p.m = 6;
-    p.n = 10;
-    p.a.assign(60, 0.0);
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 10; ++j) p.at(i, j) = (i + j) % 3 == 0 ? 1.0 : 0.0;
-    p.kt.assign(6, -1);
-    p.b.assign(6, 1.0);
-    p.c = {5, 4, 3, 6, 2, 7, 9, 1, 8, 3};
+    // Cover the nine pairs {j, j+1} of a ring of nine columns at equal costs: the
+    // relaxation is all halves, so the search has to branch.
+    Program p;
+    p.m = 9;
+    p.n = 9;
+    p.a.assign(81, 0.0);
+    for (int i = 0; i < 9; ++i) p.at(i, i) = p.at(i, (i + 1) % 9) = 1.0;
+    p.kt.assign(9, -1);
+    p.b.assign(9, 1.0);
+    p.c.assign(9, 3.0);
     std::vector<int> in = controls(p);
-    in[10] = 3;
-    const Answer limited = solve(p, in);
-    EXPECT_EQ(limited.status, kKovralIterationLimit);
-    EXPECT_EQ(limited.output[1], 3);
     in[10] = 0;
     const Answer full = solve(p, in);
     EXPECT_EQ(full.status, kKovralOptimal);
@@ -255,6 +253,130 @@ TEST(KovralEdgeCases, IterationLimitKeepsTheBestIncumbentAndZeroMeansFiveThousan
     double best = 0.0;
     ASSERT_TRUE(bruteForce(p, best));
     EXPECT_DOUBLE_EQ(full.z, best);
+
+    // One iteration short of the full run: stopped at the limit, with the best cover
+    // found by then, if any.
+    ASSERT_GT(full.output[1], 1);
+    in[10] = full.output[1] - 1;
+    const Answer limited = solve(p, in);
+    EXPECT_EQ(limited.status, kKovralIterationLimit);
+    EXPECT_EQ(limited.output[1], in[10]);
+    if (limited.output[2] > 0) {
+        EXPECT_TRUE(satisfies(p, limited.x));
+        EXPECT_DOUBLE_EQ(limited.z, objective(p, limited.x));
+    }
+}
+
+// The imbedded linear program on small programs worked by hand (rows in slack form:
+// s(i) + sum d(i, j) y(j) >= 0).
+TEST(KovralImbeddedProgram, SolvesHandWorkedRelaxations) {
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<double> d; // column-major
+        std::vector<double> s;
+        std::vector<double> c;
+        std::vector<double> bound;
+        std::vector<double> fixed;
+        KovralLinearProgram::Outcome outcome;
+        double z;
+        std::vector<double> y;
+    };
+    const Case cases[] = {
+        // Cover the pairs {1,2}, {2,3}, {1,3} at unit cost: a half of each, z = 1.5.
+        {"triangle cover",
+         3,
+         {1, 0, 1, 1, 1, 0, 0, 1, 1},
+         {-1, -1, -1},
+         {1, 1, 1},
+         {1, 1, 1},
+         {0, 0, 0},
+         KovralLinearProgram::kOptimal,
+         1.5,
+         {0.5, 0.5, 0.5}},
+        // y1 + y2 >= 3 at costs 1 and 2, y1 <= 2: y1 at its bound, y2 = 1, z = 4.
+        {"bounded",
+         1,
+         {1, 1},
+         {-3},
+         {1, 2},
+         {2, 5},
+         {0, 0},
+         KovralLinearProgram::kOptimal,
+         4.0,
+         {2, 1}},
+        // The same with y1 fixed by the partial solution: y2 = 3 alone, z = 6.
+        {"fixed",
+         1,
+         {1, 1},
+         {-3},
+         {1, 2},
+         {2, 5},
+         {1, 0},
+         KovralLinearProgram::kOptimal,
+         6.0,
+         {0, 3}},
+        // y1 + y2 >= 3 with both at most 1.
+        {"infeasible",
+         1,
+         {1, 1},
+         {-3},
+         {1, 1},
+         {1, 1},
+         {0, 0},
+         KovralLinearProgram::kInfeasible,
+         0.0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.c.size());
+        std::vector<double> work(static_cast<std::size_t>(KovralLinearProgram::words(c.rows, n)));
+        KovralLinearProgram lp;
+        lp.attach(work.data(), c.rows, n);
+        ASSERT_EQ(lp.solve(c.d.data(), c.s.data(), c.c.data(), c.bound.data(), c.fixed.data(), 50),
+                  c.outcome);
+        if (c.outcome != KovralLinearProgram::kOptimal) continue;
+        EXPECT_NEAR(lp.objective(), c.z, 1e-12);
+        for (int j = 0; j < n; ++j)
+            EXPECT_NEAR(lp.value(j), c.y[static_cast<std::size_t>(j)], 1e-12);
+    }
+}
+
+// The count of one fathoming reason in the solution report's iteration summary.
+int fathomed(const std::string& report, const std::string& reason) {
+    const std::size_t at = report.find("NUMBER OF TIMES FATHOMED BY " + reason);
+    if (at == std::string::npos) return -1;
+    return std::stoi(report.substr(report.find_first_of("0123456789", at + 28 + 40)));
+}
+
+TEST(KovralImbeddedProgram, FathomsSetCoveringsAndHonoursTheNearOptimalityTolerance) {
+    std::mt19937 rng(815);
+    int programFathoms = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const Program p = setCovering(rng);
+        double best = 0.0;
+        const bool feasible = bruteForce(p, best);
+        for (int tolerance : {0, 4}) {
+            std::vector<int> in = controls(p);
+            in[11] = tolerance;
+            in[18] = 2; // solution report with the iteration summary
+            const Answer answer = solve(p, in);
+            if (!feasible) {
+                EXPECT_EQ(answer.status, kKovralInfeasible);
+                continue;
+            }
+            ASSERT_EQ(answer.status, kKovralOptimal);
+            EXPECT_TRUE(satisfies(p, answer.x));
+            EXPECT_LE(objective(p, answer.x), best + tolerance);
+            EXPECT_GE(objective(p, answer.x), best);
+            programFathoms += fathomed(answer.console, "INTEGER DUALS") +
+                              fathomed(answer.console, "IMBEDDED L.P. SURROGATE");
+        }
+    }
+    // The linear program, not only the simple tests, ends branches of the search.
+    EXPECT_GT(programFathoms, 0);
 }
 
 Program smallProgram() {

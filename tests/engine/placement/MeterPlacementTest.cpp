@@ -1,5 +1,7 @@
 #include "engine/placement/MeterPlacement.h"
 
+#include "engine/estimation/Observability.h"
+
 #include "tests/engine/core/CaseBuilder.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -20,7 +22,9 @@
 // MPLMAIN checked independently: the test builds the angle model (DC flows and injections
 // at flat start) of the network itself, and checks by rank that the meters with the
 // proposals added observe every bus angle, that they still do after the loss of any one
-// meter, and that the spares cost no more than the cheapest cover found by enumeration.
+// meter, and that the spares cost no more than the cheapest cover found by enumeration;
+// the observability analysis (OBSERV) must agree that every such meter set observes the
+// network.
 namespace tarvex::engine {
 namespace {
 
@@ -224,7 +228,9 @@ std::string costText(const Network& n, const std::vector<Meter>& meters, const C
 
 // The covering problem charges ten times the cost, and at least 1 (so existing meters,
 // of cost 0, cost 1).
-int charged(int cost) { return cost * 10 == 0 ? 1 : cost * 10; }
+int charged(int cost) {
+    return cost * 10 == 0 ? 1 : cost * 10;
+}
 
 struct Outcome {
     int status = -1;
@@ -355,10 +361,25 @@ void expectProtectedPlacement(const Network& n, const std::vector<Meter>& existi
     for (const Meter& m : o.proposals) all.insert(canonical(n, m));
     const std::vector<Meter> final(all.begin(), all.end());
     EXPECT_EQ(rankOf(n, final), states);
+    // The same meters by bus numbers, as measure.dat names them for OBSERV.
+    std::vector<Meter> placed;
+    std::set<Meter> seen;
+    for (const std::vector<Meter>* list : {&existing, &o.proposals})
+        for (const Meter& m : *list)
+            if (seen.insert(canonical(n, m)).second) placed.push_back(m);
+    auto observed = [&](const std::vector<Meter>& meters) {
+        test::writeFileText("measure.dat", measurementText(meters));
+        OBSERV();
+        return test::readFileText("observe.out") == " 0\n\n";
+    };
+    EXPECT_TRUE(observed(placed)) << test::readFileText("observe.out");
     for (std::size_t k = 0; k < final.size(); ++k) {
         std::vector<Meter> lost = final;
         lost.erase(lost.begin() + static_cast<long>(k));
         EXPECT_EQ(rankOf(n, lost), states) << "observable after losing meter " << k;
+        std::vector<Meter> lostPlaced = placed;
+        lostPlaced.erase(lostPlaced.begin() + static_cast<long>(k));
+        EXPECT_TRUE(observed(lostPlaced)) << "OBSERV after losing meter " << k;
     }
     EXPECT_EQ(spareCost(n, o, existing, costs), cheapestCover(n, o.basis, existing, costs));
 }
@@ -422,9 +443,14 @@ TEST(MeterPlacement, FailuresLeaveNoProposalAndReportTheirStatus) {
         const char* name;
         int status;
     };
+    // 150 buses and 250 branches: 251 candidate meters, more than the covering problem's
+    // 200 columns.
+    std::mt19937 rng(93);
+    Network large = randomNetwork(rng, 150, 400);
+    large.branches.resize(250);
     for (const Case c :
          {Case{"missing costs", 92}, Case{"short costs", 92}, Case{"split network", 94},
-          Case{"flow on no branch", 91}, Case{"missing case", 90}}) {
+          Case{"flow on no branch", 91}, Case{"missing case", 90}, Case{"too large", 93}}) {
         SCOPED_TRACE(c.name);
         test::ScopedWorkDir dir;
         // A proposal left by an earlier run must not survive a failed one.
@@ -433,6 +459,7 @@ TEST(MeterPlacement, FailuresLeaveNoProposalAndReportTheirStatus) {
         std::vector<Meter> meters;
         if (std::string(c.name) == "split network") net.buses = 4; // bus 4 unconnected
         if (std::string(c.name) == "flow on no branch") meters.push_back({4, 1, 3});
+        if (std::string(c.name) == "too large") net = large;
         test::writeFileText("pfinput.dat", caseText(net));
         test::writeFileText("measure.dat", measurementText(meters));
         test::writeFileText("costmeas.dat", costText(net, {}, Costs{}));
@@ -443,7 +470,7 @@ TEST(MeterPlacement, FailuresLeaveNoProposalAndReportTheirStatus) {
         std::istringstream status(test::readFileText("addmeas.sts"));
         int code = -1;
         status >> code;
-        EXPECT_EQ(code, c.status);
+        EXPECT_EQ(code, c.status) << test::readFileText("ERROR.LOG");
         EXPECT_FALSE(std::filesystem::exists("addmeas.out"));
         EXPECT_FALSE(test::readFileText("ERROR.LOG").empty());
     }
