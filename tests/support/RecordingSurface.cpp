@@ -91,7 +91,12 @@ void RecordingSurface::LineTo(int x, int y) {
 
 void RecordingSurface::Polyline(const CPointL* points, int count) {
     std::string line = "polyline";
-    for (int i = 0; i < count; ++i) line += " " + point(points[i].x, points[i].y);
+    // Appended piece by piece: g++ 12 at -O3 takes `" " + std::string` here for an
+    // overlapping copy and stops the build.
+    for (int i = 0; i < count; ++i) {
+        line += ' ';
+        line += point(points[i].x, points[i].y);
+    }
     calls.push_back(line);
 }
 
