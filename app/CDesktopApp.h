@@ -5,6 +5,7 @@
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,7 @@ public:
     CCommandRegistry& Commands() { return *m_commands; }
     CMainFrame& Frame() { return *m_frame; }
     CRecentFileList& RecentFiles() { return m_recent; }
+    CUndoStack& History() { return m_history; }
     // Empty while the document has never been saved.
     const QString& DocumentPath() const { return m_path; }
     // "name.tvx" or "Untitled".
@@ -60,6 +62,9 @@ public:
     bool FileSaveAs();
     // Asks to save a modified document; false when the user cancelled.
     bool SaveModified();
+
+    void Undo();
+    void Redo();
 
     void SetMode(Mode mode);
     void SetTool(Tool tool);
@@ -83,6 +88,10 @@ private:
     void Unavailable(CommandId id);
     bool SaveTo(const QString& path);
     void ResetAfterOpen();
+    // Each command is one step of the edit history; an analysis run is none.
+    void CommandRan(CommandId id, bool done);
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement();
     void UpdateTitle();
     void Print();
     void PrintPreview();
@@ -98,6 +107,8 @@ private:
     std::function<void()> m_runPowerFlow;
     CSkemtorApp m_state;
     CSkemtorDoc m_doc;
+    CUndoStack m_history{m_doc, m_state};
+    QSettings& m_profile;
     std::unique_ptr<QObject> m_actionOwner;
     std::unique_ptr<CCommandRegistry> m_commands;
     CRecentFileList m_recent;

@@ -17,12 +17,17 @@ std::string CUndoStack::Content(CSkemtorDoc& doc, CSkemtorApp& app) {
     return ar.Bytes();
 }
 
+void CUndoStack::Changed() {
+    if (m_onChange) m_onChange();
+}
+
 void CUndoStack::Reset() {
     m_undo.clear();
     m_redo.clear();
     m_current = Content(m_doc, m_app);
     m_saved = m_current;
     UpdateModified();
+    Changed();
 }
 
 void CUndoStack::MarkSaved() {
@@ -45,6 +50,7 @@ bool CUndoStack::Checkpoint() {
         m_current = std::move(now);
     }
     UpdateModified();
+    if (changed) Changed();
     return changed;
 }
 
@@ -65,6 +71,7 @@ void CUndoStack::Restore(const std::string& bytes) {
     m_app.m_resultState = CSkemtorApp::kNoResults;
     m_app.m_statusText.clear();
     UpdateModified();
+    Changed();
 }
 
 bool CUndoStack::Undo() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     bool Undo();
     bool Redo();
 
+    // Told whenever the steps that can be undone or redone change, so that the menu
+    // items follow at once.
+    void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
     // The document's content: the bytes its .tvx file would hold, with the branch areas
     // first brought up to date from their end buses.
     static std::string Content(CSkemtorDoc& doc, CSkemtorApp& app);
@@ -49,6 +54,7 @@ public:
 private:
     void Restore(const std::string& bytes);
     void UpdateModified();
+    void Changed();
 
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
@@ -56,4 +62,5 @@ private:
     std::vector<std::string> m_redo;
     std::string m_current; // the content at the last checkpoint
     std::string m_saved;   // the content last opened or saved
+    std::function<void()> m_onChange;
 };

@@ -193,8 +193,13 @@ TEST_F(DiagramExportTest, SvgKeepsTheRealSizeAndTheLabelsAsText) {
     auto hasText = [&](const std::string& text) {
         return std::regex_search(svg, std::regex("<text[^>]*>\\s*" + text + "\\s*</text>"));
     };
-    for (int number = 1; number <= 14; ++number)
-        EXPECT_TRUE(hasText("B" + std::to_string(number))) << "bus label B" << number;
+    for (int number = 1; number <= 14; ++number) {
+        // Built by appending: g++ 12 at -O3 misreads `"B" + std::string` as an oversized
+        // copy.
+        std::string label = "B";
+        label += std::to_string(number);
+        EXPECT_TRUE(hasText(label)) << "bus label " << label;
+    }
     // Every solved voltage is labelled; the slack bus holds its 1.060 p.u.
     for (const auto& bus : doc.BusArray()) {
         ASSERT_TRUE(bus->m_pfValid);
