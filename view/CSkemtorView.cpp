@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -114,14 +115,13 @@ void CSkemtorView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void CSkemtorView::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
-    if (m_pendingFit > 0 && isVisible()) FitToWindow(m_pendingFit);
-}
-
 void CSkemtorView::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
-    if (m_pendingFit > 0) FitToWindow(m_pendingFit);
+    // The window's layout gives the pane its final size only after it shows.
+    if (m_pendingFit > 0)
+        QTimer::singleShot(0, this, [this] {
+            if (m_pendingFit > 0) FitToWindow(m_pendingFit);
+        });
 }
 
 CPointL CSkemtorView::ToLogical(QPoint pixel) const {

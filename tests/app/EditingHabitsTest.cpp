@@ -286,6 +286,28 @@ TEST_F(EditingHabitsTest, TheViewMenuZoomsAndABundledExampleOpensWhole) {
     EXPECT_EQ(action(Id::ViewFitToWindow)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
+// A document named on the command line is opened before the window shows; it is fitted
+// once the pane has its size.
+class StartWithDocumentTest : public ProgramFixture {};
+
+TEST_F(StartWithDocumentTest, AnExampleNamedOnTheCommandLineOpensWhole) {
+    std::filesystem::copy_file(std::filesystem::path(TARVEX_SOURCE_DIR) / "examples/ieee14.tvx",
+                               "ieee14.tvx");
+    ASSERT_TRUE(program->Start({QStringLiteral("ieee14.tvx")}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    QTest::qWait(20);
+    CSkemtorView& view = *frame().DiagramPane().view;
+    ASSERT_GT(doc().GetBusCount(), 0);
+    EXPECT_LE(view.Zoom(), 1.0);
+    const CRectL bounds = CDiagramExporter::PictureBounds(view);
+    const QRect visible = view.viewport()->rect().adjusted(-2, -2, 2, 2);
+    for (CPointL corner :
+         {CPointL{bounds.m_xMin, bounds.m_yMax}, CPointL{bounds.m_xMax, bounds.m_yMin}}) {
+        const QPoint at = view.Canvas().mapTo(view.viewport(), view.ToPixel(corner));
+        EXPECT_TRUE(visible.contains(at)) << corner.x << "," << corner.y;
+    }
+}
+
 TEST_F(EditingHabitsTest, TheWindowComesBackWithItsSizeAndPlace) {
     const QRect placed(60, 40, 820, 610);
     frame().setGeometry(placed);
