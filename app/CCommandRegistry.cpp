@@ -57,7 +57,10 @@ bool CCommandRegistry::Execute(CommandId id) {
     }
     // Copied, since a handler may rebuild menus or replace entries.
     const std::function<void()> run = Find(id)->run;
+    const Observer observer = m_observer;
+    if (observer) observer(id, false);
     run();
+    if (observer) observer(id, true);
     Update();
     return true;
 }

@@ -53,6 +53,10 @@ public:
     // Whether the command's rule allows it now (a command nobody handles never runs).
     bool IsEnabled(CommandId id) const;
 
+    // Told before (`done` false) and after (`done` true) every command that runs.
+    using Observer = std::function<void(CommandId id, bool done)>;
+    void SetObserver(Observer observer) { m_observer = std::move(observer); }
+
 private:
     struct Entry {
         Command command;
@@ -61,5 +65,6 @@ private:
     void Apply(Entry& entry);
 
     QObject* m_parent;
+    Observer m_observer;
     std::map<CommandId, Entry> m_entries;
 };

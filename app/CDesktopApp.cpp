@@ -11,15 +11,19 @@
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QSettings>
 
 namespace {
 
 const char* const kProgramTitle = "Tarvex";
+// The main window's size and place on the screen, kept in the user's profile.
+const char* const kWindowGeometryKey = "Main Window/Geometry";
 
 std::string s(const QString& text) {
     return text.toStdString();
@@ -30,15 +34,28 @@ std::string s(const QString& text) {
 CDesktopApp::CDesktopApp(CDesktopUserInterface& ui, QSettings& profile, CErrorReporter errors,
                          std::function<void()> runPowerFlow)
     : m_ui(ui), m_errors(std::move(errors)), m_runPowerFlow(std::move(runPowerFlow)),
-      m_actionOwner(std::make_unique<QObject>()),
+      m_profile(profile), m_actionOwner(std::make_unique<QObject>()),
       m_commands(std::make_unique<CCommandRegistry>(m_actionOwner.get())), m_recent(profile) {
     RegisterCommands();
+    m_commands->SetObserver([this](CommandId id, bool done) { CommandRan(id, done); });
+    // Undo and Redo gray and ungray at once, not at the next idle update: a click on the
+    // canvas followed at once by Ctrl+Z must undo it.
+    m_history.SetOnChange([this] {
+        for (CommandId id : {CommandId::EditUndo, CommandId::EditRedo})
+            if (QAction* action = m_commands->Action(id))
+                action->setEnabled(m_commands->IsEnabled(id));
+    });
     m_frame = std::make_unique<CMainFrame>(m_state, m_doc, *m_commands, m_ui,
                                            [this](int code) { m_errors.ReportError(m_ui, code); });
     if (auto* plot = qobject_cast<CVoltagePlotView*>(m_frame->PlotPane()))
         plot->UseProfile(profile);
+    if (CSkemtorView* view = m_frame->DiagramPane().view) view->Editor().SetHistory(&m_history);
     m_frame->onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
-    m_frame->onCloseRequested = [this] { return SaveModified(); };
+    m_frame->onCloseRequested = [this] {
+        if (!SaveModified()) return false;
+        SaveWindowPlacement();
+        return true;
+    };
     UpdateTitle();
 }
 
@@ -50,6 +67,7 @@ CDesktopApp::~CDesktopApp() {
 bool CDesktopApp::Start(const QStringList& arguments) {
     m_recent.Load();
     m_frame->SetRecentFiles(m_recent.Files());
+    RestoreWindowPlacement();
     // A document named on the command line that cannot be opened has been reported;
     // the program then starts as it does without one.
     if (arguments.isEmpty() || !OpenDocumentFile(arguments.constFirst())) FileNew();
@@ -59,6 +77,47 @@ bool CDesktopApp::Start(const QStringList& arguments) {
         CErrorReporter::ShowErrorMessage(m_ui, *message);
     RedrawAllViews();
     return true;
+}
+
+void CDesktopApp::RestoreWindowPlacement() {
+    const QByteArray geometry = m_profile.value(QLatin1String(kWindowGeometryKey)).toByteArray();
+    if (!geometry.isEmpty()) m_frame->restoreGeometry(geometry);
+}
+
+void CDesktopApp::SaveWindowPlacement() {
+    m_profile.setValue(QLatin1String(kWindowGeometryKey), m_frame->saveGeometry());
+    m_profile.sync();
+}
+
+void CDesktopApp::CommandRan(CommandId id, bool done) {
+    switch (id) {
+    case CommandId::RunPowerFlow:
+    case CommandId::ClearResults:
+    case CommandId::RunObservability:
+    case CommandId::RunWlsEstimation:
+    case CommandId::RunLavEstimation:
+    case CommandId::RunShortCircuit:
+    case CommandId::RunTransientStability:
+    case CommandId::RunOptimalPowerFlow:
+        // A run writes the solved state into the bus data (and Clear Results the flat
+        // start back): results, not edits.
+        if (done) {
+            m_history.Absorb();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    m_history.Checkpoint();
+}
+
+void CDesktopApp::Undo() {
+    if (m_history.Undo()) RedrawAllViews();
+}
+
+void CDesktopApp::Redo() {
+    if (m_history.Redo()) RedrawAllViews();
 }
 
 QString CDesktopApp::DocumentTitle() const {
@@ -89,13 +148,17 @@ void CDesktopApp::FileNew() {
     m_path.clear();
     // Cancel keeps the previous name, which is still brought to 31 characters.
     m_state.SetCaseName(m_ui.AskCaseName(m_state.m_caseName).value_or(m_state.m_caseName));
+    m_history.Reset();
     m_state.m_resultState = CSkemtorApp::kNoResults;
     m_state.m_statusText.clear();
     m_state.m_mode = Mode::NetworkEdit;
     m_state.m_canvasSize = CSkemtorApp::CanvasSize{};
     // A canvas grown for the previous diagram would otherwise stay scrollable past the
     // edge the editor now grows from.
-    if (CSkemtorView* view = m_frame->DiagramPane().view) view->CanvasResized();
+    if (CSkemtorView* view = m_frame->DiagramPane().view) {
+        view->CanvasResized();
+        view->FitToWindow(1.0);
+    }
     m_state.m_tool = Tool::Pointer;
     UpdateTitle();
     RedrawAllViews();
@@ -130,10 +193,14 @@ bool CDesktopApp::OpenDocumentFile(const QString& path) {
     m_state.m_caseName = openedState.m_caseName;
     m_doc.SetModifiedFlag(false);
     ResetAfterOpen();
+    m_history.Reset();
     m_path = QFileInfo(path).absoluteFilePath();
     m_recent.Add(m_path);
     m_frame->SetRecentFiles(m_recent.Files());
     UpdateTitle();
+    // The whole diagram in view, shrunk when it is larger than the pane but never
+    // enlarged past its true size.
+    if (CSkemtorView* view = m_frame->DiagramPane().view) view->FitToWindow(1.0);
     RedrawAllViews();
     return true;
 }
@@ -171,7 +238,7 @@ bool CDesktopApp::SaveTo(const QString& path) {
         m_ui.ShowMessage(kProgramTitle, result.message, CUserInterface::Icon::Exclamation);
         return false;
     }
-    m_doc.SetModifiedFlag(false);
+    m_history.MarkSaved();
     m_path = QFileInfo(path).absoluteFilePath();
     m_recent.Add(m_path);
     m_frame->SetRecentFiles(m_recent.Files());

@@ -5,6 +5,7 @@
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,7 @@ public:
     CCommandRegistry& Commands() { return *m_commands; }
     CMainFrame& Frame() { return *m_frame; }
     CRecentFileList& RecentFiles() { return m_recent; }
+    CUndoStack& History() { return m_history; }
     // Empty while the document has never been saved.
     const QString& DocumentPath() const { return m_path; }
     // "name.tvx" or "Untitled".
@@ -62,6 +64,9 @@ public:
     bool FileSaveAs();
     // Asks to save a modified document; false when the user cancelled.
     bool SaveModified();
+
+    void Undo();
+    void Redo();
 
     void SetMode(Mode mode);
     void SetTool(Tool tool);
@@ -86,6 +91,10 @@ private:
     void RunTransientStability();
     bool SaveTo(const QString& path);
     void ResetAfterOpen();
+    // Each command is one step of the edit history; an analysis run is none.
+    void CommandRan(CommandId id, bool done);
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement();
     void UpdateTitle();
     void Print();
     void PrintPreview();
@@ -101,6 +110,8 @@ private:
     std::function<void()> m_runPowerFlow;
     CSkemtorApp m_state;
     CSkemtorDoc m_doc;
+    CUndoStack m_history{m_doc, m_state};
+    QSettings& m_profile;
     std::unique_ptr<QObject> m_actionOwner;
     std::unique_ptr<CCommandRegistry> m_commands;
     CRecentFileList m_recent;

@@ -17,6 +17,7 @@
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
 #include "exchange/StabilityCommands.h"
+#include "view/CSkemtorView.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -176,16 +177,26 @@ void CDesktopApp::RegisterFileCommands() {
            {},
            [this] { m_frame->close(); }});
 
-    // Offered for habit's sake; nothing handles them, so they stay grayed.
     c.Add({Id::EditUndo,
            "&Undo",
            keys({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}),
            "Undo",
            "Undo the last action",
            Kind::None,
+           [this] { return m_history.CanUndo(); },
            {},
-           {},
-           {}});
+           [this] { Undo(); }});
+    c.Add(
+        {Id::EditRedo,
+         "&Redo",
+         keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}),
+         "Redo",
+         "Redo the action undone last",
+         Kind::None,
+         [this] { return m_history.CanRedo(); },
+         {},
+         [this] { Redo(); }});
+    // Offered for habit's sake; nothing handles them, so they stay grayed.
     c.Add({Id::EditCut,
            "Cu&t",
            keys({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
@@ -237,6 +248,34 @@ void CDesktopApp::RegisterViewCommands() {
            {},
            [this] { return m_frame && !m_frame->statusBar()->isHidden(); },
            [this] { m_frame->statusBar()->setHidden(!m_frame->statusBar()->isHidden()); }});
+    auto view = [this] { return m_frame->DiagramPane().view; };
+    c.Add({Id::ViewZoomIn,
+           "Zoom &In",
+           keys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+           {},
+           "Show the diagram larger",
+           Kind::None,
+           [this, view] { return m_frame && view()->Zoom() < CSkemtorView::kMaxZoom; },
+           {},
+           [view] { view()->ZoomIn(); }});
+    c.Add({Id::ViewZoomOut,
+           "Zoom &Out",
+           keys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
+           {},
+           "Show the diagram smaller",
+           Kind::None,
+           [this, view] { return m_frame && view()->Zoom() > CSkemtorView::kMinZoom; },
+           {},
+           [view] { view()->ZoomOut(); }});
+    c.Add({Id::ViewFitToWindow,
+           "&Fit to Window",
+           keys({QKeySequence(Qt::CTRL | Qt::Key_0)}),
+           {},
+           "Show the whole diagram in the window",
+           Kind::None,
+           {},
+           {},
+           [view] { view()->FitToWindow(); }});
     c.Add({Id::NextPane,
            "Next Pane",
            keys({QKeySequence(Qt::Key_F6)}),

@@ -39,9 +39,11 @@ std::vector<CMenuLayout::Menu> CMenuLayout::MenuBar() {
           item(Id::FilePrint), item(Id::FilePrintPreview), item(Id::FilePrintSetup),
           item(Id::FileExportDiagram), separator(), recent, separator(), item(Id::AppExit)}},
         {"&Edit",
-         {item(Id::EditUndo), separator(), item(Id::EditCut), item(Id::EditCopy),
-          item(Id::EditPaste)}},
-        {"&View", {item(Id::ViewToolbar), item(Id::ViewStatusBar)}},
+         {item(Id::EditUndo), item(Id::EditRedo), separator(), item(Id::EditCut),
+          item(Id::EditCopy), item(Id::EditPaste)}},
+        {"&View",
+         {item(Id::ViewToolbar), item(Id::ViewStatusBar), separator(), item(Id::ViewZoomIn),
+          item(Id::ViewZoomOut), item(Id::ViewFitToWindow)}},
         // The first three modes are the teaching modes; the others follow a separator.
         {"&Mode",
          {item(Id::ModeNetworkEdit), item(Id::ModePowerFlow), item(Id::ModeStateEstimation),
@@ -66,9 +68,10 @@ std::vector<Entry> CMenuLayout::AnalysisItems(Mode mode) {
     case Mode::NetworkEdit:
         return {item(Id::NoAnalysisAvailable)};
     case Mode::PowerFlow: {
-        Entry losses = top(item(Id::DisplayLosses));
+        // The losses come in below Run, so Run keeps its place when they appear.
+        Entry losses = item(Id::DisplayLosses);
         losses.onlyWithPowerFlowResults = true;
-        return {losses, item(Id::RunPowerFlow), item(Id::SavePowerFlowReport)};
+        return {item(Id::RunPowerFlow), losses, item(Id::SavePowerFlowReport)};
     }
     case Mode::StateEstimation:
         return {item(Id::RunObservability), item(Id::RunWlsEstimation), item(Id::RunLavEstimation),

@@ -22,15 +22,20 @@ enum class CommandId : int {
     CreateIeeeDataFile = 32815,
     CreateMeasurementFile = 32816,
 
-    // Edit: offered but never handled, so always grayed.
+    // Edit: undo and redo of the document's edits; cut, copy and paste are offered but
+    // never handled, so always grayed.
     EditCut = 57635,
     EditCopy = 57634,
     EditPaste = 57637,
     EditUndo = 57643,
+    EditRedo = 57644,
 
     // View
     ViewToolbar = 59392,
     ViewStatusBar = 59393,
+    ViewZoomIn = 33101,
+    ViewZoomOut = 33102,
+    ViewFitToWindow = 33103,
     NextPane = 57680,
     PreviousPane = 57681,
 

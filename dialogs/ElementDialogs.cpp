@@ -14,17 +14,28 @@
 #include "dialogs/DialogVoltageMeasurement.h"
 #include "dialogs/DialogZground.h"
 #include "exchange/editing/DoubleClickCommand.h"
+#include "model/Archive.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
 namespace {
 
-// Runs the dialog on a copy of the element's values; OK stores them back.
+// The element's values as its document file holds them.
+template <class Element> std::string savedValues(Element& element) {
+    CArchive ar;
+    element.Serialize(ar);
+    return ar.Bytes();
+}
+
+// Runs the dialog on a copy of the element's values; OK stores them back. Only a
+// change marks the document modified: Cancel, or OK with the values as they were,
+// leaves it as it was.
 template <class Dialog, class Element>
 bool Edit(Dialog& dialog, Element& element, CSkemtorDoc& doc) {
+    const std::string before = savedValues(element);
     const bool ok = CDialogHooks::Run(dialog) == QDialog::Accepted;
     if (ok) dialog.StoreInto(element);
-    doc.SetModifiedFlag(true);
+    if (savedValues(element) != before) doc.SetModifiedFlag(true);
     return ok;
 }
 

@@ -61,6 +61,16 @@ CBus* CSkemtorDoc::FindBus(int number) const {
     return nullptr;
 }
 
+void CSkemtorDoc::UpdateLineArea(CLine& line) const {
+    const CBus* from = FindBus(line.m_bus1);
+    const CBus* to = FindBus(line.m_bus2);
+    if (from && to) line.SetArea(from->m_area, to->m_area);
+}
+
+void CSkemtorDoc::UpdateLineAreas() {
+    for (const auto& line : m_lines) UpdateLineArea(*line);
+}
+
 namespace {
 template <class T> void serializeArray(CArchive& ar, CElementArray<T>& array) {
     if (ar.IsStoring()) {

@@ -89,6 +89,12 @@ public:
     // First bus with this number, or null.
     CBus* FindBus(int number) const;
 
+    // A branch inside one area belongs to it; one joining two areas is a tie line. The
+    // area follows the end buses, so it is brought up to date whenever the diagram is
+    // drawn or a bus's area may have changed.
+    void UpdateLineArea(CLine& line) const;
+    void UpdateLineAreas();
+
     // The branch being drawn: the editor appends points and a new line copies them.
     static constexpr int kMaxNewLinePoints = CLine::kMaxPoints;
     std::array<CPointL, kMaxNewLinePoints> m_newLinePoints{};

@@ -36,6 +36,14 @@ void CDiagramCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CDiagramCanvas::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        m_view.Editor().Cancel();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        m_view.Editor().DeleteSelection();
+        return;
+    }
     const QString text = event->text();
     if (text.size() == 1 && text[0].unicode() < 128)
         m_view.Editor().Character(static_cast<char>(text[0].unicode()));

@@ -1,12 +1,30 @@
 #include "view/CSkemtorView.h"
 
 #include "exchange/editing/DiagramPainter.h"
+#include "model/SkemtorDoc.h"
 #include "view/CDiagramCanvas.h"
+#include "view/CDiagramExporter.h"
 #include "view/CPainterSurface.h"
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+bool isEmpty(const CSkemtorDoc& doc) {
+    return doc.GetBusCount() == 0 && doc.GetLineCount() == 0 && doc.GetCapacitanceCount() == 0 &&
+           doc.GetBreakerCount() == 0 && doc.GetPowerFlowCount() == 0 &&
+           doc.GetCurrentCount() == 0 && doc.GetPowerInjectionCount() == 0 &&
+           doc.GetVoltageCount() == 0 && doc.GetShortCount() == 0 && doc.GetZgroundCount() == 0 &&
+           doc.GetGeneratorCount() == 0;
+}
+
+} // namespace
 
 CSkemtorView::CSkemtorView(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                            CElementDialogs& dialogs, QWidget* parent)
@@ -24,7 +42,86 @@ CSkemtorView::CSkemtorView(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& u
 CSkemtorView::~CSkemtorView() = default;
 
 double CSkemtorView::PixelsPerUnit() const {
-    return logicalDpiX() / 100.0;
+    return logicalDpiX() / 100.0 * m_zoom;
+}
+
+void CSkemtorView::ScrollTo(double x, double y, QPoint viewportPixel) {
+    const double scale = PixelsPerUnit();
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(x * scale)) - viewportPixel.x());
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(-y * scale)) - viewportPixel.y());
+}
+
+void CSkemtorView::SetZoom(double zoom, QPoint viewportPixel) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (zoom == m_zoom) return;
+    // The logical point under the anchor, unrounded, so that zooming in and out again
+    // comes back to the same place.
+    const QPoint canvasPixel = m_canvas->mapFrom(viewport(), viewportPixel);
+    const double x = canvasPixel.x() / PixelsPerUnit();
+    const double y = -canvasPixel.y() / PixelsPerUnit();
+    m_zoom = zoom;
+    CanvasResized();
+    ScrollTo(x, y, viewportPixel);
+    m_canvas->update();
+}
+
+void CSkemtorView::SetZoom(double zoom) {
+    SetZoom(zoom, viewport()->rect().center());
+}
+
+void CSkemtorView::ZoomIn() {
+    SetZoom(m_zoom * kZoomStep);
+}
+
+void CSkemtorView::ZoomOut() {
+    SetZoom(m_zoom / kZoomStep);
+}
+
+void CSkemtorView::FitToWindow(double largest) {
+    if (!isVisible()) {
+        m_pendingFit = largest;
+        return;
+    }
+    m_pendingFit = 0;
+    if (isEmpty(m_doc)) {
+        SetZoom(1.0);
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+        return;
+    }
+    const CRectL bounds = CDiagramExporter::PictureBounds(*this);
+    const double width = std::max(1, bounds.m_xMax - bounds.m_xMin);
+    const double height = std::max(1, bounds.m_yMax - bounds.m_yMin);
+    const double trueSize = logicalDpiX() / 100.0;
+    const QSize room = viewport()->size();
+    const double fit =
+        std::min(room.width() / (width * trueSize), room.height() / (height * trueSize));
+    SetZoom(std::min(fit, largest));
+    ScrollTo((bounds.m_xMin + bounds.m_xMax) / 2.0, (bounds.m_yMin + bounds.m_yMax) / 2.0,
+             viewport()->rect().center());
+}
+
+void CSkemtorView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0) {
+        // The event comes through the viewport, in its coordinates.
+        const QPoint at = event->position().toPoint();
+        SetZoom(m_zoom * std::pow(kZoomStep, steps), at);
+    }
+    event->accept();
+}
+
+void CSkemtorView::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    // The window's layout gives the pane its final size only after it shows.
+    if (m_pendingFit > 0)
+        QTimer::singleShot(0, this, [this] {
+            if (m_pendingFit > 0) FitToWindow(m_pendingFit);
+        });
 }
 
 CPointL CSkemtorView::ToLogical(QPoint pixel) const {

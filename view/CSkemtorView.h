@@ -16,6 +16,8 @@ class QPainter;
 // x >= 0 and y <= 0. Editing is done by the toolkit-free diagram editor; this widget
 // converts positions, keeps the scroll size in step with the canvas, hides the cursor
 // while a tool is armed and paints the diagram with the armed tool's ghost over it.
+// The screen shows the canvas at a zoom (1 at true size) that changes by steps, with
+// Ctrl and the mouse wheel, or so that the whole diagram fits the pane.
 class CSkemtorView : public QScrollArea, public CEditorHost {
     Q_OBJECT
 public:
@@ -28,8 +30,24 @@ public:
     const CSkemtorApp& App() const { return m_app; }
     CDiagramCanvas& Canvas() { return *m_canvas; }
 
-    // Device pixels per logical unit on the screen: a hundredth of the logical DPI.
+    static constexpr double kMinZoom = 0.05;
+    static constexpr double kMaxZoom = 5.0;
+    static constexpr double kZoomStep = 1.25;
+
+    // Device pixels per logical unit on the screen: a hundredth of the logical DPI at
+    // true size, times the zoom.
     double PixelsPerUnit() const;
+    double Zoom() const { return m_zoom; }
+    // Sets the zoom (within the limits above), keeping the diagram point under
+    // `viewportPixel` where it is on the screen.
+    void SetZoom(double zoom, QPoint viewportPixel);
+    void SetZoom(double zoom);
+    void ZoomIn();
+    void ZoomOut();
+    // The largest zoom, up to `largest`, at which the diagram with its labels fits the
+    // pane, centred in it; true size at the canvas's top-left for an empty diagram. A
+    // pane not yet shown fits once it is.
+    void FitToWindow(double largest = kMaxZoom);
     // Canvas pixel <-> logical unit.
     CPointL ToLogical(QPoint canvasPixel) const;
     QPoint ToPixel(CPointL point) const;
@@ -45,9 +63,17 @@ public:
     void SetMouseCaptured(bool captured) override;
     void GhostChanged() override;
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ScrollTo(double x, double y, QPoint viewportPixel);
+
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CDiagramCanvas* m_canvas;
     CDiagramEditor m_editor;
+    double m_zoom = 1.0;
+    double m_pendingFit = 0; // the `largest` of a fit asked for before the pane was shown
 };

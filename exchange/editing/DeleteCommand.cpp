@@ -2,6 +2,7 @@
 
 #include "exchange/UserInterface.h"
 #include "exchange/editing/DiagramEditor.h"
+#include "exchange/editing/VisibleKinds.h"
 #include "model/SkemtorDoc.h"
 
 namespace {
@@ -97,17 +98,26 @@ bool CDeleteCommand::DeleteLine() {
 }
 
 void CDeleteCommand::Run() {
+    using namespace tarvex::editing;
     CSkemtorDoc& doc = m_editor.Doc();
+    const CSkemtorApp::Mode mode = m_editor.App().m_mode;
+    // Only what the mode shows: an element selected in another mode and hidden since
+    // cannot be deleted unseen.
+    const bool faults = ShowsFaults(mode);
+    const bool generators = ShowsGenerators(mode);
+    const bool meters = ShowsMeters(mode);
     DeleteSelected(doc.CapacitanceArray(), [&](int i) { doc.RemoveCapacitance(i); }) ||
-        DeleteSelected(doc.ShortArray(), [&](int i) { doc.RemoveShort(i); }) ||
-        DeleteSelected(doc.ZgroundArray(), [&](int i) { doc.RemoveZground(i); }) ||
+        (faults && DeleteSelected(doc.ShortArray(), [&](int i) { doc.RemoveShort(i); })) ||
+        (faults && DeleteSelected(doc.ZgroundArray(), [&](int i) { doc.RemoveZground(i); })) ||
         DeleteSelected(doc.BreakerArray(), [&](int i) { doc.RemoveBreaker(i); }) ||
-        DeleteSelected(doc.GeneratorArray(), [&](int i) { doc.RemoveGenerator(i); }) ||
-        DeleteSelected(doc.PowerFlowArray(), [&](int i) { doc.RemovePowerFlow(i); }) ||
-        DeleteSelected(doc.CurrentArray(), [&](int i) { doc.RemoveCurrent(i); }) ||
-        DeleteSelected(doc.PowerInjectionArray(), [&](int i) { doc.RemovePowerInjection(i); }) ||
-        DeleteSelected(doc.VoltageArray(), [&](int i) { doc.RemoveVoltage(i); }) || DeleteBus() ||
-        DeleteLine();
+        (generators &&
+         DeleteSelected(doc.GeneratorArray(), [&](int i) { doc.RemoveGenerator(i); })) ||
+        (meters && DeleteSelected(doc.PowerFlowArray(), [&](int i) { doc.RemovePowerFlow(i); })) ||
+        (meters && DeleteSelected(doc.CurrentArray(), [&](int i) { doc.RemoveCurrent(i); })) ||
+        (meters &&
+         DeleteSelected(doc.PowerInjectionArray(), [&](int i) { doc.RemovePowerInjection(i); })) ||
+        (meters && DeleteSelected(doc.VoltageArray(), [&](int i) { doc.RemoveVoltage(i); })) ||
+        DeleteBus() || DeleteLine();
     if (m_deleted) m_editor.App().m_statusText.clear();
     m_editor.Ui().RedrawAllViews();
 }

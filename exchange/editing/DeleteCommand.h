@@ -2,8 +2,9 @@
 
 class CDiagramEditor;
 
-// The "d" key: deletes the first selected element in a fixed order of kinds, whatever
-// the mode. Symbols and meters go without question; a bus or a branch that something
+// The "d" and Delete keys: delete the selected element (a click selects one; should
+// several be selected, the first in a fixed order of kinds), among the kinds the mode
+// shows. Symbols and meters go without question; a bus or a branch that something
 // still hangs on is refused with a message, and a slack bus asks first.
 class CDeleteCommand {
 public:

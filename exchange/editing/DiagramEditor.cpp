@@ -11,6 +11,7 @@
 #include "exchange/editing/PointerTool.h"
 #include "exchange/editing/Snap.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 
 using Tool = CSkemtorApp::Tool;
 
@@ -75,7 +76,13 @@ void CDiagramEditor::GrowCanvas(CPointL point) {
     if (grown) m_host.CanvasResized();
 }
 
+void CDiagramEditor::Checkpoint() {
+    if (m_history) m_history->Checkpoint();
+}
+
 void CDiagramEditor::LeftButtonDown(CPointL point) {
+    // Before: a bus dragged since the last click is a step of its own.
+    Checkpoint();
     const auto tool = m_app.m_tool;
     const bool pointer = tool == Tool::Pointer;
     if (!pointer) point = tarvex::editing::SnapPoint(point);
@@ -90,6 +97,7 @@ void CDiagramEditor::LeftButtonDown(CPointL point) {
         m_anchorPoint = point;
     }
     if (resetsDirection(tool)) m_direction = 0;
+    Checkpoint();
 }
 
 void CDiagramEditor::MouseMove(CPointL point, bool inside) {
@@ -114,16 +122,32 @@ void CDiagramEditor::MouseMove(CPointL point, bool inside) {
 }
 
 void CDiagramEditor::DoubleClick(CPointL point) {
+    Checkpoint();
     CDoubleClickCommand(*this).Run(point);
+    Checkpoint();
 }
 
 void CDiagramEditor::Character(char c) {
     if (c == 'd') {
-        CDeleteCommand(*this).Run();
+        DeleteSelection();
     } else if (c == ' ' && ToolFor(m_app.m_tool).Rotates()) {
         m_direction = (m_direction + 90) % 360;
         m_host.GhostChanged();
     }
+}
+
+void CDiagramEditor::Cancel() {
+    Checkpoint();
+    m_doc.m_newLinePointCount = 0;
+    m_direction = 0;
+    CPointerTool::ClearSelection(m_doc);
+    FinishPlacement();
+}
+
+void CDiagramEditor::DeleteSelection() {
+    Checkpoint();
+    CDeleteCommand(*this).Run();
+    Checkpoint();
 }
 
 void CDiagramEditor::DrawGhost(CDrawSurface& surface) const {

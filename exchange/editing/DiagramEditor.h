@@ -12,6 +12,7 @@ class CUserInterface;
 class CElementDialogs;
 class CEditorHost;
 class CDrawSurface;
+class CUndoStack;
 
 // Turns the diagram pane's mouse and key events, already converted to logical units
 // (0.01 inch, y upward, origin at the top-left of the canvas), into document changes.
@@ -30,6 +31,15 @@ public:
     void MouseMove(CPointL point, bool inside);
     void DoubleClick(CPointL point);
     void Character(char c);
+    // The Escape key: drops a branch in progress and the selection and returns to the
+    // pointer.
+    void Cancel();
+    // The Delete key: deletes the selected element as "d" does.
+    void DeleteSelection();
+
+    // The document's edit history, told before and after every click, double-click and
+    // key, so that each becomes one step; none when left unset.
+    void SetHistory(CUndoStack* history) { m_history = history; }
 
     // The ghost of the armed tool at the last point, for the pane's overlay.
     void DrawGhost(CDrawSurface& surface) const;
@@ -54,11 +64,13 @@ public:
 
 private:
     void GrowCanvas(CPointL point);
+    void Checkpoint();
 
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CUserInterface& m_ui;
     CElementDialogs& m_dialogs;
     CEditorHost& m_host;
+    CUndoStack* m_history = nullptr;
     std::map<CSkemtorApp::Tool, std::unique_ptr<CEditTool>> m_tools;
 };

@@ -4,6 +4,7 @@
 #include "exchange/editing/DiagramEditor.h"
 #include "exchange/editing/ElementDialogs.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 
 using Mode = CSkemtorApp::Mode;
 
@@ -18,17 +19,24 @@ template <class Array, class Edit> void eachHit(const Array& array, CPointL poin
 } // namespace
 
 void CDoubleClickCommand::UpdateArea(const CSkemtorDoc& doc, CLine& line) {
-    const CBus* from = doc.FindBus(line.m_bus1);
-    const CBus* to = doc.FindBus(line.m_bus2);
-    if (from && to) line.SetArea(from->m_area, to->m_area);
+    doc.UpdateLineArea(line);
 }
 
 void CDoubleClickCommand::Edited() {
     m_editor.Ui().RedrawAllViews();
-    m_editor.Doc().SetModifiedFlag(true);
 }
 
 void CDoubleClickCommand::Run(CPointL point) {
+    CSkemtorDoc& doc = m_editor.Doc();
+    // A dialog closed with Cancel, or with OK and nothing changed, leaves the document
+    // as it was, so it must not ask to be saved.
+    const bool wasModified = doc.IsModified();
+    const std::string before = CUndoStack::Content(doc, m_editor.App());
+    OpenDialogs(point);
+    doc.SetModifiedFlag(wasModified || CUndoStack::Content(doc, m_editor.App()) != before);
+}
+
+void CDoubleClickCommand::OpenDialogs(CPointL point) {
     CSkemtorDoc& doc = m_editor.Doc();
     CElementDialogs& dialogs = m_editor.Dialogs();
     const Mode mode = m_editor.App().m_mode;

@@ -7,7 +7,8 @@ class CSkemtorDoc;
 class CLine;
 
 // A double-click opens the dialog of every element under the pointer that is visible in
-// the mode, one after the other, and toggles circuit breakers.
+// the mode, one after the other, and toggles circuit breakers. The document counts as
+// modified afterwards only when its content changed.
 class CDoubleClickCommand {
 public:
     explicit CDoubleClickCommand(CDiagramEditor& editor) : m_editor(editor) {}
@@ -17,6 +18,7 @@ public:
     static void UpdateArea(const CSkemtorDoc& doc, CLine& line);
 
 private:
+    void OpenDialogs(CPointL point);
     void Edited();
 
     CDiagramEditor& m_editor;

@@ -2,21 +2,28 @@
 
 #include "exchange/UserInterface.h"
 #include "exchange/editing/DiagramEditor.h"
+#include "exchange/editing/VisibleKinds.h"
 #include "model/SkemtorDoc.h"
 
 using Mode = CSkemtorApp::Mode;
 
 namespace {
 
-// Selects or deselects every element of one array; hit elements that report a status
-// write it, the last one written winning.
-template <class Array, class OnHit> void select(const Array& array, CPointL point, OnHit onHit) {
-    for (int i = 0; i < array.Count(); ++i) {
+// Selects the element of the array drawn last under the point, which is the one on
+// top; the element publishes its status text through `onHit`. False when none is hit.
+template <class Array, class OnHit> bool selectTop(const Array& array, CPointL point, OnHit onHit) {
+    for (int i = array.Count() - 1; i >= 0; --i) {
         auto* element = array.Get(i);
-        const bool hit = element->HitTest(point.x, point.y);
-        element->SetSelected(hit ? 1 : 0);
-        if (hit) onHit(*element);
+        if (!element->HitTest(point.x, point.y)) continue;
+        element->SetSelected(1);
+        onHit(*element);
+        return true;
     }
+    return false;
+}
+
+template <class Array> void deselect(const Array& array) {
+    for (const auto& element : array) element->SetSelected(0);
 }
 
 template <class Array> bool anyOnBus(const Array& array, int bus) {
@@ -33,37 +40,45 @@ template <class Array> bool anyEndOnBus(const Array& array, int bus) {
 
 } // namespace
 
+void CPointerTool::ClearSelection(const CSkemtorDoc& doc) {
+    deselect(doc.BusArray());
+    deselect(doc.LineArray());
+    deselect(doc.CapacitanceArray());
+    deselect(doc.PowerFlowArray());
+    deselect(doc.CurrentArray());
+    deselect(doc.PowerInjectionArray());
+    deselect(doc.VoltageArray());
+    deselect(doc.ShortArray());
+    deselect(doc.ZgroundArray());
+    deselect(doc.BreakerArray());
+    deselect(doc.GeneratorArray());
+}
+
 void CPointerTool::Click(CDiagramEditor& editor, CPointL point) {
+    using namespace tarvex::editing;
     CSkemtorDoc& doc = editor.Doc();
     CSkemtorApp& app = editor.App();
+    const Mode mode = app.m_mode;
     app.m_statusText.clear();
+    ClearSelection(doc);
     const auto status = [&app](const auto& element) { element.FormatStatus(app); };
     const auto silent = [](const auto&) {};
+    const auto generatorStatus = [&](const CGenerator& generator) {
+        if (mode == Mode::OptimalPowerFlow) generator.FormatStatus(app);
+    };
 
-    select(doc.BusArray(), point, status);
-    select(doc.LineArray(), point, status);
-    select(doc.CapacitanceArray(), point, silent);
-    select(doc.BreakerArray(), point, silent);
-    switch (app.m_mode) {
-    case Mode::StateEstimation:
-        select(doc.PowerInjectionArray(), point, status);
-        select(doc.VoltageArray(), point, status);
-        select(doc.PowerFlowArray(), point, status);
-        select(doc.CurrentArray(), point, status);
-        break;
-    case Mode::ShortCircuit:
-        select(doc.ShortArray(), point, silent);
-        select(doc.ZgroundArray(), point, silent);
-        break;
-    case Mode::TransientStability:
-        select(doc.GeneratorArray(), point, silent);
-        break;
-    case Mode::OptimalPowerFlow:
-        select(doc.GeneratorArray(), point, status);
-        break;
-    default:
-        break;
-    }
+    // The kinds in the reverse of their drawing order, so that the first hit is the
+    // element on top.
+    (ShowsGenerators(mode) && selectTop(doc.GeneratorArray(), point, generatorStatus)) ||
+        (ShowsFaults(mode) && (selectTop(doc.ZgroundArray(), point, silent) ||
+                               selectTop(doc.ShortArray(), point, silent))) ||
+        (ShowsMeters(mode) && (selectTop(doc.VoltageArray(), point, status) ||
+                               selectTop(doc.PowerInjectionArray(), point, status) ||
+                               selectTop(doc.CurrentArray(), point, status) ||
+                               selectTop(doc.PowerFlowArray(), point, status))) ||
+        selectTop(doc.BreakerArray(), point, silent) ||
+        selectTop(doc.CapacitanceArray(), point, silent) ||
+        selectTop(doc.BusArray(), point, status) || selectTop(doc.LineArray(), point, status);
     editor.Ui().RedrawAllViews();
 }
 

@@ -50,6 +50,8 @@ TEST_F(FileCommandsTest, FileNewForcesTheCaseNameToThirtyOneCharacters) {
 
 TEST_F(FileCommandsTest, CancelledCaseNameKeepsTheOldNameAndStillResets) {
     state().m_caseName = "OLD";
+    // As a document opened with that name: unmodified, so File New asks nothing first.
+    program->History().Reset();
     disturbState();
     ui.caseNames.push_back(std::nullopt);
     trigger(CommandId::FileNew);

@@ -23,9 +23,12 @@ TEST_F(MenuBarTest, StaticMenusHoldTheirItemsInOrder) {
                            "---", "Create &IEEE Data File", "Create &Measurement File", "---",
                            "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...",
                            "&Export Diagram...", "---", "Recent File", "---", "E&xit"}));
-    EXPECT_EQ(menuTexts(Menu::kEdit), QStringList({"&Undo\tCtrl+Z", "---", "Cu&t\tCtrl+X",
-                                                   "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
-    EXPECT_EQ(menuTexts(Menu::kView), QStringList({"&Toolbar", "&Status Bar"}));
+    EXPECT_EQ(menuTexts(Menu::kEdit),
+              QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "---", "Cu&t\tCtrl+X",
+                           "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+    EXPECT_EQ(menuTexts(Menu::kView),
+              QStringList({"&Toolbar", "&Status Bar", "---", "Zoom &In\tCtrl++",
+                           "Zoom &Out\tCtrl+-", "&Fit to Window\tCtrl+0"}));
     EXPECT_EQ(menuTexts(Menu::kMode),
               QStringList({"&Network Edit", "&Power Flow", "&State Estimation", "---",
                            "Short &Circuit", "&Transient Stability", "&Optimal Power Flow"}));
@@ -38,11 +41,14 @@ TEST_F(MenuBarTest, StaticMenusHoldTheirItemsInOrder) {
     EXPECT_EQ(menuTexts(Menu::kHelp), QStringList({"About Tarvex..", "&Help Topics"}));
 }
 
-TEST_F(MenuBarTest, EditItemsAreNeverHandled) {
+// Cut, copy and paste are never handled; undo and redo wait for something to undo.
+TEST_F(MenuBarTest, EditItemsAreGrayedInAFreshProgram) {
     for (QAction* item : menuActions(Menu::kEdit)) {
         if (item->isSeparator()) continue;
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     }
+    for (CommandId id : {CommandId::EditCut, CommandId::EditCopy, CommandId::EditPaste})
+        EXPECT_FALSE(program->Commands().Find(id)->run);
     // Nor do their other accelerators reach anything.
     EXPECT_EQ(action(CommandId::EditPaste)->shortcuts().size(), 2);
     EXPECT_EQ(action(CommandId::EditPaste)->shortcuts().at(1),
@@ -101,18 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
                   kNoMeasurements,
                   {"Program &Settings"}}));
 
-TEST_F(MenuBarTest, LossesComeFirstOnlyWhilePowerFlowResultsShow) {
+// The losses appear under Run once there are results, so Run never moves.
+TEST_F(MenuBarTest, RunKeepsItsPlaceWhenTheLossesAppear) {
     state().m_mode = Mode::PowerFlow;
+    const QStringList without = menuTexts(Menu::kAnalysis);
+    ASSERT_FALSE(without.isEmpty());
+    EXPECT_EQ(without.first(), "Run &Power Flow Analysis");
+    EXPECT_FALSE(without.contains("Display Power Flow &Losses"));
+
     state().m_resultState = CSkemtorApp::kPowerFlowResults;
     const QStringList withResults = menuTexts(Menu::kAnalysis);
-    ASSERT_FALSE(withResults.isEmpty());
-    EXPECT_EQ(withResults.first(), "Display Power Flow &Losses");
+    ASSERT_GE(withResults.size(), 2);
+    EXPECT_EQ(withResults.at(0), "Run &Power Flow Analysis");
+    EXPECT_EQ(withResults.at(1), "Display Power Flow &Losses");
     EXPECT_EQ(withResults.count("Display Power Flow &Losses"), 1);
     // Opening the menu again does not add it twice.
     EXPECT_EQ(menuTexts(Menu::kAnalysis), withResults);
 
     state().m_resultState = CSkemtorApp::kWlsResults;
-    EXPECT_FALSE(menuTexts(Menu::kAnalysis).contains("Display Power Flow &Losses"));
+    EXPECT_EQ(menuTexts(Menu::kAnalysis), without);
 }
 
 TEST_F(MenuBarTest, PlaceholdersAreGrayedWithTheirPrompts) {

@@ -48,10 +48,11 @@ TEST_F(PowerFlowMenuTest, RunFromTheAnalysisMenuSolvesTheNetwork) {
     EXPECT_NEAR(doc().FindBus(1)->m_pfP, 50.0, 0.1);
     EXPECT_EQ(ui.waitDepth, 0);
 
-    // Now the losses lead the menu, and show the engine's figures.
+    // Now the losses follow Run in the menu, and show the engine's figures.
     const QList<QAction*> analysis = menuActions(CMenuLayout::kAnalysis);
-    ASSERT_EQ(analysis.at(0)->data().toInt(), static_cast<int>(Id::DisplayLosses));
-    analysis.at(0)->trigger();
+    ASSERT_EQ(analysis.at(0)->data().toInt(), static_cast<int>(Id::RunPowerFlow));
+    ASSERT_EQ(analysis.at(1)->data().toInt(), static_cast<int>(Id::DisplayLosses));
+    analysis.at(1)->trigger();
     ASSERT_EQ(ui.losses.size(), 1u);
     // A lossless line: the real loss is zero up to the P mismatch tolerance (0.1 MW).
     EXPECT_NEAR(ui.losses[0].realPower, 0.0, state().m_pfMaxPMismatch * 100.0);

@@ -114,7 +114,9 @@ TEST_F(EditBusTest, OkResizesAboutTheCentreAndTakesNameNumberArea) {
     EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(EditBusTest, CancelChangesNothingButStillMarksTheDocument) {
+// Cancel, or OK with every value as it was, changes nothing and leaves the document
+// unmodified: just looking must not ask to save later.
+TEST_F(EditBusTest, CancelOrAnUnchangedOkLeaveTheDocumentUnmodified) {
     CBus& bus = AddBus(200, 100, 1);
     bus.m_name = "Old";
     doc.SetModifiedFlag(false);
@@ -128,7 +130,15 @@ TEST_F(EditBusTest, CancelChangesNothingButStillMarksTheDocument) {
     EXPECT_EQ(bus.m_xMin, 130);
     EXPECT_EQ(bus.m_xMax, 200);
     EXPECT_EQ(bus.m_name, "Old");
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());
+
+    ui.script = [](QDialog& d) { d.accept(); };
+    EXPECT_TRUE(EditBus(nullptr, bus, app, doc));
+    EXPECT_EQ(bus.GetRect(), (CRectL{130, 110, 200, 100}));
+    EXPECT_FALSE(doc.IsModified());
+    app.m_mode = CSkemtorApp::Mode::PowerFlow;
+    EXPECT_TRUE(EditBus(nullptr, bus, app, doc));
+    EXPECT_FALSE(doc.IsModified()) << "the power flow Bus Data dialog neither";
 }
 
 TEST_F(EditBusTest, AreaChangeReachesTheBranchesAtTheBusAndDeselectsIt) {

@@ -7,6 +7,7 @@
 #include "model/PowerInjection.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 #include "tests/exchange/FakeUserInterface.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -160,6 +161,28 @@ TEST_F(PlacementCommandsTest, RealPlacementAddsMetersAndAStatusAddsNothing) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("No meter costs."), std::string::npos);
     EXPECT_EQ(doc.GetPowerInjectionCount(), before);
+}
+
+// The meters a placement adds are one step of the edit history: undo takes them all
+// away, byte for byte, and redo brings them back.
+TEST_F(PlacementCommandsTest, MetersAddedByThePlacementUndoAsOneStep) {
+    CUndoStack history(doc, app);
+    const std::string before = CUndoStack::Content(doc, app);
+    commands().RunMeterPlacement();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    // What the program does after every command.
+    ASSERT_TRUE(history.Checkpoint());
+    const std::string after = CUndoStack::Content(doc, app);
+    ASSERT_GT(doc.GetPowerInjectionCount() + doc.GetPowerFlowCount(), 0);
+
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(CUndoStack::Content(doc, app), before);
+    EXPECT_EQ(doc.GetPowerInjectionCount() + doc.GetPowerFlowCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(CUndoStack::Content(doc, app), after);
+    EXPECT_TRUE(doc.IsModified());
 }
 
 } // namespace

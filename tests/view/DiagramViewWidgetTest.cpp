@@ -142,23 +142,130 @@ TEST_F(DiagramViewWidgetTest, TheCursorHidesOverTheCanvasWhileAToolIsArmed) {
     EXPECT_FALSE(cursorHidden());
 }
 
-TEST_F(DiagramViewWidgetTest, TheDKeyDeletesTheSelectedElement) {
+TEST_F(DiagramViewWidgetTest, TheDAndDeleteKeysDeleteTheSelectedElement) {
     addBus(200, -200);
     addBus(500, -200);
+    addBus(800, -200);
     QTest::mouseClick(&canvas(), Qt::LeftButton, {}, view->ToPixel({470, -195}));
     ASSERT_TRUE(doc.GetBus(1)->IsSelected());
     ASSERT_FALSE(doc.GetBus(0)->IsSelected());
     // The click gave the canvas the keyboard.
     EXPECT_TRUE(canvas().hasFocus());
 
-    // The command is the lower-case letter only.
+    // Upper-case D is no command.
     QTest::keyClick(&canvas(), 'D');
-    QTest::keyClick(&canvas(), Qt::Key_Delete);
-    EXPECT_EQ(doc.GetBusCount(), 2);
+    EXPECT_EQ(doc.GetBusCount(), 3);
     QTest::keyClick(&canvas(), 'd');
+    ASSERT_EQ(doc.GetBusCount(), 2);
+    EXPECT_EQ(doc.GetBus(0)->m_xMax, 200);
+    EXPECT_EQ(doc.GetBus(1)->m_xMax, 800);
+
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, view->ToPixel({770, -195}));
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
     ASSERT_EQ(doc.GetBusCount(), 1);
     EXPECT_EQ(doc.GetBus(0)->m_xMax, 200);
     EXPECT_EQ(ui.messages, 0);
+}
+
+TEST_F(DiagramViewWidgetTest, EscapeDropsTheBranchInProgressAndFreesTheCursor) {
+    addBus(200, -200);
+    app.m_tool = Tool::Line;
+    moveTo(view->ToPixel({150, -190}));
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, view->ToPixel({150, -190}));
+    moveTo(view->ToPixel({250, -150}));
+    ASSERT_EQ(doc.m_newLinePointCount, 1);
+    ASSERT_TRUE(cursorHidden());
+
+    QTest::keyClick(&canvas(), Qt::Key_Escape);
+    EXPECT_EQ(doc.m_newLinePointCount, 0);
+    EXPECT_EQ(app.m_tool, Tool::Pointer);
+    EXPECT_FALSE(cursorHidden());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+// Two buses placed one over the other: the click takes only the one on top.
+TEST_F(DiagramViewWidgetTest, AClickOnOverlappingElementsSelectsOnlyTheTopOne) {
+    addBus(200, -200);
+    addBus(230, -200);
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, view->ToPixel({190, -195}));
+    EXPECT_FALSE(doc.GetBus(0)->IsSelected());
+    EXPECT_TRUE(doc.GetBus(1)->IsSelected());
+    QTest::keyClick(&canvas(), 'd');
+    ASSERT_EQ(doc.GetBusCount(), 1);
+    EXPECT_EQ(doc.GetBus(0)->m_xMax, 200) << "the bus underneath stays";
+}
+
+TEST_F(DiagramViewWidgetTest, ZoomKeepsThePointUnderTheAnchorAndScalesTheCanvas) {
+    view->horizontalScrollBar()->setValue(300);
+    view->verticalScrollBar()->setValue(200);
+    const QPoint anchor(120, 90); // in the viewport
+    const QPoint canvasPixel = canvas().mapFrom(view->viewport(), anchor);
+    const CPointL under = view->ToLogical(canvasPixel);
+    const int width = canvas().width();
+
+    view->SetZoom(2.0, anchor);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 2.0);
+    EXPECT_NEAR(canvas().width(), 2 * width, 1);
+    const CPointL after = view->ToLogical(canvas().mapFrom(view->viewport(), anchor));
+    EXPECT_NEAR(after.x, under.x, 1);
+    EXPECT_NEAR(after.y, under.y, 1);
+
+    // A click lands where the zoomed picture shows it.
+    app.m_tool = Tool::HorizontalBus;
+    const QPoint pixel = view->ToPixel({1000, -600});
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, pixel);
+    ASSERT_EQ(doc.GetBusCount(), 1);
+    EXPECT_EQ(doc.GetBus(0)->m_xMax, 1000);
+    EXPECT_EQ(doc.GetBus(0)->m_yMin, -600);
+
+    // The limits hold.
+    view->SetZoom(100.0);
+    EXPECT_DOUBLE_EQ(view->Zoom(), CSkemtorView::kMaxZoom);
+    view->SetZoom(0.001);
+    EXPECT_DOUBLE_EQ(view->Zoom(), CSkemtorView::kMinZoom);
+}
+
+TEST_F(DiagramViewWidgetTest, ControlAndTheWheelZoomThePlainWheelScrolls) {
+    // Sent to the viewport, where the window system's wheel event arrives after the
+    // canvas has passed it on.
+    auto wheel = [this](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPoint at(100, 100);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->Zoom(), CSkemtorView::kZoomStep);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 1.0 / CSkemtorView::kZoomStep);
+    const int scrolled = view->verticalScrollBar()->value();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 1.0 / CSkemtorView::kZoomStep);
+    EXPECT_GT(view->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(DiagramViewWidgetTest, FitShowsTheWholeDiagramInThePane) {
+    // Far apart: at true size they never fit a 400 x 300 pane together.
+    addBus(300, -300);
+    addBus(3000, -2000);
+    view->FitToWindow();
+    ASSERT_LT(view->Zoom(), 1.0);
+    const QRect visible = view->viewport()->rect();
+    for (CPointL corner :
+         {CPointL{230, -290}, CPointL{300, -300}, CPointL{2930, -1990}, CPointL{3000, -2000}}) {
+        const QPoint at = canvas().mapTo(view->viewport(), view->ToPixel(corner));
+        EXPECT_TRUE(visible.contains(at)) << corner.x << "," << corner.y;
+    }
+
+    // A small diagram is enlarged to fill the pane; limited to true size, it is not.
+    while (doc.GetBusCount() > 0) doc.RemoveBus(0);
+    addBus(300, -300);
+    view->FitToWindow();
+    EXPECT_GT(view->Zoom(), 1.0);
+    view->FitToWindow(1.0);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 1.0);
+    const QPoint at = canvas().mapTo(view->viewport(), view->ToPixel({265, -295}));
+    EXPECT_TRUE(visible.contains(at));
 }
 
 TEST_F(DiagramViewWidgetTest, KeysReachTheEditorWhenThePaneIsGivenTheFocus) {

@@ -283,6 +283,48 @@ TEST_F(EditorFixture, DeleteTakesTheFirstSelectedKindOnly) {
     EXPECT_EQ(doc.GetBusCount(), 0);
 }
 
+// A second branch drawn over the first: a click selects only the one on top, the one
+// drawn last, and "d" deletes exactly that one.
+TEST_F(EditorFixture, AClickSelectsOnlyTheTopElementAndDDeletesExactlyIt) {
+    AddBus(200, -200);
+    AddBus(500, -200);
+    CLine& first = AddLine({150, -190}, {450, -190});
+    AddLine({160, -190}, {460, -190});
+    first.m_x = 0.1; // tells the two apart
+    Click(Tool::Pointer, 300, -190);
+    EXPECT_FALSE(doc.GetLine(0)->IsSelected());
+    EXPECT_TRUE(doc.GetLine(1)->IsSelected());
+    editor.Character('d');
+    ASSERT_EQ(doc.GetLineCount(), 1);
+    EXPECT_EQ(doc.GetLine(0)->m_x, 0.1) << "the original stays";
+
+    // A capacitor drawn over a bus is on top of it; the bus is not selected with it.
+    doc.AddCapacitance(std::make_unique<CCapacitance>(190, -195, 90, 1));
+    Click(Tool::Pointer, 188, -197);
+    EXPECT_TRUE(doc.GetCapacitance(0)->IsSelected());
+    EXPECT_FALSE(doc.GetBus(0)->IsSelected());
+    // Off the capacitor, the bus alone.
+    Click(Tool::Pointer, 140, -195);
+    EXPECT_FALSE(doc.GetCapacitance(0)->IsSelected());
+    EXPECT_TRUE(doc.GetBus(0)->IsSelected());
+}
+
+// What a click selected in one mode and another mode hides is neither kept selected by
+// the next click nor deleted unseen.
+TEST_F(EditorFixture, HiddenElementsAreNeitherSelectedNorDeleted) {
+    AddBus(200, -200);
+    doc.AddVoltage(std::make_unique<CVoltage>(150, -195, 90, 1, 1.0, 0.001));
+    app.m_mode = Mode::StateEstimation;
+    Click(Tool::Pointer, 148, -197);
+    ASSERT_TRUE(doc.GetVoltage(0)->IsSelected());
+    app.m_mode = Mode::PowerFlow;
+    editor.Character('d');
+    EXPECT_EQ(doc.GetVoltageCount(), 1) << "the hidden meter is not deleted";
+    Click(Tool::Pointer, 148, -197);
+    EXPECT_FALSE(doc.GetVoltage(0)->IsSelected());
+    EXPECT_TRUE(doc.GetBus(0)->IsSelected()) << "the meter is hidden: the bus is on top";
+}
+
 TEST_F(EditorFixture, BusWithOnlyAGeneratorIsDeletedAndTheGeneratorStays) {
     AddBus(200, -200).SetSelected(1);
     doc.AddGenerator(std::make_unique<CGenerator>(130, -195, 0, 1));

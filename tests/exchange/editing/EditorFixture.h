@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,30 @@ namespace tarvex::test {
 class FakeDialogs : public CElementDialogs {
 public:
     std::vector<std::string> opened;
-    void EditBus(CBus&) override { opened.push_back("bus"); }
-    void EditLine(CLine&) override { opened.push_back("line"); }
-    void EditCapacitance(CCapacitance&) override { opened.push_back("capacitance"); }
-    void EditPowerFlowMeter(CPowerFlow&) override { opened.push_back("power flow meter"); }
-    void EditCurrentMeter(CCurrent&) override { opened.push_back("current meter"); }
-    void EditPowerInjectionMeter(CPowerInjection&) override { opened.push_back("injection meter"); }
-    void EditVoltageMeter(CVoltage&) override { opened.push_back("voltage meter"); }
-    void EditShort(CShort&) override { opened.push_back("short"); }
-    void EditZground(CZground&) override { opened.push_back("zground"); }
-    void EditGeneratorDynamics(CGenerator&) override { opened.push_back("generator dynamics"); }
-    void EditGeneratorCost(CGenerator&) override { opened.push_back("generator cost"); }
+    // What the user types into the next bus or line dialog before OK; nothing (as
+    // Cancel) when empty.
+    std::function<void(CBus&)> busAnswer;
+    std::function<void(CLine&)> lineAnswer;
+    // Out of line: g++ 12 at -O3 mistakes the inlined copies of the short names for
+    // out-of-bounds reads.
+    [[gnu::noinline]] void Opened(const char* what) { opened.emplace_back(what); }
+    void EditBus(CBus& bus) override {
+        Opened("bus");
+        if (busAnswer) busAnswer(bus);
+    }
+    void EditLine(CLine& line) override {
+        Opened("line");
+        if (lineAnswer) lineAnswer(line);
+    }
+    void EditCapacitance(CCapacitance&) override { Opened("capacitance"); }
+    void EditPowerFlowMeter(CPowerFlow&) override { Opened("power flow meter"); }
+    void EditCurrentMeter(CCurrent&) override { Opened("current meter"); }
+    void EditPowerInjectionMeter(CPowerInjection&) override { Opened("injection meter"); }
+    void EditVoltageMeter(CVoltage&) override { Opened("voltage meter"); }
+    void EditShort(CShort&) override { Opened("short"); }
+    void EditZground(CZground&) override { Opened("zground"); }
+    void EditGeneratorDynamics(CGenerator&) override { Opened("generator dynamics"); }
+    void EditGeneratorCost(CGenerator&) override { Opened("generator cost"); }
 };
 
 class FakeHost : public CEditorHost {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CSkemtorApp;
+class CSkemtorDoc;
+
+// The edit history of the one open document. A document is small, so each step is the
+// whole document as its .tvx file would hold it: undo puts back the bytes from before
+// the step, redo the bytes after it. The history learns of edits by checkpoints, taken
+// before and after every user action: whatever changed the saved content since the last
+// checkpoint becomes one step, so a placement with its dialog, a deletion, a dialog's
+// changes, a bus dragged across the canvas or the meters a command adds each undo as
+// one. A checkpoint also sets the document's modified flag from the content itself: the
+// document is modified exactly when it differs from what was last opened or saved.
+class CUndoStack {
+public:
+    // Older steps are forgotten beyond this many.
+    static constexpr std::size_t kMaxSteps = 200;
+
+    CUndoStack(CSkemtorDoc& doc, CSkemtorApp& app);
+
+    // Forgets every step; the document as it is now is the one on disk (New, Open).
+    void Reset();
+    // The document as it is now has just been saved.
+    void MarkSaved();
+    // Records a step when the content changed since the last checkpoint, dropping the
+    // steps that could be redone; true when one was recorded.
+    bool Checkpoint();
+
+    // Takes the content as it is now without a step: for an analysis that writes its
+    // solution back into the bus data, which is looking at the network, not editing it.
+    // A document that was unmodified stays so.
+    void Absorb();
+
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    // Each first takes a checkpoint, so an edit still in progress is a step of its own.
+    // A restored document carries no analysis results, as one opened from a file.
+    bool Undo();
+    bool Redo();
+
+    // Told whenever the steps that can be undone or redone change, so that the menu
+    // items follow at once.
+    void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
+    // The document's content: the bytes its .tvx file would hold, with the branch areas
+    // first brought up to date from their end buses.
+    static std::string Content(CSkemtorDoc& doc, CSkemtorApp& app);
+
+private:
+    void Restore(const std::string& bytes);
+    void UpdateModified();
+    void Changed();
+
+    CSkemtorDoc& m_doc;
+    CSkemtorApp& m_app;
+    std::vector<std::string> m_undo;
+    std::vector<std::string> m_redo;
+    std::string m_current; // the content at the last checkpoint
+    std::string m_saved;   // the content last opened or saved
+    std::function<void()> m_onChange;
+};
