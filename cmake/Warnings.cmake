@@ -3,12 +3,13 @@ function(tarvex_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wshadow=local)
-        # GCC 12 at -O3 reports false overlaps, overflows and out-of-bounds copies inside
+        # GCC 12 at -O3 reports false overlaps, overflows, overreads and out-of-bounds copies in
         # std::string's own inlined code ("G" + std::to_string(i), a literal pushed into
         # a vector of strings; GCC bugs 105651 and 105329): the Release build would fail
         # on correct code. Later compilers, and the clang build, check these again.
         if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
             target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow
+                                                     -Wno-stringop-overread
                                                      -Wno-array-bounds)
         endif()
     else()
