@@ -62,8 +62,11 @@ CDialogLineData::CDialogLineData(const CLine& line, QWidget* parent)
     AddNumberRow(ends, 1, QStringLiteral("Bus&2:"), kBus2, Kind::Integer, line.m_bus2);
     QGridLayout* limits = nullptr;
     right->addWidget(Group(QStringLiteral("Line Limits [MVA]"), limits));
-    AddNumberRow(limits, 0, QStringLiteral("&MVa Limit:"), kMvaLimit, Kind::Integer,
-                 line.m_mvaLimit, "%d");
+    QLineEdit* mvaLimit = AddNumberRow(limits, 0, QStringLiteral("&MVa Limit:"), kMvaLimit,
+                                       Kind::Integer, line.m_mvaLimit, "%d");
+    // As in the IEEE common data format, a rating of 0 is no rating at all.
+    mvaLimit->setToolTip(QStringLiteral("0 means no limit: the branch is never shown as "
+                                        "overloaded."));
     AddOkCancel(layout);
 
     // What the power flow case file can hold.

@@ -65,9 +65,10 @@ bool CEstimationCommands::WriteEngineInput() {
 void CEstimationCommands::RunWlsEstimation() {
     if (m_doc.GetBusCount() >= kMaxEstimationBuses)
         return m_errors.ReportError(m_ui, kTooManyBuses);
+    if (!WriteEngineInput()) return;
     {
+        // Only while the engine runs: no message box may appear under the wait cursor.
         CWaitCursor wait(m_ui);
-        if (!WriteEngineInput()) return;
         // Results of an earlier run must never pass for this run's.
         std::error_code ignored;
         for (const char* name : {files::kMeasurementEstimates, files::kVoltageEstimates,

@@ -45,14 +45,17 @@ bool CLavCommands::WriteEngineInput() {
 void CLavCommands::RunLavEstimation() {
     if (m_doc.GetBusCount() >= kMaxEstimationBuses)
         return m_errors.ReportError(m_ui, CPowerFlowCommands::kTooManyBuses);
-    CWaitCursor wait(m_ui);
     if (!WriteEngineInput()) return;
-    // Results of an earlier run must never pass for this run's.
-    std::error_code ignored;
-    for (const char* name : {files::kMeasurementEstimates, files::kVoltageEstimates,
-                             files::kNormalizedResiduals, files::kErrorLog})
-        std::filesystem::remove(name, ignored);
-    m_runEstimator();
+    {
+        // Only while the engine runs: no message box may appear under the wait cursor.
+        CWaitCursor wait(m_ui);
+        // Results of an earlier run must never pass for this run's.
+        std::error_code ignored;
+        for (const char* name : {files::kMeasurementEstimates, files::kVoltageEstimates,
+                                 files::kNormalizedResiduals, files::kErrorLog})
+            std::filesystem::remove(name, ignored);
+        m_runEstimator();
+    }
 
     CResultFile estimates(files::kMeasurementEstimates);
     const std::optional<int> code = estimates.ReadErrorCode(m_app.m_resultFileSwitch);

@@ -25,7 +25,6 @@ CObservabilityCommands::CObservabilityCommands(CSkemtorDoc& doc, CSkemtorApp& ap
 void CObservabilityCommands::RunObservability() {
     if (m_doc.GetBusCount() >= kMaxObservabilityBuses)
         return m_errors.ReportError(m_ui, CPowerFlowCommands::kTooManyBuses);
-    CWaitCursor wait(m_ui);
     const char* failed = nullptr;
     const CCaseFileWriter::Result caseFile =
         CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
@@ -41,11 +40,15 @@ void CObservabilityCommands::RunObservability() {
                          CUserInterface::Icon::Exclamation);
         return;
     }
-    // An answer left by an earlier run must never pass for this run's.
-    std::error_code ignored;
-    std::filesystem::remove(files::kObservability, ignored);
-    std::filesystem::remove(files::kErrorLog, ignored);
-    m_runObservability();
+    {
+        // Only while the engine runs: no message box may appear under the wait cursor.
+        CWaitCursor wait(m_ui);
+        // An answer left by an earlier run must never pass for this run's.
+        std::error_code ignored;
+        std::filesystem::remove(files::kObservability, ignored);
+        std::filesystem::remove(files::kErrorLog, ignored);
+        m_runObservability();
+    }
 
     CResultFile result(files::kObservability);
     const std::optional<int> code = result.ReadErrorCode(m_app.m_resultFileSwitch);

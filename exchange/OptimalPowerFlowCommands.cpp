@@ -53,14 +53,17 @@ bool COptimalPowerFlowCommands::WriteEngineInput() {
 }
 
 void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
-    CWaitCursor wait(m_ui);
     if (!WriteEngineInput()) return;
-    // Results of an earlier run must never pass for this run's.
-    std::error_code ignored;
-    for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults,
-                             files::kOptimalPowerFlowReport, files::kErrorLog})
-        std::filesystem::remove(name, ignored);
-    m_runOptimalPowerFlow();
+    {
+        // Only while the engine runs: no message box may appear under the wait cursor.
+        CWaitCursor wait(m_ui);
+        // Results of an earlier run must never pass for this run's.
+        std::error_code ignored;
+        for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults,
+                                 files::kOptimalPowerFlowReport, files::kErrorLog})
+            std::filesystem::remove(name, ignored);
+        m_runOptimalPowerFlow();
+    }
 
     CResultFile buses(files::kBusResults);
     CResultFile branches(files::kBranchResults);

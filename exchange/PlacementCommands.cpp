@@ -245,15 +245,16 @@ int CPlacementCommands::AddProposedMeters(std::FILE* proposals) {
 }
 
 void CPlacementCommands::RunMeterPlacement() {
+    const CCaseFileWriter::Result caseFile =
+        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
+    if (caseFile.Refused()) return CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
+    if (!caseFile) return CannotWrite(files::kCaseFile);
+    if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
+        return CannotWrite(files::kMeasurements);
+    if (!WritePlacementCosts()) return CannotWrite(files::kMeterCost);
     {
+        // Only while the engine runs: no message box may appear under the wait cursor.
         CWaitCursor wait(m_ui);
-        const CCaseFileWriter::Result caseFile =
-            CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
-        if (caseFile.Refused()) return CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
-        if (!caseFile) return CannotWrite(files::kCaseFile);
-        if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
-            return CannotWrite(files::kMeasurements);
-        if (!WritePlacementCosts()) return CannotWrite(files::kMeterCost);
         std::error_code ignored;
         std::filesystem::remove(files::kAddedMeters, ignored);
         std::filesystem::remove(files::kPlacementStatus, ignored);

@@ -38,7 +38,6 @@ CShortCircuitCommands::CShortCircuitCommands(CSkemtorDoc& doc, CSkemtorApp& app,
       m_runShortCircuit(std::move(runShortCircuit)) {}
 
 void CShortCircuitCommands::RunShortCircuit() {
-    CWaitCursor wait(m_ui);
     if (!CShortCircuitFileWriter::WriteShortCircuitFile(m_doc, files::kShortCircuitInput)) {
         m_ui.ShowMessage(CErrorReporter::kTitle,
                          std::string("Cannot write ") + files::kShortCircuitInput +
@@ -46,12 +45,16 @@ void CShortCircuitCommands::RunShortCircuit() {
                          CUserInterface::Icon::Exclamation);
         return;
     }
-    // Results of an earlier run must never pass for this run's.
-    std::error_code ignored;
-    std::filesystem::remove(files::kShortCircuitBuses, ignored);
-    std::filesystem::remove(files::kShortCircuitLines, ignored);
-    std::filesystem::remove(files::kErrorLog, ignored);
-    m_runShortCircuit();
+    {
+        // Only while the engine runs: no message box may appear under the wait cursor.
+        CWaitCursor wait(m_ui);
+        // Results of an earlier run must never pass for this run's.
+        std::error_code ignored;
+        std::filesystem::remove(files::kShortCircuitBuses, ignored);
+        std::filesystem::remove(files::kShortCircuitLines, ignored);
+        std::filesystem::remove(files::kErrorLog, ignored);
+        m_runShortCircuit();
+    }
 
     auto missing = [&](const char* name) {
         m_ui.ShowMessage(CErrorReporter::kTitle, CPowerFlowCommands::MissingFileMessage(name),

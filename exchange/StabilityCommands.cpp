@@ -55,16 +55,19 @@ void CStabilityCommands::RunTransientStability() {
     if (m_app.m_resultState != CSkemtorApp::kPowerFlowResults) return;
     m_app.m_resultState = CSkemtorApp::kNoResults;
 
-    CWaitCursor wait(m_ui);
     if (!WriteEngineInput()) {
         m_ui.RedrawAllViews();
         return;
     }
-    // Curves of an earlier run must never pass for this run's.
-    std::error_code ignored;
-    for (const char* name : {files::kTransientPlot, files::kTransientStatus, files::kErrorLog})
-        std::filesystem::remove(name, ignored);
-    m_runStability();
+    {
+        // Only while the engine runs: no message box may appear under the wait cursor.
+        CWaitCursor wait(m_ui);
+        // Curves of an earlier run must never pass for this run's.
+        std::error_code ignored;
+        for (const char* name : {files::kTransientPlot, files::kTransientStatus, files::kErrorLog})
+            std::filesystem::remove(name, ignored);
+        m_runStability();
+    }
 
     CResultFile status(files::kTransientStatus);
     const std::optional<int> code = status.ReadErrorCode(0);

@@ -1,5 +1,6 @@
 #include "engine/core/CaseCard.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,8 +40,10 @@ void CaseCard::copyText(int first, int last, char* out) const {
 
 int CaseCard::squeeze(int first, int last, char* out, int capacity) const {
     int n = 0;
-    for (int column = first; column <= last; ++column) {
-        const char c = at(column);
+    // Columns outside the card read as blanks, which are skipped anyway.
+    const int end = last < m_length ? last : m_length;
+    for (int column = first < 1 ? 1 : first; column <= end; ++column) {
+        const char c = m_text[column - 1];
         if (c == ' ') continue;
         if (n >= capacity - 1) return -1;
         out[n++] = c;
@@ -78,7 +81,7 @@ bool CaseCard::readReal(int first, int last, int decimals, double& value) const 
     value = 0.0;
     if (n == 0) return true;
 
-    // Rebuild the number as text for strtod (exact rounding), inserting the implied
+    // Rebuild the number as text for an exactly rounding conversion, inserting the implied
     // decimal point when the field carries none.
     char number[64];
     int length = 0;
@@ -97,6 +100,22 @@ bool CaseCard::readReal(int first, int last, int decimals, double& value) const 
         }
     }
     if (digitCount == 0) return false;
+
+    // Most fields hold few digits: value = digits / 10^k with both exactly representable
+    // (digits below 2^53, k at most 22) is one correctly rounded division, the same
+    // double as the decimal conversion below gives.
+    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int scale = pointAt >= 0 ? n - pointAt - 1 : decimals;
+    if (digitCount <= 15 && scale >= 0 && scale <= 22) {
+        long long whole = 0;
+        for (int k = start; k < n; ++k)
+            if (squeezed[k] != '.') whole = whole * 10 + (squeezed[k] - '0');
+        const double magnitude = static_cast<double>(whole) / kPowersOfTen[scale];
+        value = squeezed[0] == '-' ? -magnitude : magnitude;
+        return true;
+    }
     if (pointAt >= 0) {
         for (int k = start; k < n; ++k) number[length++] = squeezed[k];
     } else {
@@ -115,7 +134,11 @@ bool CaseCard::readReal(int first, int last, int decimals, double& value) const 
         }
     }
     number[length] = '\0';
-    value = std::strtod(number, nullptr);
+    // std::from_chars rounds exactly as strtod does, in any locale, and much faster; it
+    // takes no leading '+'.
+    const char* digits = number[0] == '+' ? number + 1 : number;
+    if (std::from_chars(digits, number + length, value).ec != std::errc())
+        value = std::strtod(number, nullptr);
     return true;
 }
 

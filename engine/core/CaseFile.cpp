@@ -3,31 +3,21 @@
 namespace tarvex::engine {
 
 bool CaseFile::open(const char* name) {
-    close();
-    m_file = std::fopen(name, "rb");
     m_line = 0;
-    return m_file != nullptr;
+    return m_file.open(name);
 }
 
 void CaseFile::close() {
-    if (m_file != nullptr) std::fclose(m_file);
-    m_file = nullptr;
+    m_file.close();
 }
 
 bool CaseFile::next(CaseCard& card) {
-    if (m_file == nullptr) return false;
+    if (!m_file.isOpen()) return false;
+    // One spare byte keeps a carriage return just past the last kept column, so it can be
+    // told apart from card text below.
     char text[CaseCard::kColumns + 1];
     std::size_t length = 0;
-    bool any = false;
-    int c;
-    while ((c = std::fgetc(m_file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        // One spare byte keeps a carriage return just past the last kept column, so it
-        // can be told apart from card text below.
-        if (length < sizeof text) text[length++] = static_cast<char>(c);
-    }
-    if (!any) return false;
+    if (!m_file.line(text, sizeof text, length)) return false;
     if (length > 0 && text[length - 1] == '\r') --length;
     ++m_line;
     card.assign(text, length, m_line);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/core/CaseCard.h"
-
-#include <cstdio>
+#include "engine/core/InputFile.h"
 
 // Sequential reader of the power flow case file: one card per line. Accepts LF and
 // CRLF line ends (public copies of the IEEE cases are often stored with CRLF); a last
@@ -23,7 +22,7 @@ public:
     int line() const { return m_line; }
 
 private:
-    std::FILE* m_file = nullptr;
+    InputFile m_file;
     int m_line = 0;
 };
 

@@ -16,7 +16,7 @@ namespace {
 constexpr double kPinnedDiagonal = 1.0E22;
 
 void add(PowerFlowModule& m, int row, int column, double bp, double bpp) {
-    if (m.NZ >= kMaxMatrixEntries) return; // cannot happen within the bus and branch limits
+    if (m.NZ >= kMaxAssembledEntries) return; // cannot happen within the bus and branch limits
     const int e = ++m.NZ;
     m.IROW[e] = row;
     m.JCOL[e] = column;

@@ -3,12 +3,20 @@
 #include "engine/core/Record.h"
 
 #include <cstddef>
+#include <string>
 
 // One result or log file of an engine run, kept to the engine's opening rule: opening
 // creates the file when it is missing but leaves an existing file alone; the first
-// record written replaces the old content (the file is truncated then). A file a run opens but
-// never writes therefore keeps what an earlier run left in it (the editor stops at the status
-// record and never looks at such files).
+// record written replaces the old content. A file a run opens but never writes
+// therefore keeps what an earlier run left in it (the editor stops at the status record
+// and never looks at such files).
+//
+// The records of a run are gathered in memory and written when the file is closed:
+// over the old content from the start, then cut to this run's length. Cutting a file
+// to nothing and filling it again costs milliseconds on a journalling file system
+// (ext4 writes such a file back as it is closed), many times the whole power flow. If
+// the cut fails, the file is replaced as a whole instead, so no row of an earlier run
+// can remain behind this run's rows.
 namespace tarvex::engine {
 
 class EngineFile {
@@ -21,9 +29,10 @@ public:
     // Creates the file if missing; the name must outlive the open file (exchange file
     // names are string constants).
     void open(const char* name);
+    // Writes what the run wrote, if anything, and closes the file.
     void close();
     bool isOpen() const { return m_name != nullptr; }
-    bool written() const { return m_fd >= 0; }
+    bool written() const { return m_written; }
     // A write, or the opening or closing of the file, failed in this run.
     bool failed() const { return m_failed; }
 
@@ -34,19 +43,14 @@ public:
     void writeRaw(const char* data, std::size_t size);
 
 private:
-    // Records are gathered here and written in large pieces: one system call per
-    // record would cost more than the solution itself.
-    static constexpr std::size_t kBufferSize = 16384;
-
-    bool begin();
-    void put(const char* data, std::size_t size);
-    void flush();
+    void commit();
 
     const char* m_name = nullptr;
     int m_fd = -1;
+    bool m_written = false;
     bool m_failed = false;
-    std::size_t m_used = 0; // bytes in m_buffer
-    char m_buffer[kBufferSize];
+    // This run's content; its capacity is kept from run to run.
+    std::string m_text;
 };
 
 } // namespace tarvex::engine

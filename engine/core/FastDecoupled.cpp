@@ -243,7 +243,7 @@ Outcome iteration(PowerFlowModule& m, EngineLogStream& log) {
 
 void FDLF(PowerFlowModule& m) {
     if (m.status.failed()) return;
-    EngineLogStream log(m.files.log);
+    EngineLogStream& log = m.solverLog;
     summaryHeading(m);
     m.HALFIT = 0.0;
     m.PCONV = false;

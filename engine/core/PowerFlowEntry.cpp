@@ -1,10 +1,9 @@
 #include "engine/core/ExchangeFiles.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/PowerFlow.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 // PFLINFLO, the power flow entry point. Sequence: open the five result files (each
@@ -20,22 +19,22 @@ namespace tarvex::engine {
 namespace {
 
 // Reads the next free-format item of the file into token; false at the end.
-bool nextItem(std::FILE* file, char* token, int capacity) {
+bool nextItem(InputFile& file, char* token, int capacity) {
     int c;
     do {
-        c = std::fgetc(file);
+        c = file.get();
     } while (c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r');
-    if (c == EOF) return false;
+    if (c == InputFile::kEnd) return false;
     int n = 0;
-    while (c != EOF && c != ' ' && c != ',' && c != '\t' && c != '\n' && c != '\r') {
+    while (c != InputFile::kEnd && c != ' ' && c != ',' && c != '\t' && c != '\n' && c != '\r') {
         if (n < capacity - 1) token[n++] = static_cast<char>(c);
-        c = std::fgetc(file);
+        c = file.get();
     }
     token[n] = '\0';
     return true;
 }
 
-bool readInt(std::FILE* file, int& value) {
+bool readInt(InputFile& file, int& value) {
     char token[64];
     if (!nextItem(file, token, sizeof token)) return false;
     char* end = nullptr;
@@ -48,7 +47,7 @@ bool readInt(std::FILE* file, int& value) {
     return true;
 }
 
-bool readReal(std::FILE* file, double& value) {
+bool readReal(InputFile& file, double& value) {
     char token[64];
     if (!nextItem(file, token, sizeof token)) return false;
     // Fortran-style exponents ("1.0D-03") are accepted as well as C ones.
@@ -61,12 +60,13 @@ bool readReal(std::FILE* file, double& value) {
 }
 
 // The settings have no recovery path when unreadable; the run stops with the status
-// of unreadable input rather than iterating on invented values.
+// of unreadable input rather than iterating on invented values. The file is opened like
+// the result files: created (empty, hence unreadable) when missing.
 bool readParameters(PowerFlowModule& m) {
-    std::FILE* file = std::fopen(files::kPowerFlowParameters, "rb");
-    const bool ok = file != nullptr && readInt(file, m.MAXIT) && readReal(file, m.TOLP) &&
-                    readReal(file, m.TOLQ) && readInt(file, m.IQLIM);
-    if (file != nullptr) std::fclose(file);
+    InputFile file;
+    const bool ok = file.open(files::kPowerFlowParameters, true) && readInt(file, m.MAXIT) &&
+                    readReal(file, m.TOLP) && readReal(file, m.TOLQ) && readInt(file, m.IQLIM);
+    file.close();
     if (!ok) {
         m.fail(3);
         Record r;
@@ -87,8 +87,6 @@ bool readParameters(PowerFlowModule& m) {
 void run(PowerFlowModule& m) {
     m.reset();
     m.files.openAll();
-    // The settings file is opened like the others: created when missing.
-    if (std::FILE* touch = std::fopen(files::kPowerFlowParameters, "ab")) std::fclose(touch);
     if (readParameters(m)) READPF(m);
     if (!m.status.failed()) YMATRX(m);
     if (!m.status.failed()) FDLF(m);

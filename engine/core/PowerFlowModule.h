@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EngineLogStream.h"
 #include "engine/core/EngineStatus.h"
 #include "engine/core/PowerFlowFiles.h"
 #include "engine/core/PowerFlowTables.h"
@@ -12,6 +13,9 @@ namespace tarvex::engine {
 
 struct PowerFlowModule : PowerFlowTables {
     PowerFlowFiles files;
+    // The sparse solver's messages, into the log file; made once, since setting up a
+    // stream costs more than a whole iteration.
+    EngineLogStream solverLog{files.log};
     EngineStatus status;
     // Working storage of the sparse solver, one per matrix: the factors of B' and B''
     // are kept apart so that each is factored once and reused.

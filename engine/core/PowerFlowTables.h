@@ -76,12 +76,12 @@ struct PowerFlowTables {
 
     // B' and B'' in coordinate form (order NB - 1; matrix row r is position r + 1).
     // B' uses IROW/JCOL/VALBP with NZP entries; B'' uses IROW0/JCOL0/VALBPP with NZPP
-    // entries, and VALBPP0 keeps its values before the voltage-control treatment. The
-    // factorization appends fill-in to each set, so the counts grow apart from NZ.
+    // entries, and VALBPP0 keeps its values before the voltage-control treatment. Each
+    // factorization copies its set into the solver's storage, which takes the fill-in.
     int NZ = 0; // entries as assembled
     int NZP = 0, NZPP = 0;
-    Table<int, kMaxMatrixEntries> IROW{}, JCOL{}, IROW0{}, JCOL0{};
-    Table<double, kMaxMatrixEntries> VALBP{}, VALBPP{}, VALBPP0{};
+    Table<int, kMaxAssembledEntries> IROW{}, JCOL{}, IROW0{}, JCOL0{};
+    Table<double, kMaxAssembledEntries> VALBP{}, VALBPP{}, VALBPP0{};
 
     // Settings from pfparam.dat.
     int MAXIT = 0;     // iterations (one P and one Q half-iteration each)

@@ -15,6 +15,9 @@ class Record {
 public:
     static constexpr std::size_t kCapacity = 512;
 
+    // Only the terminator is set: a record is made for every line of every result file.
+    Record() { m_text[0] = '\0'; }
+
     Record& text(const char* s);
     Record& text(const char* s, std::size_t length);
     Record& blanks(int count);
@@ -31,14 +34,18 @@ public:
 
     const char* data() const { return m_text; }
     std::size_t size() const { return m_length; }
-    void clear() { m_length = 0; }
+    void clear() {
+        m_length = 0;
+        m_text[0] = '\0';
+    }
 
 private:
     void put(char c);
     void field(const char* formatted, int width);
+    void field(const char* formatted, std::size_t length, int width);
     void separator();
 
-    char m_text[kCapacity + 1] = {};
+    char m_text[kCapacity + 1];
     std::size_t m_length = 0;
 };
 

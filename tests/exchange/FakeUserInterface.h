@@ -2,6 +2,8 @@
 
 #include "exchange/UserInterface.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -9,7 +11,9 @@
 namespace tarvex::test {
 
 // Records what a command shows and answers its questions from a script, so command
-// tests never block on a dialog. Unscripted questions are answered No / Cancel.
+// tests never block on a dialog. Unscripted questions are answered No / Cancel. A message
+// box shown under the wait cursor fails the test that shows it: the user would read an
+// error with the busy cursor still up.
 class FakeUserInterface : public CUserInterface {
 public:
     struct Message {
@@ -31,6 +35,7 @@ public:
 
     void ShowMessage(const std::string& title, const std::string& text, Icon icon) override {
         messages.push_back({title, text, icon, waitDepth});
+        EXPECT_EQ(waitDepth, 0) << "message box under the wait cursor: " << text;
     }
     bool AskYesNo(const std::string& title, const std::string&) override {
         questions.push_back(title);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 using tarvex::engine::EngineFile;
@@ -58,6 +61,48 @@ TEST(RecordTest, FixedFieldsAreRightJustifiedAndOverflowAsAsterisks) {
     r.clear();
     r.integer(-7, 2).real(123.456, 7, 2);
     EXPECT_EQ(text(r), "-7 123.46");
+}
+
+// The fixed fields must be the C library's "%lld" and "%.*f" to the byte: halfway
+// cases round on the exact binary value, a negative value that rounds to zero keeps its
+// sign, and huge values are written whole. Checked against snprintf on chosen values and
+// on a sweep of values from every scale the result files see.
+TEST(RecordTest, NumbersAreExactlyThoseOfPrintf) {
+    auto printfText = [](int width, const char* pattern, auto... values) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, pattern, values...);
+        const std::string formatted = buffer;
+        if (formatted.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
+        return std::string(width - formatted.size(), ' ') + formatted;
+    };
+    const double chosen[] = {0.0,       -0.0,      0.125,        0.375,     2.675,     1.005,
+                             -0.000004, -0.000005, 0.5e-5,       1e-300,    999.99995, 1e15 + 0.3,
+                             1e22,      -1e300,    12345.678905, 1.0 / 3.0, -2.5,      0.05};
+    for (const double value : chosen) {
+        for (int decimals : {0, 1, 2, 4, 5, 6}) {
+            Record r;
+            r.real(value, 12, decimals);
+            EXPECT_EQ(text(r), printfText(12, "%.*f", decimals, value)) << value;
+        }
+    }
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double mantissa = static_cast<double>(next()) / 9007199254740992.0 - 0.5;
+        const double value = std::ldexp(mantissa, static_cast<int>(next() % 60) - 30);
+        const int decimals = static_cast<int>(next() % 7);
+        Record r;
+        r.real(value, 16, decimals);
+        ASSERT_EQ(text(r), printfText(16, "%.*f", decimals, value)) << value << " " << decimals;
+        const long long whole = static_cast<long long>(next()) - (1LL << 52);
+        r.clear();
+        r.integer(whole, 17).number(whole).item(whole);
+        ASSERT_EQ(text(r), printfText(17, "%lld", whole) + std::to_string(whole) + " " +
+                               std::to_string(whole));
+    }
 }
 
 TEST(RecordTest, FreeFormatItemsStartWithABlankAndAreSeparatedByOne) {

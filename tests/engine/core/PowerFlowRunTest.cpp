@@ -98,6 +98,15 @@ TEST(PowerFlowRunTest, CaseWithoutLoadBusesIteratesOnPOnly) {
     EXPECT_LT(largestImbalance(r), 0.002);
 }
 
+// A feeder whose resistance is ten times its reactance: the decoupled iterations
+// diverge.
+std::string resistiveFeeder() {
+    CaseBuilder c;
+    c.bus({.number = 1, .type = 3}).bus({.number = 2, .loadP = 80});
+    c.branch({.from = 1, .to = 2, .r = 1.0, .x = 0.1});
+    return c.text();
+}
+
 struct FailureCase {
     const char* name;
     std::string (*caseText)();
@@ -136,18 +145,36 @@ const FailureCase kFailures[] = {
      },
      4, "  Error in Q-SPARSE : IERR = -3\n",
      "    0.0          0.100000\n    0.5                            1.937509\n"},
-    // A feeder whose resistance is ten times its reactance: the decoupled iterations
-    // diverge and the largest P mismatch rises four times in a row well before MAXIT.
-    {"ResistiveFeederDiverges",
-     [] {
-         CaseBuilder c;
-         c.bus({.number = 1, .type = 3}).bus({.number = 2, .loadP = 80});
-         c.branch({.from = 1, .to = 2, .r = 1.0, .x = 0.1});
-         return c.text();
-     },
-     6, "\n  Power Flow Algorithm Failed to Converge !\n",
+    // The largest P mismatch of the resistive feeder rises four times in a row well
+    // before MAXIT.
+    {"ResistiveFeederDiverges", resistiveFeeder, 6,
+     "\n  Power Flow Algorithm Failed to Converge !\n",
      "\n  Power Flow Algorithm Failed to Converge !\n"},
 };
+
+// Divergence is the fourth rise in a row of the largest P mismatch: the run must stop at
+// the first iteration that completes four consecutive rises in the report's own
+// figures (the first iteration has nothing to rise from), and a limit one iteration
+// short of it, after exactly three rises, must end without the failure.
+TEST(PowerFlowRunTest, FourthConsecutiveRiseOfThePMismatchIsDivergence) {
+    ScopedWorkDir dir;
+    const auto& diverged = runPowerFlow(resistiveFeeder(), parameters(100));
+    EXPECT_EQ(diverged.status.code(), 6);
+    const std::vector<double> p = summary(readFileText(files::kPowerFlowReport)).p;
+    std::size_t fourth = 0;
+    for (std::size_t k = 1, rises = 0; k < p.size() && fourth == 0; ++k) {
+        rises = p[k] > p[k - 1] ? rises + 1 : 0;
+        if (rises == 4) fourth = k;
+    }
+    ASSERT_GE(fourth, 4u) << "no four consecutive rises in the report";
+    EXPECT_EQ(p.size(), fourth + 1) << "the run must stop at the fourth rise";
+
+    const auto& threeRises = runPowerFlow(resistiveFeeder(), parameters(static_cast<int>(fourth)));
+    EXPECT_FALSE(threeRises.status.failed());
+    EXPECT_FALSE(threeRises.CONVERGED);
+    EXPECT_EQ(readResults().status, 0);
+    EXPECT_EQ(summary(readFileText(files::kPowerFlowReport)).p.size(), fourth);
+}
 
 class PowerFlowFailureTest : public testing::TestWithParam<FailureCase> {};
 
