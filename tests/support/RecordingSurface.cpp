@@ -91,7 +91,12 @@ void RecordingSurface::LineTo(int x, int y) {
 
 void RecordingSurface::Polyline(const CPointL* points, int count) {
     std::string line = "polyline";
-    for (int i = 0; i < count; ++i) line += " " + point(points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i) {
+        // Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) for
+        // " " + point(...).
+        line += ' ';
+        line += point(points[i].x, points[i].y);
+    }
     calls.push_back(line);
 }
 
