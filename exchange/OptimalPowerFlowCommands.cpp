@@ -8,6 +8,7 @@
 #include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
 #include "exchange/WaitCursor.h"
+#include "model/ErrorCatalogue.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -21,6 +22,19 @@ namespace files = tarvex::files;
 namespace {
 const char* const kErrorTitle = "Error Message";
 const char* const kDispatchTitle = "Optimal Power Flow Dispatch";
+
+// The engine's log line that names the generator whose cost data it refused ("DATA
+// ERROR : opfinputgen.dat, GENERATOR AT BUS 4 IS NOT ON ..."), or nothing.
+std::string LoggedGeneratorError() {
+    std::ifstream log(files::kErrorLog);
+    std::string line;
+    while (std::getline(log, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find("GENERATOR AT BUS") != std::string::npos)
+            return line.substr(line.find_first_not_of(' '));
+    }
+    return {};
+}
 } // namespace
 
 COptimalPowerFlowCommands::COptimalPowerFlowCommands(CSkemtorDoc& doc, CSkemtorApp& app,
@@ -52,7 +66,7 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
     // Results of an earlier run must never pass for this run's.
     std::error_code ignored;
     for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults,
-                             files::kOptimalPowerFlowReport})
+                             files::kOptimalPowerFlowReport, files::kErrorLog})
         std::filesystem::remove(name, ignored);
     m_runOptimalPowerFlow();
 
@@ -70,7 +84,15 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
         return;
     }
     CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, [] {}).ClearAnalysisResults();
-    if (*code != 0) return m_errors.ReportError(m_ui, *code);
+    if (*code != 0) {
+        // The catalogue text of a refused generator record says the log names its bus;
+        // the student sees that line in the same message.
+        const std::string named = LoggedGeneratorError();
+        if (named.empty()) return m_errors.ReportError(m_ui, *code);
+        return CErrorReporter::ShowErrorMessage(
+            m_ui,
+            CErrorCatalogue::Message(*code, m_errors.InstallDirectories()) + "ERROR.LOG: " + named);
+    }
     ReadBusResults(buses);
     ReadBranchResults(branches);
     m_app.m_resultState = CSkemtorApp::kOptimalPowerFlowResults;
@@ -144,6 +166,24 @@ std::string COptimalPowerFlowCommands::FormatDispatch(const Dispatch& dispatch) 
     return text + line;
 }
 
+std::string COptimalPowerFlowCommands::FormatDispatchMessage(const Dispatch& dispatch) {
+    // One sentence per generator: a message box sets its text in a proportional font, in
+    // which the columns of the table would not line up.
+    std::string text;
+    char line[200];
+    for (const DispatchRow& r : dispatch.rows) {
+        std::snprintf(line, sizeof line,
+                      "Generator at bus %d:  P = %.2f MW,  Q = %.2f MVAr,  incremental cost "
+                      "%.2f $/MWh\n",
+                      r.bus, r.p, r.q, r.lambda);
+        text += line;
+    }
+    std::snprintf(line, sizeof line,
+                  "\nTotal cost: %.2f $/hr above the generators' first cost points.",
+                  dispatch.totalCost);
+    return text + line;
+}
+
 void COptimalPowerFlowCommands::ShowDispatch() {
     const Dispatch dispatch = ReadDispatch(files::kOptimalPowerFlowReport);
     if (m_app.m_resultState != CSkemtorApp::kOptimalPowerFlowResults || !dispatch.complete) {
@@ -153,5 +193,6 @@ void COptimalPowerFlowCommands::ShowDispatch() {
                          CUserInterface::Icon::Information);
         return;
     }
-    m_ui.ShowMessage(kDispatchTitle, FormatDispatch(dispatch), CUserInterface::Icon::Information);
+    m_ui.ShowMessage(kDispatchTitle, FormatDispatchMessage(dispatch),
+                     CUserInterface::Icon::Information);
 }
