@@ -3,7 +3,9 @@
 #include "app/CDesktopUserInterface.h"
 #include "app/CMainFrame.h"
 #include "app/CQtWaitCursor.h"
+#include "engine/opf/Opf.h"
 #include "exchange/EstimationCommands.h"
+#include "exchange/OptimalPowerFlowCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "model/DocumentFile.h"
 #include "model/Settings.h"
@@ -205,6 +207,10 @@ CPowerFlowCommands CDesktopApp::PowerFlow() {
 
 CEstimationCommands CDesktopApp::Estimation() {
     return CEstimationCommands(m_doc, m_state, m_ui, m_errors);
+}
+
+COptimalPowerFlowCommands CDesktopApp::OptimalPowerFlow() {
+    return COptimalPowerFlowCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::OPFMAIN);
 }
 
 void CDesktopApp::PaintPages(QPrinter& printer) {

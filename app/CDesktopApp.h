@@ -16,6 +16,7 @@ class CDesktopUserInterface;
 class CMainFrame;
 class CPowerFlowCommands;
 class CEstimationCommands;
+class COptimalPowerFlowCommands;
 class QObject;
 class QPrinter;
 class QSettings;
@@ -92,6 +93,7 @@ private:
     bool ToolEnabled(Tool tool) const;
     CPowerFlowCommands PowerFlow();
     CEstimationCommands Estimation();
+    COptimalPowerFlowCommands OptimalPowerFlow();
 
     CDesktopUserInterface& m_ui;
     CErrorReporter m_errors;

@@ -12,6 +12,7 @@
 #include "exchange/EstimationCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
+#include "exchange/OptimalPowerFlowCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
 
@@ -489,7 +490,19 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::OptimalPowerFlow),
            {},
-           unavailable(Id::RunOptimalPowerFlow)});
+           [this] { OptimalPowerFlow().RunOptimalPowerFlow(); }});
+    c.Add({Id::ShowOptimalPowerFlowDispatch,
+           "Show &Dispatch",
+           {},
+           {},
+           "Show each generator's output, incremental cost and the total cost",
+           Kind::None,
+           [this] {
+               return m_state.m_mode == Mode::OptimalPowerFlow &&
+                      m_state.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
+           },
+           {},
+           [this] { OptimalPowerFlow().ShowDispatch(); }});
     c.Add({Id::ClearResults,
            "&Clear Results",
            {},

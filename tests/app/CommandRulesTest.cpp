@@ -155,7 +155,6 @@ TEST_F(CommandRulesTest, UsePowerFlowResultsIsCheckedWhileOn) {
 TEST_F(CommandRulesTest, AnalysesOfLaterStagesSayTheyAreNotAvailable) {
     const std::pair<Id, Mode> commands[] = {
         {Id::RunMeterPlacement, Mode::StateEstimation},
-        {Id::RunOptimalPowerFlow, Mode::OptimalPowerFlow},
     };
     for (const auto& [id, mode] : commands) {
         state().m_mode = mode;
@@ -165,7 +164,7 @@ TEST_F(CommandRulesTest, AnalysesOfLaterStagesSayTheyAreNotAvailable) {
         EXPECT_NE(ui.messages[0].text.find("not available in this build"), std::string::npos);
         EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
     }
-    EXPECT_EQ(ui.messages[0].text, "\"Run Optimal Power Flow\" is not available in this build.");
+    EXPECT_EQ(ui.messages[0].text, "\"Run Meter Placement\" is not available in this build.");
 }
 
 TEST_F(CommandRulesTest, RunShortCircuitSolvesAFaultOnTheDiagram) {

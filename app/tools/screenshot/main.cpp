@@ -1,16 +1,18 @@
 // tarvex-screenshot: renders the main window without a display into a PNG for the user
 // guide.
 //
-//   tarvex-screenshot [--ANALYSIS] OUTPUT.png [DOCUMENT.tvx]
+//   tarvex-screenshot [--ANALYSIS] [--size=WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode. With an analysis option the window is switched to that analysis's mode
 // and the analysis is run first, so the picture shows its results on the diagram; the
 // options are the rows of kAnalyses below (--power-flow, --wls, --short-circuit, ...).
+// The window is 960 x 640 pixels unless --size asks for more room for a larger network.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
 #include "engine/core/PowerFlow.h"
+#include "model/draw/ResultDisplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,13 +38,16 @@ private:
 };
 
 // One row per analysis the guide shows solved: the option, the mode to show it in, the
-// command that runs it and the result state a successful run leaves.
+// command that runs it and the result state a successful run leaves; the optimal power
+// flow runs with "No Constraints" or "Limit Constraints".
 struct Analysis {
     const char* option;
     CommandId mode;
     CommandId run;
     int resultState;
     const char* failure;
+    int opfConstraints = 0;
+    int displayChoice = 0; // the labels: bus voltages, bus generation or line flows
 };
 
 const Analysis kAnalyses[] = {
@@ -52,6 +57,12 @@ const Analysis kAnalyses[] = {
      "the WLS estimation did not run"},
     {"--short-circuit", CommandId::ModeShortCircuit, CommandId::RunShortCircuit,
      CSkemtorApp::kShortCircuitResults, "the short-circuit analysis did not solve"},
+    {"--opf", CommandId::ModeOptimalPowerFlow, CommandId::RunOptimalPowerFlow,
+     CSkemtorApp::kOptimalPowerFlowResults, "the optimal power flow did not solve", 0,
+     CResultDisplay::kBusGeneration},
+    {"--opf-limits", CommandId::ModeOptimalPowerFlow, CommandId::RunOptimalPowerFlow,
+     CSkemtorApp::kOptimalPowerFlowResults,
+     "the limit-constrained optimal power flow did not solve", 1, CResultDisplay::kBusGeneration},
 };
 
 void PrintUsage() {
@@ -61,7 +72,7 @@ void PrintUsage() {
         std::fprintf(stderr, "%s%s", separator, analysis.option);
         separator = " | ";
     }
-    std::fprintf(stderr, "] OUTPUT.png [DOCUMENT.tvx]\n");
+    std::fprintf(stderr, "] [--size=WIDTHxHEIGHT] OUTPUT.png [DOCUMENT.tvx]\n");
 }
 
 } // namespace
@@ -77,6 +88,20 @@ int main(int argc, char** argv) {
             chosen = &analysis;
             ++chosenCount;
         }
+    }
+    QSize size(960, 640);
+    for (const QString& argument : QStringList(arguments)) {
+        if (!argument.startsWith(QLatin1String("--size="))) continue;
+        const QStringList parts = argument.mid(7).split(QLatin1Char('x'));
+        bool wide = false, high = false;
+        if (parts.size() == 2) size = QSize(parts[0].toInt(&wide), parts[1].toInt(&high));
+        if (!wide || !high || size.width() < 320 || size.height() < 240 || size.width() > 4000 ||
+            size.height() > 4000) {
+            std::fprintf(stderr, "tarvex-screenshot: bad size %s\n", qPrintable(argument));
+            PrintUsage();
+            return 2;
+        }
+        arguments.removeAll(argument);
     }
     for (const QString& argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
@@ -110,6 +135,8 @@ int main(int argc, char** argv) {
     if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
         program.Commands().Execute(chosen->mode);
+        program.State().m_opfConstraints = chosen->opfConstraints;
+        program.State().m_displayChoice = chosen->displayChoice;
         if (!program.Commands().Execute(chosen->run) || ui.Messages() > 0 ||
             program.State().m_resultState != chosen->resultState) {
             std::fprintf(stderr, "tarvex-screenshot: %s\n", chosen->failure);
@@ -117,7 +144,7 @@ int main(int argc, char** argv) {
         }
     }
     CMainFrame& frame = program.Frame();
-    frame.resize(960, 640);
+    frame.resize(size);
     frame.show();
     QApplication::processEvents();
     frame.IdleUpdate();
