@@ -13,8 +13,10 @@ namespace {
 
 const std::filesystem::path kGuide = std::filesystem::path(TARVEX_SOURCE_DIR) / "docs/userguide";
 
-TEST(UserGuideTest, LinksAndPicturesResolve) {
-    const std::string page = tarvex::test::readFileText(kGuide / "index.html");
+// Checks the links and pictures of one page of the guide.
+void expectLinksResolve(const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string page = tarvex::test::readFileText(kGuide / name);
     ASSERT_FALSE(page.empty());
     std::set<std::string> anchors;
     const std::regex id(R"re(id="([^"]+)")re");
@@ -32,9 +34,14 @@ TEST(UserGuideTest, LinksAndPicturesResolve) {
         if (target[0] == '#')
             EXPECT_TRUE(anchors.count(target.substr(1))) << "no section " << target;
         else
-            EXPECT_TRUE(std::filesystem::exists(kGuide / target)) << "missing " << target;
+            EXPECT_TRUE(std::filesystem::exists(kGuide / target.substr(0, target.find('#'))))
+                << "missing " << target;
     }
     EXPECT_GT(local, 0);
+}
+
+TEST(UserGuideTest, LinksAndPicturesResolve) {
+    for (const char* page : {"index.html", "opf.html"}) expectLinksResolve(page);
 }
 
 } // namespace
