@@ -3,7 +3,9 @@
 #include "app/CDesktopUserInterface.h"
 #include "app/CMainFrame.h"
 #include "app/CQtWaitCursor.h"
+#include "engine/opf/Opf.h"
 #include "exchange/EstimationCommands.h"
+#include "exchange/OptimalPowerFlowCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "model/DocumentFile.h"
 #include "model/Settings.h"
@@ -271,18 +273,16 @@ QString CDesktopApp::HelpFilePath() const {
     return QDir(dir).filePath(QStringLiteral("index.html"));
 }
 
-QString CDesktopApp::UnavailableMessage(const QString& label) {
-    QString name = label;
-    name.remove(QLatin1Char('&'));
-    return QStringLiteral("\"%1\" is not available in this build.").arg(name);
-}
-
 CPowerFlowCommands CDesktopApp::PowerFlow() {
     return CPowerFlowCommands(m_doc, m_state, m_ui, m_errors, m_runPowerFlow);
 }
 
 CEstimationCommands CDesktopApp::Estimation() {
     return CEstimationCommands(m_doc, m_state, m_ui, m_errors);
+}
+
+COptimalPowerFlowCommands CDesktopApp::OptimalPowerFlow() {
+    return COptimalPowerFlowCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::OPFMAIN);
 }
 
 void CDesktopApp::PaintPages(QPrinter& printer) {

@@ -17,6 +17,7 @@ class CDesktopUserInterface;
 class CMainFrame;
 class CPowerFlowCommands;
 class CEstimationCommands;
+class COptimalPowerFlowCommands;
 class QObject;
 class QPrinter;
 class QSettings;
@@ -76,8 +77,6 @@ public:
     // was set.
     QString HelpFilePath() const;
     void SetHelpDirectory(const QString& dir) { m_helpDir = dir; }
-    // The message of a command this build cannot run yet.
-    static QString UnavailableMessage(const QString& label);
 
 private:
     void RegisterCommands();
@@ -87,7 +86,6 @@ private:
     void RegisterToolCommands();
     void RegisterAnalysisCommands();
     void RegisterHelpCommands();
-    void Unavailable(CommandId id);
     void RunTransientStability();
     bool SaveTo(const QString& path);
     void ResetAfterOpen();
@@ -104,6 +102,7 @@ private:
     bool ToolEnabled(Tool tool) const;
     CPowerFlowCommands PowerFlow();
     CEstimationCommands Estimation();
+    COptimalPowerFlowCommands OptimalPowerFlow();
 
     CDesktopUserInterface& m_ui;
     CErrorReporter m_errors;

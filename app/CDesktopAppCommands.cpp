@@ -14,6 +14,7 @@
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "exchange/PlacementCommands.h"
+#include "exchange/OptimalPowerFlowCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
 #include "exchange/StabilityCommands.h"
@@ -54,12 +55,6 @@ void CDesktopApp::RunTransientStability() {
         tarvex::engine::stability::TSMAIN();
     }).RunTransientStability();
     if (m_state.m_resultState == CSkemtorApp::kTransientResults) m_frame->RevealPlotPane();
-}
-
-void CDesktopApp::Unavailable(CommandId id) {
-    const Command* command = m_commands->Find(id);
-    m_ui.ShowMessage("Not Available", UnavailableMessage(command->label).toStdString(),
-                     CUserInterface::Icon::Information);
 }
 
 void CDesktopApp::RegisterFileCommands() {
@@ -400,7 +395,6 @@ void CDesktopApp::RegisterToolCommands() {
 void CDesktopApp::RegisterAnalysisCommands() {
     CCommandRegistry& c = *m_commands;
     auto inMode = [this](Mode mode) { return [this, mode] { return m_state.m_mode == mode; }; };
-    auto unavailable = [this](Id id) { return [this, id] { Unavailable(id); }; };
 
     c.Add({Id::RunPowerFlow,
            "Run &Power Flow Analysis",
@@ -540,7 +534,19 @@ void CDesktopApp::RegisterAnalysisCommands() {
            Kind::None,
            inMode(Mode::OptimalPowerFlow),
            {},
-           unavailable(Id::RunOptimalPowerFlow)});
+           [this] { OptimalPowerFlow().RunOptimalPowerFlow(); }});
+    c.Add({Id::ShowOptimalPowerFlowDispatch,
+           "Show &Dispatch",
+           {},
+           {},
+           "Show each generator's output, incremental cost and the total cost",
+           Kind::None,
+           [this] {
+               return m_state.m_mode == Mode::OptimalPowerFlow &&
+                      m_state.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
+           },
+           {},
+           [this] { OptimalPowerFlow().ShowDispatch(); }});
     c.Add({Id::ClearResults,
            "&Clear Results",
            {},

@@ -81,7 +81,7 @@ std::vector<Entry> CMenuLayout::AnalysisItems(Mode mode) {
     case Mode::TransientStability:
         return {top(item(Id::PlotOptions)), item(Id::RunTransientStability)};
     case Mode::OptimalPowerFlow:
-        return {item(Id::RunOptimalPowerFlow)};
+        return {item(Id::RunOptimalPowerFlow), item(Id::ShowOptimalPowerFlowDispatch)};
     }
     return {};
 }

@@ -77,6 +77,8 @@ enum class CommandId : int {
     RunTransientStability = 32805,
     PlotOptions = 59144,
     RunOptimalPowerFlow = 32818,
+    // Beyond the classic command set: the dispatch table of the last optimal power flow.
+    ShowOptimalPowerFlowDispatch = 33101,
     ClearResults = 32806,
     AnalysisOptions = 32812,
     NoAnalysisAvailable = 32808,

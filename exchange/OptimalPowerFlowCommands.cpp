@@ -8,6 +8,7 @@
 #include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
 #include "exchange/WaitCursor.h"
+#include "model/ErrorCatalogue.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -21,6 +22,7 @@ namespace files = tarvex::files;
 namespace {
 const char* const kErrorTitle = "Error Message";
 const char* const kDispatchTitle = "Optimal Power Flow Dispatch";
+
 } // namespace
 
 COptimalPowerFlowCommands::COptimalPowerFlowCommands(CSkemtorDoc& doc, CSkemtorApp& app,
@@ -153,6 +155,24 @@ std::string COptimalPowerFlowCommands::FormatDispatch(const Dispatch& dispatch) 
     return text + line;
 }
 
+std::string COptimalPowerFlowCommands::FormatDispatchMessage(const Dispatch& dispatch) {
+    // One sentence per generator: a message box sets its text in a proportional font, in
+    // which the columns of the table would not line up.
+    std::string text;
+    char line[200];
+    for (const DispatchRow& r : dispatch.rows) {
+        std::snprintf(line, sizeof line,
+                      "Generator at bus %d:  P = %.2f MW,  Q = %.2f MVAr,  incremental cost "
+                      "%.2f $/MWh\n",
+                      r.bus, r.p, r.q, r.lambda);
+        text += line;
+    }
+    std::snprintf(line, sizeof line,
+                  "\nTotal cost: %.2f $/hr above the generators' first cost points.",
+                  dispatch.totalCost);
+    return text + line;
+}
+
 void COptimalPowerFlowCommands::ShowDispatch() {
     const Dispatch dispatch = ReadDispatch(files::kOptimalPowerFlowReport);
     if (m_app.m_resultState != CSkemtorApp::kOptimalPowerFlowResults || !dispatch.complete) {
@@ -162,5 +182,6 @@ void COptimalPowerFlowCommands::ShowDispatch() {
                          CUserInterface::Icon::Information);
         return;
     }
-    m_ui.ShowMessage(kDispatchTitle, FormatDispatch(dispatch), CUserInterface::Icon::Information);
+    m_ui.ShowMessage(kDispatchTitle, FormatDispatchMessage(dispatch),
+                     CUserInterface::Icon::Information);
 }

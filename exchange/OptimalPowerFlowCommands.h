@@ -36,8 +36,10 @@ public:
 
     // The dispatch table at the end of an optimal power flow report.
     static Dispatch ReadDispatch(const std::string& reportFileName);
-    // The text of the dispatch message.
+    // The dispatch as a table with aligned columns (for a terminal) and as the text of
+    // the dispatch message.
     static std::string FormatDispatch(const Dispatch& dispatch);
+    static std::string FormatDispatchMessage(const Dispatch& dispatch);
 
 private:
     bool WriteEngineInput();

@@ -152,14 +152,6 @@ TEST_F(CommandRulesTest, UsePowerFlowResultsIsCheckedWhileOn) {
     EXPECT_TRUE(ui.questions.empty());
 }
 
-TEST_F(CommandRulesTest, AnalysesOfLaterStagesSayTheyAreNotAvailable) {
-    state().m_mode = Mode::OptimalPowerFlow;
-    trigger(Id::RunOptimalPowerFlow);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "\"Run Optimal Power Flow\" is not available in this build.");
-    EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
-}
-
 TEST_F(CommandRulesTest, MeterCostAndPlacementRunOnTheDiagram) {
     // Two buses and one branch: the cost list holds the flow 1-2 and both injections; the
     // one angle needs one meter and a spare against its loss.

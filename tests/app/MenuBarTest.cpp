@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kNoMeasurements,
                   {"Program &Settings"}},
         ModeMenus{Mode::OptimalPowerFlow,
-                  {"Run &Optimal Power Flow", "---", "&Clear Results"},
+                  {"Run &Optimal Power Flow", "Show &Dispatch", "---", "&Clear Results"},
                   kNoMeasurements,
                   {"Program &Settings"}}));
 

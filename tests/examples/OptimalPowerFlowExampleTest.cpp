@@ -21,6 +21,7 @@ struct ExampleRun {
     COptimalPowerFlowCommands::Dispatch dispatch;
     double line57 = 0; // larger apparent power of the two ends, MVA
     int rating57 = 0;
+    double swingDispatched = 0; // MW the dispatch program gave the swing generator
 };
 
 ExampleRun runExample(int constraints) {
@@ -36,6 +37,9 @@ ExampleRun runExample(int constraints) {
     COptimalPowerFlowCommands(doc, app, ui, errors, tarvex::engine::OPFMAIN).RunOptimalPowerFlow();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     run.dispatch = COptimalPowerFlowCommands::ReadDispatch("opfoutput.dat");
+    const auto& opf = tarvex::engine::opfModule();
+    for (int g = 1; g <= opf.NOPG; ++g)
+        if (opf.OGBUS[g] == 1) run.swingDispatched = opf.PDISP[g] * opf.pf.BASEMVA;
     for (const auto& line : doc.LineArray())
         if (line->m_bus1 == 5 && line->m_bus2 == 7) {
             run.rating57 = line->m_mvaLimit;
@@ -60,6 +64,12 @@ TEST(OptimalPowerFlowExampleTest, TheLineLimitBindsOnlyWithLimitConstraints) {
     // Distinct curves: no two generators share their incremental cost without limits.
     EXPECT_NE(free.dispatch.rows[0].lambda, free.dispatch.rows[1].lambda);
     EXPECT_NE(free.dispatch.rows[1].lambda, free.dispatch.rows[2].lambda);
+    // The report reproduces the dispatch: the swing generator's reported output (bus 1,
+    // the first row) is what the program gave it, with or without the limit.
+    for (const ExampleRun* run : {&free, &limited}) {
+        ASSERT_EQ(run->dispatch.rows[0].bus, 1);
+        EXPECT_NEAR(run->dispatch.rows[0].p, run->swingDispatched, 0.5);
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using tarvex::test::FakeUserInterface;
@@ -121,9 +123,21 @@ TEST_F(OptimalPowerFlowCommandsTest, RunBringsTheDispatchIntoBusesAndGeneratorCo
     commands().ShowDispatch();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Optimal Power Flow Dispatch");
-    EXPECT_NE(ui.messages[0].text.find("Total cost:"), std::string::npos) << ui.messages[0].text;
+    // Every generator with its output and incremental cost, then the total cost.
+    for (const auto& row : dispatch.rows) {
+        char expected[160];
+        std::snprintf(expected, sizeof expected,
+                      "Generator at bus %d:  P = %.2f MW,  Q = %.2f MVAr,  incremental cost %.2f "
+                      "$/MWh\n",
+                      row.bus, row.p, row.q, row.lambda);
+        EXPECT_NE(ui.messages[0].text.find(expected), std::string::npos) << ui.messages[0].text;
+    }
+    char total[80];
+    std::snprintf(total, sizeof total, "\nTotal cost: %.2f $/hr", dispatch.totalCost);
+    EXPECT_NE(ui.messages[0].text.find(total), std::string::npos) << ui.messages[0].text;
 }
 
+// A refused cost record: the catalogue text and the engine's line naming the generator.
 TEST_F(OptimalPowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResultsStayCleared) {
     doc.GetGenerator(0)->m_costP = {10, 50, 50, 150};
     commands().RunOptimalPowerFlow();
@@ -135,6 +149,14 @@ TEST_F(OptimalPowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResul
               "INCREASING IN P\n");
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
     EXPECT_EQ(doc.FindBus(2)->m_pfValid, 0);
+
+    // A failed program names no generator: the catalogue text alone, and no line left
+    // over from the run before.
+    for (const auto& g : doc.GeneratorArray()) g->m_costP = {1, 2, 3, 4};
+    ui.messages.clear();
+    commands().RunOptimalPowerFlow();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Error: 70.  A linear program failed.\n");
 }
 
 // A generator whose bus produces more than its last cost point keeps its previous cost.

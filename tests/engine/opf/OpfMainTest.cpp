@@ -185,6 +185,7 @@ TEST(OpfMain, LimitConstraintsBringTheOverloadedLineWithinItsRatingAtHigherCost)
         const engine::PowerFlowModule& m = engine::opfModule().pf;
         ASSERT_GT(apparentMva(m, 3, 5, true), kRating + 1.0) << "the line must start overloaded";
     }
+    DispatchTable at100;
     for (double base : {100.0, 50.0}) {
         ScopedWorkDir dir;
         OpfSettings limits;
@@ -198,7 +199,13 @@ TEST(OpfMain, LimitConstraintsBringTheOverloadedLineWithinItsRatingAtHigherCost)
             EXPECT_LE(m.VMAG[i], 1.051) << "bus " << m.EXTNUM[i];
             EXPECT_GE(m.VMAG[i], 0.95) << "bus " << m.EXTNUM[i];
         }
-        EXPECT_GT(readDispatch(readFileText("opfoutput.dat")).totalCost, unconstrainedCost + 1.0);
+        const DispatchTable t = readDispatch(readFileText("opfoutput.dat"));
+        EXPECT_GT(t.totalCost, unconstrainedCost + 1.0);
+        // The same constrained dispatch in MW at either base.
+        ASSERT_EQ(t.rows.size(), 3u);
+        if (base == 100.0) at100 = t;
+        for (std::size_t g = 0; g < 3; ++g)
+            EXPECT_NEAR(t.rows[g].p, at100.rows[g].p, 0.05) << "base " << base << " row " << g;
     }
 }
 
