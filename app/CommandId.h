@@ -78,7 +78,7 @@ enum class CommandId : int {
     PlotOptions = 59144,
     RunOptimalPowerFlow = 32818,
     // Beyond the classic command set: the dispatch table of the last optimal power flow.
-    ShowOptimalPowerFlowDispatch = 33101,
+    ShowOptimalPowerFlowDispatch = 33104,
     ClearResults = 32806,
     AnalysisOptions = 32812,
     NoAnalysisAvailable = 32808,

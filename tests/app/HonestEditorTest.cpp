@@ -138,8 +138,15 @@ TEST_F(HonestEditorTest, StaleStatusTextIsClearedOnNewOpenAndModeChange) {
     const std::function<void()> changes[] = {
         [this] { trigger(Id::ModePowerFlow); },
         [this] { trigger(Id::ModeNetworkEdit); },
-        [this] { ASSERT_TRUE(program->OpenDocumentFile("lab.tvx")); },
-        [this] { program->FileNew(); },
+        // The network was built past the editor: the program may ask to save it first.
+        [this] {
+            ui.saveChoices.push_back(CDesktopUserInterface::SaveChoice::Discard);
+            ASSERT_TRUE(program->OpenDocumentFile("lab.tvx"));
+        },
+        [this] {
+            ui.saveChoices.push_back(CDesktopUserInterface::SaveChoice::Discard);
+            program->FileNew();
+        },
     };
     for (const auto& change : changes) {
         state().m_statusText = stale;

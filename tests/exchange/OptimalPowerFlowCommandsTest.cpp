@@ -150,13 +150,15 @@ TEST_F(OptimalPowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResul
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
     EXPECT_EQ(doc.FindBus(2)->m_pfValid, 0);
 
-    // A failed program names no generator: the catalogue text alone, and no line left
-    // over from the run before.
+    // A failed program names no generator: the catalogue text and this run's own log line,
+    // none left over from the run before.
     for (const auto& g : doc.GeneratorArray()) g->m_costP = {1, 2, 3, 4};
     ui.messages.clear();
     commands().RunOptimalPowerFlow();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error: 70.  A linear program failed.\n");
+    EXPECT_EQ(ui.messages[0].text, "Error: 70.  A linear program failed.\n"
+                                   "ERROR.LOG:\n"
+                                   "   OPF ERROR : la01bd RETURNED IFAIL = 3\n");
 }
 
 // A generator whose bus produces more than its last cost point keeps its previous cost.
