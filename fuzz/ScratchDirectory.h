@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -75,3 +77,15 @@ private:
     std::filesystem::path m_path;
     bool m_owned = false;
 };
+
+// Writes one whole input file of a run, under the fixed name its reader opens.
+inline void WriteInputFile(const char* name, const void* data, std::size_t size) {
+    if (std::FILE* file = std::fopen(name, "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+}
+
+inline void WriteInputFile(const char* name, std::string_view bytes) {
+    WriteInputFile(name, bytes.data(), bytes.size());
+}

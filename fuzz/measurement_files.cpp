@@ -39,13 +39,6 @@ const char* const kCase =
     "LOSS ZONES FOLLOWS\n-99\nINTERCHANGE DATA FOLLOWS\n-9\nTIE LINES FOLLOWS\n-999\n"
     "END OF DATA\n";
 
-void writeFile(const char* name, const void* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
 // An iteration limit in the millions is a run asked for, not a fault, but does not fit a
 // short fuzz run: such settings are left out. INOISE and MAXITW are the first two items.
 bool asksForLongRun(const std::uint8_t* data, std::size_t size) {
@@ -77,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = nul ? static_cast<const std::uint8_t*>(nul) - data : 0;
     if (nul) {
         if (asksForLongRun(data, split)) return 0;
-        writeFile(tarvex::files::kEstimatorParameters, data, split);
-        writeFile(tarvex::files::kMeasurements, data + split + 1, size - split - 1);
+        WriteInputFile(tarvex::files::kEstimatorParameters, data, split);
+        WriteInputFile(tarvex::files::kMeasurements, data + split + 1, size - split - 1);
     } else {
         const char* const settings = "    0        20  0.001 \n";
-        writeFile(tarvex::files::kEstimatorParameters, settings, std::strlen(settings));
-        writeFile(tarvex::files::kMeasurements, data, size);
+        WriteInputFile(tarvex::files::kEstimatorParameters, settings, std::strlen(settings));
+        WriteInputFile(tarvex::files::kMeasurements, data, size);
     }
-    writeFile(tarvex::files::kCaseFile, kCase, std::strlen(kCase));
+    WriteInputFile(tarvex::files::kCaseFile, kCase, std::strlen(kCase));
     std::remove(tarvex::files::kMeasurementEstimates);
     tarvex::engine::WLSEST();
     int status = -1;

@@ -12,17 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CScratchDirectory::KeepFindingsHere(argc, argv);
     return 0;
@@ -36,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int part = 0; part < 3; ++part) {
         std::size_t end = start;
         while (end < size && (part == 2 || data[end] != 0)) ++end;
-        writeFile(names[part], data + start, end - start);
+        WriteInputFile(names[part], data + start, end - start);
         start = end < size ? end + 1 : size;
     }
     tarvex::engine::MPLMAIN();

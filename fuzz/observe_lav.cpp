@@ -19,17 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-namespace {
-
-void writeFile(const char* name, std::string_view bytes) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CScratchDirectory::Visit scratch;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -37,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view measurements = input.substr(0, separator);
     const std::string_view network =
         separator == std::string_view::npos ? std::string_view{} : input.substr(separator + 4);
-    writeFile(tarvex::files::kMeasurements, measurements);
-    writeFile(tarvex::files::kCaseFile, network);
+    WriteInputFile(tarvex::files::kMeasurements, measurements);
+    WriteInputFile(tarvex::files::kCaseFile, network);
     // Few Gauss-Newton steps keep each input quick.
-    writeFile(tarvex::files::kEstimatorParameters, "    0         5  0.0001 \n");
+    WriteInputFile(tarvex::files::kEstimatorParameters, "    0         5  0.0001 \n");
     tarvex::engine::OBSERV();
     tarvex::engine::LAVEST();
     return 0;

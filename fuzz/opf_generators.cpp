@@ -70,13 +70,6 @@ const char* const kCase = "NINE BUS DISPATCH              100.0\n"
 // run quick.
 constexpr std::size_t kMaxInput = 4096;
 
-void writeFile(const char* name, const void* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -87,10 +80,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxInput) return 0;
     const CScratchDirectory::Visit scratch;
-    writeFile(tarvex::files::kGeneratorCosts, data, size);
-    writeFile(tarvex::files::kCaseFile, kCase, std::char_traits<char>::length(kCase));
+    WriteInputFile(tarvex::files::kGeneratorCosts, data, size);
+    WriteInputFile(tarvex::files::kCaseFile, kCase, std::char_traits<char>::length(kCase));
     const char parameters[] = "   20  1.000000e-03 1.000000e-03  1\n";
-    writeFile(tarvex::files::kPowerFlowParameters, parameters, sizeof parameters - 1);
+    WriteInputFile(tarvex::files::kPowerFlowParameters, parameters, sizeof parameters - 1);
     tarvex::engine::OPFMAIN();
     return 0;
 }

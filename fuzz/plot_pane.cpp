@@ -16,13 +16,6 @@
 
 namespace {
 
-void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
 struct PaneSize {
     int width, height;
 };
@@ -38,8 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CScratchDirectory::Visit scratch;
-    writeFile(tarvex::files::kBusResults, data, size);
-    writeFile(tarvex::files::kTransientPlot, data, size);
+    WriteInputFile(tarvex::files::kBusResults, data, size);
+    WriteInputFile(tarvex::files::kTransientPlot, data, size);
     CVoltagePlotDrawing drawing(".", [](int) {});
     CPaneSurface pane;
     CSkemtorApp app;

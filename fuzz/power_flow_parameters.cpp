@@ -36,13 +36,6 @@ const char* const kCase =
     "LOSS ZONES FOLLOWS\n-99\nINTERCHANGE DATA FOLLOWS\n-9\nTIE LINES FOLLOWS\n-999\n"
     "END OF DATA\n";
 
-void writeFile(const char* name, const void* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
 // The run iterates as often as the settings ask when the tolerances cannot be met (a
 // zero tolerance, say), and writes a report line for each iteration. That is the run
 // asked for, not a fault, but a billion of them does not fit a short fuzz run: such
@@ -70,8 +63,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CScratchDirectory::Visit scratch;
     if (asksForLongRun(data, size)) return 0;
-    writeFile(tarvex::files::kCaseFile, kCase, std::strlen(kCase));
-    writeFile(tarvex::files::kPowerFlowParameters, data, size);
+    WriteInputFile(tarvex::files::kCaseFile, kCase, std::strlen(kCase));
+    WriteInputFile(tarvex::files::kPowerFlowParameters, data, size);
     std::remove(tarvex::files::kBusResults);
     tarvex::engine::PFLINFLO();
     int status = -1;

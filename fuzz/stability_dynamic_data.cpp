@@ -20,17 +20,6 @@ namespace {
 // run quick.
 constexpr std::size_t kMaxInput = 4096;
 
-void writeFile(const char* name, const void* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
-void writeText(const char* name, const char* text) {
-    writeFile(name, text, std::char_traits<char>::length(text));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -41,10 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxInput) return 0;
     const CScratchDirectory::Visit scratch;
-    writeText(tarvex::files::kCaseFile, stability_inputs::kCase);
-    writeText(tarvex::files::kAdmittanceListing, stability_inputs::kAdmittances);
-    writeText(tarvex::files::kTransientParameters, stability_inputs::kSettings);
-    writeFile(tarvex::files::kDynamicData, data, size);
+    WriteInputFile(tarvex::files::kCaseFile, stability_inputs::kCase);
+    WriteInputFile(tarvex::files::kAdmittanceListing, stability_inputs::kAdmittances);
+    WriteInputFile(tarvex::files::kTransientParameters, stability_inputs::kSettings);
+    WriteInputFile(tarvex::files::kDynamicData, data, size);
     tarvex::engine::stability::TSMAIN();
     return 0;
 }

@@ -24,17 +24,6 @@ constexpr std::size_t kMaxInput = 4096;
 // what is being tested here) but not simulated.
 constexpr double kMaxSteps = 20.0;
 
-void writeFile(const char* name, const void* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(name, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
-void writeText(const char* name, const char* text) {
-    writeFile(name, text, std::char_traits<char>::length(text));
-}
-
 // The settings as the program reads them, on a module of its own.
 bool quickRun() {
     static st::StabilityModule module;
@@ -54,10 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kMaxInput) return 0;
     const CScratchDirectory::Visit scratch;
-    writeText(tarvex::files::kCaseFile, stability_inputs::kCase);
-    writeText(tarvex::files::kAdmittanceListing, stability_inputs::kAdmittances);
-    writeText(tarvex::files::kDynamicData, stability_inputs::kDynamicData);
-    writeFile(tarvex::files::kTransientParameters, data, size);
+    WriteInputFile(tarvex::files::kCaseFile, stability_inputs::kCase);
+    WriteInputFile(tarvex::files::kAdmittanceListing, stability_inputs::kAdmittances);
+    WriteInputFile(tarvex::files::kDynamicData, stability_inputs::kDynamicData);
+    WriteInputFile(tarvex::files::kTransientParameters, data, size);
     if (quickRun()) st::TSMAIN();
     return 0;
 }
