@@ -2,6 +2,7 @@
 
 #include "engine/core/ExchangeFiles.h"
 #include "model/SkemtorApp.h"
+#include "view/PlotPixel.h"
 #include "view/VoltagePlotDrawingInput.h"
 #include "view/VoltageProfileDrawing.h"
 
@@ -15,17 +16,6 @@
 namespace {
 
 using Input = CVoltagePlotDrawingInput;
-
-// Truncation toward zero of a scaled value. A value within round-off of a whole pixel
-// counts as that pixel (a bar exactly at the top of the scale reaches the top), and
-// values far outside any pane are held to a range an int can take.
-int toPixel(double value) {
-    if (!std::isfinite(value)) return 0;
-    constexpr double kRoundOff = 1e-7;
-    constexpr double kFar = 1e6;
-    value += value < 0 ? -kRoundOff : kRoundOff;
-    return static_cast<int>(std::clamp(value, -kFar, kFar));
-}
 
 // printf "%W.Df" in the C notation whatever the user's locale.
 std::string fixed(double value, int width, int decimals) {
@@ -55,7 +45,7 @@ void line(CDrawSurface& surface, int x1, int y1, int x2, int y2) {
 // Offset of a value above the bottom of its family, in pixels; a flat family (zero
 // scale) lies on its bottom line.
 int offset(double value, double bottom, double scale) {
-    return scale > 0 ? toPixel((value - bottom) / scale) : 0;
+    return scale > 0 ? PlotPixel((value - bottom) / scale) : 0;
 }
 
 } // namespace
@@ -142,7 +132,7 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, int W, int H) {
     const double xStep = static_cast<double>(T) / (W - 30); // records per pixel
     const double upper = (maxA - minA) / (half - 6);
     const double lower = (maxB - minB) / (half - 6);
-    auto xOf = [&](std::size_t r) { return toPixel(static_cast<double>(r) / xStep + 40); };
+    auto xOf = [&](std::size_t r) { return PlotPixel(static_cast<double>(r) / xStep + 40); };
 
     for (int i = 0; i < M; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -152,7 +142,8 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, int W, int H) {
         surface.SetTextColor(color);
         for (std::size_t r = 0; r < records.size(); ++r)
             surface.LineTo(xOf(r), half - offset(records[r].a[k], minA, upper) - 3);
-        surface.Text(W - 40, (i + 1) * 20, TextAlign::Left, std::string(1, 'G').append(std::to_string(i + 1)));
+        surface.Text(W - 40, (i + 1) * 20, TextAlign::Left,
+                     std::string(1, 'G').append(std::to_string(i + 1)));
     }
     for (int i = 1; i < M; ++i) {
         const auto k = static_cast<std::size_t>(i);

@@ -1,6 +1,7 @@
 #include "view/VoltageProfileDrawing.h"
 
 #include "model/SkemtorApp.h"
+#include "view/PlotPixel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,17 +9,6 @@
 #include <string>
 
 namespace {
-
-// Truncation toward zero of a scaled value. A value within round-off of a whole pixel
-// counts as that pixel (a bar exactly at the top of the scale reaches the top), and
-// values far outside any pane are held to a range an int can take.
-int toPixel(double value) {
-    if (!std::isfinite(value)) return 0;
-    constexpr double kRoundOff = 1e-7;
-    constexpr double kFar = 1e6;
-    value += value < 0 ? -kRoundOff : kRoundOff;
-    return static_cast<int>(std::clamp(value, -kFar, kFar));
-}
 
 // printf "%2.3f" in the C notation whatever the user's locale.
 std::string threeDecimals(double value) {
@@ -88,7 +78,7 @@ void CVoltageProfileDrawing::Draw(CDrawSurface& surface, const CSkemtorApp& app,
     if (!(s > 0)) return;
     const int N = std::max(app.m_powerFlowBusCount, 0);
     const double u = static_cast<double>(N) / (W - 70); // buses per pixel
-    auto yOf = [&](double v) { return H - (toPixel((v - scale.bottom) / s) + 25); };
+    auto yOf = [&](double v) { return H - (PlotPixel((v - scale.bottom) / s) + 25); };
 
     const float vMax = static_cast<float>(app.m_vMax);
     const float vMin = static_cast<float>(app.m_vMin);
@@ -128,7 +118,7 @@ void CVoltageProfileDrawing::Draw(CDrawSurface& surface, const CSkemtorApp& app,
 
     for (const auto& [bus, v] : rows) {
         // The bar stands at the bus's number, not at its place in the file.
-        const int x = toPixel(bus / u + 55);
+        const int x = PlotPixel(bus / u + 55);
         const int y = yOf(v);
         const CColor color = (v < vMin || v > vMax) ? tarvex::colors::kRed : tarvex::colors::kBlue;
         surface.SetPen(solidPen(color));
