@@ -1,3 +1,4 @@
+#include "engine/core/BranchPiModel.h"
 #include "engine/core/EngineFile.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
@@ -9,12 +10,12 @@
 // the B' diagonal (BPDG, reactances only), the pi-model shunt legs of every branch and
 // the flat start.
 //
-// Series admittance of a branch: y = 1/(R + jX); its off-diagonal element is
-// G_ij + jB_ij = -y, so G_ij = -R/(R^2+X^2) and B_ij = X/(R^2+X^2). A transformer
-// (turns ratio t not 0 or 1, tap on the from side, c = 1/t) scales the from-side
-// diagonal by c^2 and the off-diagonal by c; its line charging is not put on the
-// diagonals but stays in the shunt legs for the flow and loss figures. The phase shift
-// is applied by the iterations, not here.
+// Each branch enters through its pi model (BranchPiModel): series admittance
+// y = 1/(R + jX) with off-diagonal element G_ij + jB_ij = -y, so G_ij = -R/(R^2+X^2) and
+// B_ij = X/(R^2+X^2). A transformer (turns ratio t not 0 or 1, tap on the from side,
+// c = 1/t) scales the from-side diagonal by c^2 and the off-diagonal by c; its line
+// charging is not put on the diagonals but stays in the shunt legs for the flow and loss
+// figures. The phase shift is applied by the iterations, not here.
 namespace tarvex::engine {
 
 namespace {
@@ -77,30 +78,18 @@ bool addBranch(PowerFlowModule& m, int l) {
     m.BPDG[kf] -= 1.0 / x;
     m.BPDG[kt] -= 1.0 / x;
 
-    const double den = r * r + x * x;
-    const double g = -r / den;
-    const double b = x / den;
-    const double t = m.TAP[l];
-    if (t == 0.0 || t == 1.0) {
-        m.BR_R[l] = g;
-        m.BR_X[l] = b;
-        m.GDIAG[kf] -= g;
-        m.GDIAG[kt] -= g;
-        m.BDIAG[kf] += -b + m.BR_B[l];
-        m.BDIAG[kt] += -b + m.BR_B[l];
-        return true;
-    }
-    const double c = 1.0 / t;
-    m.BR_R[l] = c * g;
-    m.BR_X[l] = c * b;
-    m.GDIAG[kf] -= c * c * g;
-    m.BDIAG[kf] -= c * c * b;
-    m.GDIAG[kt] -= g;
-    m.BDIAG[kt] -= b;
-    m.SHFR_B[l] += (1.0 - c) * m.BR_X[l];
-    m.SHTO_B[l] += (1.0 - t) * m.BR_X[l];
-    m.SHFR_G[l] += (1.0 - c) * m.BR_R[l];
-    m.SHTO_G[l] += (1.0 - t) * m.BR_R[l];
+    // The phase shift does not enter the matrix: the iterations apply it.
+    const BranchPiModel pi = BranchPiModel::of(r, x, m.BR_B[l], m.TAP[l], m.PHS[l]);
+    m.BR_R[l] = pi.G;
+    m.BR_X[l] = pi.B;
+    m.GDIAG[kf] += pi.diagonalFromG;
+    m.GDIAG[kt] += pi.diagonalToG;
+    m.BDIAG[kf] += pi.diagonalFromB;
+    m.BDIAG[kt] += pi.diagonalToB;
+    m.SHFR_G[l] = pi.legFromG;
+    m.SHFR_B[l] = pi.legFromB;
+    m.SHTO_G[l] = pi.legToG;
+    m.SHTO_B[l] = pi.legToB;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/estimation/EstimationNetwork.h"
 
+#include "engine/core/BranchPiModel.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
 #include "engine/core/Record.h"
@@ -66,33 +67,21 @@ void buildAdmittance(EstimationNetwork& net) {
         net.BDIAG[i] = net.SHUNTB[i];
     }
     for (int l = 1; l <= net.NBR; ++l) {
-        const double r = net.BR_R[l];
-        const double x = net.BR_X[l];
-        const double den = r * r + x * x;
-        const double g = -r / den;
-        const double b = x / den;
-        const double t = net.TAP[l];
+        // The estimators use the branch's pi model without the phase shift and without the
+        // shunt-leg conductance of a transformer: the off-diagonal element, the diagonal
+        // terms and the leg susceptances only.
+        const BranchPiModel pi =
+            BranchPiModel::of(net.BR_R[l], net.BR_X[l], net.BR_B[l], net.TAP[l], 0.0);
         const int f = net.FROMB[l];
         const int k = net.TOB[l];
-        net.SHFR_B[l] = net.SHTO_B[l] = net.BR_B[l];
-        if (t == 0.0 || t == 1.0) {
-            net.G[l] = g;
-            net.B[l] = b;
-            net.GDIAG[f] -= g;
-            net.GDIAG[k] -= g;
-            net.BDIAG[f] += -b + net.BR_B[l];
-            net.BDIAG[k] += -b + net.BR_B[l];
-            continue;
-        }
-        const double c = 1.0 / t;
-        net.G[l] = c * g;
-        net.B[l] = c * b;
-        net.GDIAG[f] -= c * c * g;
-        net.BDIAG[f] -= c * c * b;
-        net.GDIAG[k] -= g;
-        net.BDIAG[k] -= b;
-        net.SHFR_B[l] += (1.0 - c) * net.B[l];
-        net.SHTO_B[l] += (1.0 - t) * net.B[l];
+        net.G[l] = pi.G;
+        net.B[l] = pi.B;
+        net.GDIAG[f] += pi.diagonalFromG;
+        net.GDIAG[k] += pi.diagonalToG;
+        net.BDIAG[f] += pi.diagonalFromB;
+        net.BDIAG[k] += pi.diagonalToB;
+        net.SHFR_B[l] = pi.legFromB;
+        net.SHTO_B[l] = pi.legToB;
     }
     // State order: swing bus first, then the others in file order.
     int p = 1;

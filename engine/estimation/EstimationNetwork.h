@@ -55,10 +55,12 @@ bool readEstimationNetwork(EstimationNetwork& net);
 // has more than kMaxBranchesAtBus branches.
 bool buildAdjacency(EstimationNetwork& net, EngineFile& log);
 
-// Admittance build as in the power flow: a transformer (turns ratio not 0 or 1, tap on
-// the from side, c = 1/t) scales the from diagonal by c^2 and the off-diagonal by c and
-// keeps its charging off the diagonals; shunts add to B_ii. Shunt legs start at half
-// the charging; only their susceptances are kept.
+// Admittance build from each branch's pi model (BranchPiModel), as in the power flow: a
+// transformer (turns ratio not 0 or 1, tap on the from side, c = 1/t) scales the from
+// diagonal by c^2 and the off-diagonal by c and keeps its charging off the diagonals;
+// shunts add to B_ii. What the estimators use of the model: the off-diagonal element,
+// the diagonal terms and the shunt-leg susceptances (half the charging plus the tap
+// terms). They leave out the shunt-leg conductance and the phase shift.
 void buildAdmittance(EstimationNetwork& net);
 
 // Which branch a flow or current measurement is on and at which end.
