@@ -13,7 +13,7 @@
 #include "dialogs/DialogShortCircuit.h"
 #include "dialogs/DialogVoltageMeasurement.h"
 #include "dialogs/DialogZground.h"
-#include "exchange/editing/DoubleClickCommand.h"
+#include "editor/DoubleClickCommand.h"
 #include "model/Archive.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"

@@ -1,6 +1,6 @@
 #include "view/CDiagramExporter.h"
 
-#include "exchange/editing/DiagramPainter.h"
+#include "editor/DiagramPainter.h"
 #include "model/SafeFileWriter.h"
 #include "view/CDiagramExporterBounds.h"
 #include "view/CSkemtorView.h"

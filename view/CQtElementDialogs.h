@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/editing/ElementDialogs.h"
+#include "editor/ElementDialogs.h"
 
 class CSkemtorApp;
 class CSkemtorDoc;

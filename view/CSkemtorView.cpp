@@ -1,6 +1,6 @@
 #include "view/CSkemtorView.h"
 
-#include "exchange/editing/DiagramPainter.h"
+#include "editor/DiagramPainter.h"
 #include "model/SkemtorDoc.h"
 #include "view/CDiagramCanvas.h"
 #include "view/CDiagramExporter.h"

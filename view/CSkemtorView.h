@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/EditorHost.h"
+#include "editor/DiagramEditor.h"
+#include "editor/EditorHost.h"
 
 #include <QScrollArea>
 

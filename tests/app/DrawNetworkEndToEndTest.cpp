@@ -6,7 +6,7 @@
 
 #include "dialogs/DialogBusPowerFlow.h"
 #include "dialogs/DialogLineData.h"
-#include "exchange/editing/DiagramPainter.h"
+#include "editor/DiagramPainter.h"
 #include "tests/dialogs/ScriptedDialogs.h"
 #include "tests/support/RecordingSurface.h"
 #include "view/CDiagramCanvas.h"

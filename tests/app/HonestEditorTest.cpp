@@ -3,8 +3,8 @@
 // status text of an element that is no longer on the screen.
 #include "tests/app/ProgramFixture.h"
 
+#include "editor/DiagramPainter.h"
 #include "exchange/PowerFlowCommands.h"
-#include "exchange/editing/DiagramPainter.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RecordingSurface.h"
 

@@ -2,8 +2,8 @@
 // scroll area, converted to logical units and handed to the editor. The editing rules
 // themselves are the editor's; these tests check what the toolkit adds: scroll offsets,
 // key text, the cursor, the mouse grab and the canvas widget's size.
+#include "editor/ElementDialogs.h"
 #include "exchange/UserInterface.h"
-#include "exchange/editing/ElementDialogs.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "view/CDiagramCanvas.h"

@@ -1,8 +1,8 @@
-#include "exchange/editing/DoubleClickCommand.h"
+#include "editor/DoubleClickCommand.h"
 
+#include "editor/DiagramEditor.h"
+#include "editor/ElementDialogs.h"
 #include "exchange/UserInterface.h"
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/ElementDialogs.h"
 #include "model/SkemtorDoc.h"
 #include "model/UndoStack.h"
 

@@ -1,10 +1,10 @@
-#include "exchange/editing/BranchAttachedTool.h"
+#include "editor/BranchAttachedTool.h"
 
+#include "editor/DiagramEditor.h"
+#include "editor/ElementDialogs.h"
+#include "editor/GhostShapes.h"
+#include "editor/PlacementValues.h"
 #include "exchange/UserInterface.h"
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/ElementDialogs.h"
-#include "exchange/editing/GhostShapes.h"
-#include "exchange/editing/PlacementValues.h"
 #include "model/SkemtorDoc.h"
 #include "model/draw/DrawSurface.h"
 

@@ -1,4 +1,4 @@
-#include "exchange/editing/PlacementValues.h"
+#include "editor/PlacementValues.h"
 
 #include "engine/core/ExchangeFiles.h"
 

@@ -1,6 +1,6 @@
-#include "exchange/editing/DiagramPainter.h"
+#include "editor/DiagramPainter.h"
 
-#include "exchange/editing/DoubleClickCommand.h"
+#include "editor/DoubleClickCommand.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "model/draw/DrawSurface.h"

@@ -1,8 +1,8 @@
-#include "exchange/editing/PointerTool.h"
+#include "editor/PointerTool.h"
 
+#include "editor/DiagramEditor.h"
+#include "editor/VisibleKinds.h"
 #include "exchange/UserInterface.h"
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/VisibleKinds.h"
 #include "model/SkemtorDoc.h"
 
 using Mode = CSkemtorApp::Mode;

@@ -1,9 +1,9 @@
-#include "exchange/editing/LineTool.h"
+#include "editor/LineTool.h"
 
+#include "editor/DiagramEditor.h"
+#include "editor/ElementDialogs.h"
+#include "editor/GhostShapes.h"
 #include "exchange/UserInterface.h"
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/ElementDialogs.h"
-#include "exchange/editing/GhostShapes.h"
 #include "model/SkemtorDoc.h"
 #include "model/draw/DrawSurface.h"
 

@@ -1,4 +1,4 @@
-#include "exchange/editing/GhostShapes.h"
+#include "editor/GhostShapes.h"
 
 #include "model/draw/DrawSurface.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/editing/EditTool.h"
+#include "editor/EditTool.h"
 #include "model/SkemtorApp.h"
 
 // Places a circuit breaker, a power flow meter or a current meter on the first branch

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/editing/EditTool.h"
+#include "editor/EditTool.h"
 #include "model/SkemtorApp.h"
 #include "model/draw/DrawSurface.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/editing/EditTool.h"
+#include "editor/EditTool.h"
 
 // Draws a branch as a polyline from a point on one bus to a point on another: the first
 // click must hit a bus, clicks off any bus add intermediate points, and the click that

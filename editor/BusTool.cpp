@@ -1,7 +1,7 @@
-#include "exchange/editing/BusTool.h"
+#include "editor/BusTool.h"
 
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/GhostShapes.h"
+#include "editor/DiagramEditor.h"
+#include "editor/GhostShapes.h"
 #include "model/SkemtorDoc.h"
 #include "model/draw/DrawSurface.h"
 

@@ -1,8 +1,8 @@
-#include "exchange/editing/DeleteCommand.h"
+#include "editor/DeleteCommand.h"
 
+#include "editor/DiagramEditor.h"
+#include "editor/VisibleKinds.h"
 #include "exchange/UserInterface.h"
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/VisibleKinds.h"
 #include "model/SkemtorDoc.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Undo and redo of the editor's edits: every edit restores the document byte for byte as
 // its file would hold it, and the modified flag follows the content.
 #include "model/UndoStack.h"
-#include "tests/exchange/editing/EditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/editing/EditTool.h"
+#include "editor/EditTool.h"
 
 // Places a horizontal (70 x 10) or vertical (10 x 70) bus bar with its lower-right
 // corner at the click, numbered one past the current bus count.

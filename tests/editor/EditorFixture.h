@@ -1,8 +1,8 @@
 #pragma once
 
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/EditorHost.h"
-#include "exchange/editing/ElementDialogs.h"
+#include "editor/DiagramEditor.h"
+#include "editor/EditorHost.h"
+#include "editor/ElementDialogs.h"
 #include "model/SkemtorDoc.h"
 #include "tests/exchange/FakeUserInterface.h"
 

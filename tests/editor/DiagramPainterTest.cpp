@@ -1,4 +1,4 @@
-#include "exchange/editing/DiagramPainter.h"
+#include "editor/DiagramPainter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/support/RecordingSurface.h"

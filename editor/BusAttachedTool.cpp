@@ -1,9 +1,9 @@
-#include "exchange/editing/BusAttachedTool.h"
+#include "editor/BusAttachedTool.h"
 
+#include "editor/DiagramEditor.h"
+#include "editor/ElementDialogs.h"
+#include "editor/PlacementValues.h"
 #include "exchange/UserInterface.h"
-#include "exchange/editing/DiagramEditor.h"
-#include "exchange/editing/ElementDialogs.h"
-#include "exchange/editing/PlacementValues.h"
 #include "model/SkemtorDoc.h"
 #include "model/draw/SymbolDrawing.h"
 
