@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQtWaitCursor.h"
 #include "engine/opf/Opf.h"
-#include "exchange/EstimationCommands.h"
+#include "exchange/WlsCommands.h"
 #include "exchange/OptimalPowerFlowCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "model/DocumentFile.h"
@@ -277,8 +277,8 @@ CPowerFlowCommands CDesktopApp::PowerFlow() {
     return CPowerFlowCommands(m_doc, m_state, m_ui, m_errors, m_runPowerFlow);
 }
 
-CEstimationCommands CDesktopApp::Estimation() {
-    return CEstimationCommands(m_doc, m_state, m_ui, m_errors);
+CWlsCommands CDesktopApp::Estimation() {
+    return CWlsCommands(m_doc, m_state, m_ui, m_errors);
 }
 
 COptimalPowerFlowCommands CDesktopApp::OptimalPowerFlow() {

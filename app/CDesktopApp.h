@@ -16,7 +16,7 @@
 class CDesktopUserInterface;
 class CMainFrame;
 class CPowerFlowCommands;
-class CEstimationCommands;
+class CWlsCommands;
 class COptimalPowerFlowCommands;
 class QObject;
 class QPrinter;
@@ -101,7 +101,7 @@ private:
     void ExportDiagram();
     bool ToolEnabled(Tool tool) const;
     CPowerFlowCommands PowerFlow();
-    CEstimationCommands Estimation();
+    CWlsCommands Estimation();
     COptimalPowerFlowCommands OptimalPowerFlow();
 
     CDesktopUserInterface& m_ui;

@@ -10,7 +10,7 @@
 #include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "engine/stability/Stability.h"
-#include "exchange/EstimationCommands.h"
+#include "exchange/WlsCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "exchange/PlacementCommands.h"

@@ -7,7 +7,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Wls.h"
 #include "exchange/ErrorReporter.h"
-#include "exchange/EstimationCommands.h"
+#include "exchange/WlsCommands.h"
 #include "model/DocumentFile.h"
 #include "model/ErrorCatalogue.h"
 #include "model/SkemtorApp.h"
@@ -142,7 +142,7 @@ int runDocument(const AnalysisArguments& a, const fs::path& dir, std::ostream& o
     const CErrorReporter errors(programFolder());
     {
         const WorkingDirectory inDir(dir);
-        CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+        CWlsCommands(doc, app, ui, errors).RunWlsEstimation();
     }
     if (app.m_resultState != CSkemtorApp::kWlsResults) return 1;
     char line[200];

@@ -2,7 +2,7 @@
 
 #include "dialogs/DialogHooks.h"
 #include "engine/core/ExchangeFiles.h"
-#include "exchange/PowerFlowCommands.h"
+#include "exchange/AnalysisSteps.h"
 #include "exchange/ResultFile.h"
 #include "model/Current.h"
 
@@ -43,7 +43,7 @@ void CDialogCurrentMeasurement::ChangeDirection() {
         // The current keeps its value; the user learns why it did not follow.
         CDialogHooks::ShowMessage(
             this, QStringLiteral("Error Message"),
-            QString::fromStdString(CPowerFlowCommands::MissingFileMessage(branches.Name())),
+            QString::fromStdString(CAnalysisSteps::MissingFileMessage(branches.Name())),
             QMessageBox::Warning);
         return;
     }

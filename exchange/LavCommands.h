@@ -6,7 +6,6 @@ class CSkemtorDoc;
 class CSkemtorApp;
 class CUserInterface;
 class CErrorReporter;
-class CResultFile;
 
 // Run LAV estimation: writes the case, the measurements and the estimator settings,
 // runs the least absolute value estimator, clears the results of the mode, brings the
@@ -25,11 +24,6 @@ public:
     void RunLavEstimation();
 
 private:
-    bool WriteEngineInput();
-    void ReadMeasurementEstimates(CResultFile& file);
-    void ReadVoltageEstimates(CResultFile& file);
-    void ReadFlaggedMeters(CResultFile& file);
-
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CUserInterface& m_ui;

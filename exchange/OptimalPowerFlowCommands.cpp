@@ -1,26 +1,22 @@
 #include "exchange/OptimalPowerFlowCommands.h"
 
 #include "engine/core/ExchangeFiles.h"
-#include "exchange/CaseFileWriter.h"
-#include "exchange/ErrorReporter.h"
+#include "exchange/AnalysisInputs.h"
+#include "exchange/AnalysisRun.h"
 #include "exchange/OpfFileWriter.h"
-#include "exchange/PowerFlowCommands.h"
-#include "exchange/ResultFile.h"
+#include "exchange/PowerFlowImport.h"
 #include "exchange/UserInterface.h"
-#include "exchange/WaitCursor.h"
 #include "model/ErrorCatalogue.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace files = tarvex::files;
 
 namespace {
-const char* const kErrorTitle = "Error Message";
 const char* const kDispatchTitle = "Optimal Power Flow Dispatch";
 
 } // namespace
@@ -32,92 +28,28 @@ COptimalPowerFlowCommands::COptimalPowerFlowCommands(CSkemtorDoc& doc, CSkemtorA
     : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
       m_runOptimalPowerFlow(std::move(runOptimalPowerFlow)) {}
 
-bool COptimalPowerFlowCommands::WriteEngineInput() {
-    const char* failed = nullptr;
-    const CCaseFileWriter::Result caseFile =
-        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
-    if (caseFile.Refused()) {
-        CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
-        return false;
-    }
-    if (!caseFile)
-        failed = files::kCaseFile;
-    else if (!CCaseFileWriter::WritePowerFlowParameters(m_app, files::kPowerFlowParameters))
-        failed = files::kPowerFlowParameters;
-    else if (!COpfFileWriter::WriteOpfGenerators(m_doc, m_app, files::kGeneratorCosts))
-        failed = files::kGeneratorCosts;
-    if (!failed) return true;
-    m_ui.ShowMessage(kErrorTitle,
-                     std::string("Cannot write ") + failed +
-                         " in the working folder.  The analysis was not run.",
-                     CUserInterface::Icon::Exclamation);
-    return false;
-}
-
 void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
-    if (!WriteEngineInput()) return;
-    {
-        // Only while the engine runs: no message box may appear under the wait cursor.
-        CWaitCursor wait(m_ui);
-        // Results of an earlier run must never pass for this run's.
-        std::error_code ignored;
-        for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults,
-                                 files::kOptimalPowerFlowReport, files::kErrorLog})
-            std::filesystem::remove(name, ignored);
-        m_runOptimalPowerFlow();
-    }
-
-    CResultFile buses(files::kBusResults);
-    CResultFile branches(files::kBranchResults);
-    const std::optional<int> code = buses.ReadErrorCode(m_app.m_resultFileSwitch);
-    if (!code) {
-        m_ui.ShowMessage(kErrorTitle, CPowerFlowCommands::MissingFileMessage(files::kBusResults),
-                         CUserInterface::Icon::Exclamation);
-        return;
-    }
-    if (*code == 0 && !branches.IsOpen()) {
-        m_ui.ShowMessage(kErrorTitle, CPowerFlowCommands::MissingFileMessage(files::kBranchResults),
-                         CUserInterface::Icon::Exclamation);
-        return;
-    }
-    CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, [] {}).ClearAnalysisResults();
-    if (*code != 0) return m_errors.ReportEngineError(m_ui, *code);
-    ReadBusResults(buses);
-    ReadBranchResults(branches);
-    m_app.m_resultState = CSkemtorApp::kOptimalPowerFlowResults;
-    m_app.m_usePowerFlowResults = false;
-    m_app.m_powerFlowBusCount = m_doc.GetBusCount();
-    m_ui.RedrawAllViews();
-}
-
-void COptimalPowerFlowCommands::ReadBusResults(CResultFile& file) {
-    CResultFile::BusRow row;
-    while (file.ReadBusRow(row)) {
-        for (const auto& bus : m_doc.BusArray())
-            if (bus->m_number == row.bus)
-                bus->SetPowerFlowResult(row.voltage, row.angle, row.genP, row.genQ, 1);
-        // Above its last cost point a generator keeps the cost it had.
-        for (const auto& generator : m_doc.GeneratorArray())
-            if (generator->m_bus == row.bus) generator->UpdateCost(row.genP);
-    }
-}
-
-void COptimalPowerFlowCommands::ReadBranchResults(CResultFile& file) {
-    // As the power flow reads them: each end of a line takes the first row of its
-    // direction.
-    CResultFile::BranchRow row;
-    while (file.ReadBranchRow(row)) {
-        for (const auto& line : m_doc.LineArray()) {
-            for (int end : {1, 2}) {
-                const bool matches = end == 1 ? line->m_bus1 == row.from && line->m_bus2 == row.to
-                                              : line->m_bus1 == row.to && line->m_bus2 == row.from;
-                if (!matches || line->IsResultSeen(end)) continue;
-                line->SetFlowResult(row.p, row.q, end);
-                line->MarkResultSeen(end);
-                if (row.overLimit == 1) line->SetWithinLimit(0);
-            }
-        }
-    }
+    CAnalysisDescription d;
+    d.inputs = {CAnalysisInputs::CaseFile(m_doc, m_app),
+                CAnalysisInputs::PowerFlowParameters(m_app),
+                {files::kGeneratorCosts, [this] {
+                     return CAnalysisInput::Written(
+                         COpfFileWriter::WriteOpfGenerators(m_doc, m_app, files::kGeneratorCosts));
+                 }}};
+    d.engine = m_runOptimalPowerFlow;
+    d.staleOutputs = {files::kBusResults, files::kBranchResults, files::kLossResults,
+                      files::kOptimalPowerFlowReport};
+    d.statusFile = files::kBusResults;
+    d.requiredOnSuccess = {files::kBranchResults};
+    d.import = [this](CResultFile& buses) {
+        CPowerFlowImport::Import(m_doc, m_app, buses, [this](const CResultFile::BusRow& row) {
+            // Above its last cost point a generator keeps the cost it had.
+            for (const auto& generator : m_doc.GeneratorArray())
+                if (generator->m_bus == row.bus) generator->UpdateCost(row.genP);
+        });
+    };
+    d.resultState = CSkemtorApp::kOptimalPowerFlowResults;
+    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d);
 }
 
 COptimalPowerFlowCommands::Dispatch

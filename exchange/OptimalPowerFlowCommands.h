@@ -8,7 +8,6 @@ class CSkemtorDoc;
 class CSkemtorApp;
 class CUserInterface;
 class CErrorReporter;
-class CResultFile;
 
 // The optimal power flow commands: run the optimal power flow and bring its dispatch into
 // the buses, branches and generators (each generator takes the operating cost of its
@@ -42,10 +41,6 @@ public:
     static std::string FormatDispatchMessage(const Dispatch& dispatch);
 
 private:
-    bool WriteEngineInput();
-    void ReadBusResults(CResultFile& file);
-    void ReadBranchResults(CResultFile& file);
-
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CUserInterface& m_ui;

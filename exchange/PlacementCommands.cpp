@@ -2,12 +2,12 @@
 
 #include "engine/core/ExchangeFiles.h"
 #include "engine/placement/MeterPlacement.h"
-#include "exchange/CaseFileWriter.h"
+#include "exchange/AnalysisInputs.h"
+#include "exchange/AnalysisRun.h"
+#include "exchange/AnalysisSteps.h"
 #include "exchange/ErrorReporter.h"
-#include "exchange/MeasurementFileWriter.h"
-#include "exchange/PowerFlowCommands.h"
+#include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
-#include "exchange/WaitCursor.h"
 #include "model/Bus.h"
 #include "model/Current.h"
 #include "model/Line.h"
@@ -25,7 +25,6 @@ namespace files = tarvex::files;
 
 namespace {
 
-const char* const kErrorTitle = "Error Message";
 constexpr int kInjectionOrientation = 180;
 constexpr int kInjectionOffset = 10; // above the bus's lower edge
 constexpr int kFlowOffset = 5;       // along the branch from its end point
@@ -91,13 +90,6 @@ CPlacementCommands::CPlacementCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUser
     : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
       m_runPlacement(runPlacement ? std::move(runPlacement) : [] { tarvex::engine::MPLMAIN(); }) {}
 
-void CPlacementCommands::CannotWrite(const char* fileName) {
-    m_ui.ShowMessage(kErrorTitle,
-                     std::string("Cannot write ") + fileName +
-                         " in the working folder.  The analysis was not run.",
-                     CUserInterface::Icon::Exclamation);
-}
-
 int CPlacementCommands::WriteMeterCostFiles() const {
     File names(std::fopen(files::kMeterCostIndex, "wb"));
     File costs(std::fopen(files::kMeterCostEdited, "wb"));
@@ -141,7 +133,7 @@ int CPlacementCommands::WriteMeterCostFiles() const {
 void CPlacementCommands::SetMeterCost() {
     if (m_doc.GetBusCount() == 0) return m_errors.ReportError(m_ui, kNoBuses);
     const int lines = WriteMeterCostFiles();
-    if (lines < 0) return CannotWrite(files::kMeterCostIndex);
+    if (lines < 0) return CAnalysisSteps::ShowCannotWrite(m_ui, files::kMeterCostIndex);
     m_ui.ShowMeterCostDialog(lines);
 }
 
@@ -208,7 +200,7 @@ void CPlacementCommands::AddFlowMeter(int from, int to, bool current) {
     }
 }
 
-int CPlacementCommands::AddProposedMeters(std::FILE* proposals) {
+int CPlacementCommands::AddProposedMeters(CResultFile& proposals) {
     // A spare the placement picked among the meters already drawn stays as it is.
     const int injectionsBefore = m_doc.GetPowerInjectionCount();
     const int flowsBefore = m_doc.GetPowerFlowCount();
@@ -226,17 +218,17 @@ int CPlacementCommands::AddProposedMeters(std::FILE* proposals) {
     };
     const int before = injectionsBefore + flowsBefore;
     int type = 0;
-    while (std::fscanf(proposals, "%d", &type) == 1) {
+    while (proposals.ReadInt(type)) {
         if (type > 3) {
             int from = 0;
             int to = 0;
-            if (std::fscanf(proposals, "%d %d", &from, &to) != 2) break;
+            if (!proposals.ReadInt(from) || !proposals.ReadInt(to)) break;
             if (type == 4 && !hasFlow(from, to)) AddFlowMeter(from, to, false);
             if (type == 6) AddFlowMeter(from, to, true);
         } else {
             int bus = 0;
             if (type == 0) break; // the closing record
-            if (std::fscanf(proposals, "%d", &bus) != 1) break;
+            if (!proposals.ReadInt(bus)) break;
             if (type == 1) AddVoltageMeter(bus);
             if (type == 2 && !hasInjection(bus)) AddInjectionMeter(bus);
         }
@@ -245,39 +237,20 @@ int CPlacementCommands::AddProposedMeters(std::FILE* proposals) {
 }
 
 void CPlacementCommands::RunMeterPlacement() {
-    const CCaseFileWriter::Result caseFile =
-        CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
-    if (caseFile.Refused()) return CPowerFlowCommands::ShowRefusal(m_ui, caseFile);
-    if (!caseFile) return CannotWrite(files::kCaseFile);
-    if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, files::kMeasurements))
-        return CannotWrite(files::kMeasurements);
-    if (!WritePlacementCosts()) return CannotWrite(files::kMeterCost);
-    {
-        // Only while the engine runs: no message box may appear under the wait cursor.
-        CWaitCursor wait(m_ui);
-        std::error_code ignored;
-        std::filesystem::remove(files::kAddedMeters, ignored);
-        std::filesystem::remove(files::kPlacementStatus, ignored);
-        std::filesystem::remove(files::kErrorLog, ignored);
-        m_runPlacement();
-    }
-    CPowerFlowCommands(m_doc, m_app, m_ui, m_errors, {}).ClearAnalysisResults();
-    File status(std::fopen(files::kPlacementStatus, "rb"));
-    int code = 0;
-    if (!status || std::fscanf(status.get(), "%d", &code) != 1) {
-        m_ui.ShowMessage(kErrorTitle,
-                         CPowerFlowCommands::MissingFileMessage(files::kPlacementStatus),
-                         CUserInterface::Icon::Exclamation);
-        return;
-    }
-    if (code != 0) return m_errors.ReportEngineError(m_ui, code);
-    File proposals(std::fopen(files::kAddedMeters, "rb"));
-    if (!proposals) {
-        m_ui.ShowMessage(kErrorTitle, CPowerFlowCommands::MissingFileMessage(files::kAddedMeters),
-                         CUserInterface::Icon::Exclamation);
-        return;
-    }
-    AddProposedMeters(proposals.get());
-    m_app.m_resultState = CSkemtorApp::kObservabilityResults;
-    m_ui.RedrawAllViews();
+    CAnalysisDescription d;
+    d.inputs = {
+        CAnalysisInputs::CaseFile(m_doc, m_app),
+        CAnalysisInputs::Measurements(m_doc),
+        {files::kMeterCost, [this] { return CAnalysisInput::Written(WritePlacementCosts()); }}};
+    d.engine = m_runPlacement;
+    d.staleOutputs = {files::kAddedMeters, files::kPlacementStatus};
+    d.statusFile = files::kPlacementStatus;
+    d.statusRule = CAnalysisDescription::StatusRule::AlwaysRead;
+    d.requiredOnSuccess = {files::kAddedMeters};
+    d.import = [this](CResultFile&) {
+        CResultFile proposals(files::kAddedMeters);
+        AddProposedMeters(proposals);
+    };
+    d.resultState = CSkemtorApp::kObservabilityResults;
+    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d);
 }

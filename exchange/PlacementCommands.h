@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -8,6 +7,7 @@ class CSkemtorDoc;
 class CSkemtorApp;
 class CUserInterface;
 class CErrorReporter;
+class CResultFile;
 
 // The meter placement commands of the state estimation mode.
 //
@@ -40,7 +40,7 @@ public:
     // be written.
     int WriteMeterCostFiles() const;
     // Adds the meters of an addmeas.out-style stream to the document; returns how many.
-    int AddProposedMeters(std::FILE* proposals);
+    int AddProposedMeters(CResultFile& proposals);
 
 private:
     bool WritePlacementCosts() const;
@@ -49,7 +49,6 @@ private:
     // A power flow meter, or a current meter, from `from` to `to` on every branch between
     // the two buses.
     void AddFlowMeter(int from, int to, bool current);
-    void CannotWrite(const char* fileName);
 
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;

@@ -1,12 +1,15 @@
 #include "exchange/PowerFlowCommands.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "exchange/AnalysisInputs.h"
+#include "exchange/AnalysisRun.h"
+#include "exchange/AnalysisSteps.h"
 #include "exchange/CaseFileWriter.h"
 #include "exchange/ConvergenceSummary.h"
 #include "exchange/ErrorReporter.h"
+#include "exchange/PowerFlowImport.h"
 #include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
-#include "exchange/WaitCursor.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -18,8 +21,6 @@ namespace files = tarvex::files;
 using Mode = CSkemtorApp::Mode;
 
 namespace {
-
-const char* const kErrorTitle = "Error Message";
 
 CUserInterface::SaveFileRequest dataFileRequest(const char* defaultName) {
     return {defaultName, ".dat", "Data Files (*.dat)", "*.dat"};
@@ -36,34 +37,6 @@ CPowerFlowCommands::CPowerFlowCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUser
                                        const CErrorReporter& errors,
                                        std::function<void()> runPowerFlow)
     : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors), m_runPowerFlow(std::move(runPowerFlow)) {}
-
-std::string CPowerFlowCommands::MissingFileMessage(const std::string& fileName) {
-    return "The result file " + fileName +
-           " is missing or cannot be read.  The analysis may not have run; nothing on the "
-           "diagram was changed.";
-}
-
-bool CPowerFlowCommands::ReportMissing(const std::string& fileName) {
-    m_ui.ShowMessage(kErrorTitle, MissingFileMessage(fileName), CUserInterface::Icon::Exclamation);
-    return false;
-}
-
-bool CPowerFlowCommands::ReportRefused(const CCaseFileWriter::Result& refused) {
-    ShowRefusal(m_ui, refused);
-    return false;
-}
-
-void CPowerFlowCommands::ShowRefusal(CUserInterface& ui, const CCaseFileWriter::Result& refused) {
-    ui.ShowMessage(kErrorTitle, refused.message, CUserInterface::Icon::Exclamation);
-}
-
-void CPowerFlowCommands::ReportError(int code) {
-    m_errors.ReportError(m_ui, code);
-}
-
-void CPowerFlowCommands::ReportEngineError(int code) {
-    m_errors.ReportEngineError(m_ui, code);
-}
 
 std::string CPowerFlowCommands::NotConvergedMessage(const CConvergenceSummary& summary) {
     const int n = summary.Iterations();
@@ -100,112 +73,44 @@ bool CPowerFlowCommands::HasSlackBus() const {
     return false;
 }
 
-bool CPowerFlowCommands::WriteInputAndRunEngine() {
-    const char* failed = nullptr;
-    CCaseFileWriter::Result caseFile;
-    {
-        CWaitCursor wait(m_ui);
-        caseFile = CCaseFileWriter::WriteCaseFile(m_doc, m_app, files::kCaseFile);
-        if (!caseFile)
-            failed = files::kCaseFile;
-        else if (!CCaseFileWriter::WritePowerFlowParameters(m_app, files::kPowerFlowParameters))
-            failed = files::kPowerFlowParameters;
-        else
-            RunEngine();
-    }
-    if (!failed) return true;
-    if (caseFile.Refused()) return ReportRefused(caseFile);
-    m_ui.ShowMessage(kErrorTitle,
-                     std::string("Cannot write ") + failed +
-                         " in the working folder.  The analysis was not run.",
-                     CUserInterface::Icon::Exclamation);
-    return false;
-}
-
-void CPowerFlowCommands::RunEngine() {
-    // Results of an earlier run must never pass for this run's: an engine that ends
-    // before writing its files then leaves them missing, which the readers report.
-    std::error_code ignored;
-    for (const char* name : {files::kBusResults, files::kBranchResults, files::kLossResults,
-                             files::kPowerFlowReport, files::kErrorLog})
-        std::filesystem::remove(name, ignored);
-    m_runPowerFlow();
-}
-
-std::optional<int> CPowerFlowCommands::ReadRunStatus(CResultFile& buses, CResultFile& branches) {
-    const std::optional<int> code = buses.ReadErrorCode(m_app.m_resultFileSwitch);
-    if (!code) {
-        ReportMissing(buses.Name());
-        return std::nullopt;
-    }
-    if (*code == 0 && !branches.IsOpen()) {
-        ReportMissing(branches.Name());
-        return std::nullopt;
-    }
-    return code;
+CAnalysisDescription CPowerFlowCommands::Description() {
+    CAnalysisDescription d;
+    d.maxBuses = kMaxPowerFlowBuses;
+    d.tooManyBusesCode = kTooManyBuses;
+    d.networkCheck = [this] { return HasSlackBus() ? 0 : kNoSlackBus; };
+    d.inputs = {CAnalysisInputs::CaseFile(m_doc, m_app),
+                CAnalysisInputs::PowerFlowParameters(m_app)};
+    d.engine = m_runPowerFlow;
+    d.staleOutputs = {files::kBusResults, files::kBranchResults, files::kLossResults,
+                      files::kPowerFlowReport};
+    d.statusFile = files::kBusResults;
+    d.requiredOnSuccess = {files::kBranchResults};
+    // Status 0 also ends a run that used up its iterations with mismatches above the
+    // tolerances: its rows are no solution, so none of them reaches the diagram.
+    d.checkResults = [this] {
+        CAnalysisDescription::Check check;
+        std::optional<CConvergenceSummary> summary;
+        const std::optional<bool> converged = ReadConvergence(summary);
+        if (!converged)
+            check.missingFile = files::kPowerFlowReport;
+        else if (!*converged)
+            check.reject = [this, summary](CUserInterface&) { ReportNotConverged(*summary); };
+        return check;
+    };
+    d.import = [this](CResultFile& buses) { CPowerFlowImport::Import(m_doc, m_app, buses); };
+    d.resultState = CSkemtorApp::kPowerFlowResults;
+    return d;
 }
 
 void CPowerFlowCommands::RunPowerFlow() {
-    if (m_doc.GetBusCount() >= kMaxPowerFlowBuses) return ReportError(kTooManyBuses);
-    if (!HasSlackBus()) return ReportError(kNoSlackBus);
-    if (!WriteInputAndRunEngine()) return;
-
-    // The status decides whether the rows follow; a file that is missing or holds no
-    // status ends the command before the old results are cleared.
-    CResultFile buses(files::kBusResults);
-    CResultFile branches(files::kBranchResults);
-    const std::optional<int> code = ReadRunStatus(buses, branches);
-    if (!code) return;
-    // Status 0 also ends a run that used up its iterations with mismatches above the
-    // tolerances: its rows are no solution, so none of them reaches the diagram.
-    std::optional<CConvergenceSummary> summary;
-    std::optional<bool> converged;
-    if (*code == 0 && !(converged = ReadConvergence(summary))) {
-        ReportMissing(files::kPowerFlowReport);
-        return;
-    }
-    ClearAnalysisResults();
-    if (*code != 0) return ReportEngineError(*code);
-    if (!*converged) return ReportNotConverged(*summary);
-    ReadBusResults(buses);
-    ReadBranchResults(branches);
-    m_app.m_resultState = CSkemtorApp::kPowerFlowResults;
-    m_app.m_usePowerFlowResults = false;
-    m_app.m_powerFlowBusCount = m_doc.GetBusCount();
-    m_ui.RedrawAllViews();
-}
-
-void CPowerFlowCommands::ReadBusResults(CResultFile& file) {
-    CResultFile::BusRow row;
-    while (file.ReadBusRow(row))
-        for (const auto& bus : m_doc.BusArray())
-            if (bus->m_number == row.bus)
-                bus->SetPowerFlowResult(row.voltage, row.angle, row.genP, row.genQ, 1);
-}
-
-void CPowerFlowCommands::ReadBranchResults(CResultFile& file) {
-    // Each end of a branch takes the first row of its direction; parallel branches all
-    // take the same rows, and later rows for the pair are ignored until the next clear.
-    CResultFile::BranchRow row;
-    while (file.ReadBranchRow(row)) {
-        for (const auto& line : m_doc.LineArray()) {
-            for (int end : {1, 2}) {
-                const bool matches = end == 1 ? line->m_bus1 == row.from && line->m_bus2 == row.to
-                                              : line->m_bus1 == row.to && line->m_bus2 == row.from;
-                if (!matches || line->IsResultSeen(end)) continue;
-                line->SetFlowResult(row.p, row.q, end);
-                line->MarkResultSeen(end);
-                if (row.overLimit == 1) line->SetWithinLimit(0);
-            }
-        }
-    }
+    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(Description());
 }
 
 void CPowerFlowCommands::DisplaySystemLosses() {
     CResultFile file(files::kLossResults);
     double values[4];
     if (!file.ReadFour(values)) {
-        ReportMissing(files::kLossResults);
+        CAnalysisSteps::ShowMissing(m_ui, files::kLossResults);
         return;
     }
     m_ui.ShowLosses({values[0], values[1], values[2], values[3]});
@@ -220,20 +125,22 @@ void CPowerFlowCommands::UsePowerFlowResults() {
         return;
     m_app.m_usePowerFlowResults = !m_app.m_usePowerFlowResults;
     if (!m_app.m_usePowerFlowResults) return;
-    if (!HasSlackBus()) return ReportError(kNoSlackBus);
-    if (!WriteInputAndRunEngine()) return;
+    if (!HasSlackBus()) return m_errors.ReportError(m_ui, kNoSlackBus);
+    CAnalysisRun run(m_doc, m_app, m_ui, m_errors);
+    const CAnalysisDescription powerFlow = Description();
+    if (!run.WriteInputsAndRunEngine(powerFlow)) return;
     // The status comes first: after a failed run the branch file is not this run's, so
     // no meter may take a value before the status says the run succeeded.
-    CResultFile branches(files::kBranchResults);
     CResultFile buses(files::kBusResults);
-    const std::optional<int> code = ReadRunStatus(buses, branches);
+    const std::optional<int> code = run.ReadStatus(powerFlow, buses);
     if (!code) return;
-    if (*code != 0) return ReportEngineError(*code);
+    CResultFile branches(files::kBranchResults);
+    if (*code != 0) return m_errors.ReportEngineError(m_ui, *code);
     // Meters filled from a state that is no solution would pass nonsense on as
     // measurements.
     std::optional<CConvergenceSummary> summary;
     const std::optional<bool> converged = ReadConvergence(summary);
-    if (!converged) return (void)ReportMissing(files::kPowerFlowReport);
+    if (!converged) return CAnalysisSteps::ShowMissing(m_ui, files::kPowerFlowReport);
     if (!*converged) {
         // Meters placed while the toggle is on would take their values from it too.
         m_app.m_usePowerFlowResults = false;
@@ -274,34 +181,7 @@ void CPowerFlowCommands::UpdateMeasurements(CResultFile& branches, CResultFile& 
 }
 
 void CPowerFlowCommands::ClearAnalysisResults() {
-    m_app.m_resultState = CSkemtorApp::kNoResults;
-    switch (m_app.m_mode) {
-    case Mode::StateEstimation:
-        for (const auto& line : m_doc.LineArray()) line->SetObservable(1);
-        for (const auto& m : m_doc.PowerFlowArray()) {
-            m->SetRealResidual(0, 0, 0, 0);
-            m->SetReactiveResidual(0, 0, 0, 0);
-        }
-        for (const auto& m : m_doc.PowerInjectionArray()) {
-            m->SetRealResidual(0, 0, 0, 0);
-            m->SetReactiveResidual(0, 0, 0, 0);
-        }
-        for (const auto& m : m_doc.CurrentArray()) m->SetResidualResult(0, 0, 0, 0);
-        for (const auto& m : m_doc.VoltageArray()) m->SetResidualResult(0, 0, 0, 0);
-        break;
-    case Mode::PowerFlow:
-    case Mode::OptimalPowerFlow:
-        for (const auto& bus : m_doc.BusArray()) bus->SetPowerFlowResult(1.0, 0, 0, 0, 0);
-        for (const auto& line : m_doc.LineArray()) {
-            line->SetFlowResult(0, 0, 0);
-            line->SetWithinLimit(1);
-            line->ClearResultSeen();
-        }
-        break;
-    default:
-        break;
-    }
-    m_ui.RedrawAllViews();
+    CAnalysisSteps::ClearResults(m_doc, m_app, m_ui);
 }
 
 void CPowerFlowCommands::DeleteAllMeasurements() {
@@ -344,9 +224,9 @@ void CPowerFlowCommands::CreateIeeeDataFile() {
     const std::string target = inWorkingDirectory(*chosen);
     const CCaseFileWriter::Result written = CCaseFileWriter::WriteCaseFile(m_doc, m_app, target);
     if (written.Refused())
-        ReportRefused(written);
+        CAnalysisSteps::ShowRefusal(m_ui, written);
     else if (!written)
-        m_ui.ShowMessage(kErrorTitle, "Cannot write " + target + ".",
+        m_ui.ShowMessage(CAnalysisSteps::kErrorTitle, "Cannot write " + target + ".",
                          CUserInterface::Icon::Exclamation);
 }
 
@@ -356,14 +236,14 @@ void CPowerFlowCommands::SavePowerFlowReport() {
     const std::string target = inWorkingDirectory(*chosen);
     std::error_code ec;
     if (!std::filesystem::exists(files::kPowerFlowReport, ec)) {
-        ReportMissing(files::kPowerFlowReport);
+        CAnalysisSteps::ShowMissing(m_ui, files::kPowerFlowReport);
         return;
     }
     if (std::filesystem::equivalent(files::kPowerFlowReport, target, ec)) return;
     std::filesystem::copy_file(files::kPowerFlowReport, target,
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec)
-        m_ui.ShowMessage(kErrorTitle,
+        m_ui.ShowMessage(CAnalysisSteps::kErrorTitle,
                          "Cannot copy " + std::string(files::kPowerFlowReport) + " to " + target +
                              ": " + ec.message(),
                          CUserInterface::Icon::Exclamation);

@@ -63,6 +63,42 @@ bool CResultFile::ReadBranchRow(BranchRow& row) {
     return true;
 }
 
+bool CResultFile::ReadPlace(MeasurementPlace& place) {
+    place.to = 0;
+    return m_open && ReadInt(place.kind) && ReadInt(place.from) &&
+           (!place.IsBranch() || ReadInt(place.to));
+}
+
+bool CResultFile::ReadEstimateRow(EstimateRow& row) {
+    return ReadPlace(row.place) && ReadReal(row.measured) && ReadReal(row.estimated);
+}
+
+bool CResultFile::ReadStateRow(StateRow& row) {
+    return m_open && ReadInt(row.bus) && ReadReal(row.voltage) && ReadReal(row.angle);
+}
+
+bool CResultFile::ReadResidualRow(ResidualRow& row) {
+    return ReadPlace(row.place) && ReadReal(row.residual) && ReadInt(row.flag);
+}
+
+bool CResultFile::ReadFaultBusRow(FaultBusRow& row) {
+    double v[4];
+    if (!m_open || !ReadInt(row.bus) || !ReadReals(v, 4)) return false;
+    row.voltage = v[0];
+    row.voltageAngle = v[1];
+    row.current = v[2];
+    row.currentAngle = v[3];
+    return true;
+}
+
+bool CResultFile::ReadFaultBranchRow(FaultBranchRow& row) {
+    double v[2];
+    if (!m_open || !ReadInt(row.from) || !ReadInt(row.to) || !ReadReals(v, 2)) return false;
+    row.current = v[0];
+    row.angle = v[1];
+    return true;
+}
+
 bool CResultFile::ReadFour(double values[4]) {
     return m_open && ReadReals(values, 4);
 }

@@ -26,6 +26,43 @@ public:
         int overLimit = 0;
     };
 
+    // shbus.out rows: bus number, voltage magnitude and angle, fault current magnitude
+    // and angle.
+    struct FaultBusRow {
+        int bus = 0;
+        double voltage = 0, voltageAngle = 0, current = 0, currentAngle = 0;
+    };
+    // shline.out rows: from bus, to bus, branch current magnitude and angle.
+    struct FaultBranchRow {
+        int from = 0, to = 0;
+        double current = 0, angle = 0;
+    };
+
+    // The estimators' files (Zhat.dat, rn.dat) name a measurement by its kind (1 voltage
+    // magnitude, 2 real and 3 reactive injection, 4 real and 5 reactive flow, 6 current
+    // magnitude) and its place: the bus, or the from and to buses for kinds 4-6.
+    struct MeasurementPlace {
+        int kind = 0, from = 0, to = 0;
+        bool IsBranch() const { return kind >= 4; }
+    };
+    // Zhat.dat rows (after the status): the place, the measured and the estimated value.
+    struct EstimateRow {
+        MeasurementPlace place;
+        double measured = 0, estimated = 0;
+    };
+    // Vhat.dat rows: bus number, voltage (p.u.), angle (degrees).
+    struct StateRow {
+        int bus = 0;
+        double voltage = 0, angle = 0;
+    };
+    // The weighted least squares rn.dat rows, largest first: the place, the normalized
+    // residual and its flag (0 redundant, 1 critical, -1 not computed).
+    struct ResidualRow {
+        MeasurementPlace place;
+        double residual = 0;
+        int flag = 0;
+    };
+
     // Reads the whole file; a file that cannot be opened reads as not open.
     explicit CResultFile(const std::string& name);
     CResultFile(const CResultFile&) = delete;
@@ -40,6 +77,13 @@ public:
     std::optional<int> ReadErrorCode(int resultFileSwitch);
     bool ReadBusRow(BusRow& row);
     bool ReadBranchRow(BranchRow& row);
+    // The place alone: the rows of the least absolute value rn.dat.
+    bool ReadPlace(MeasurementPlace& place);
+    bool ReadEstimateRow(EstimateRow& row);
+    bool ReadStateRow(StateRow& row);
+    bool ReadResidualRow(ResidualRow& row);
+    bool ReadFaultBusRow(FaultBusRow& row);
+    bool ReadFaultBranchRow(FaultBranchRow& row);
     // lossotp.dat: the four loss figures in one read.
     bool ReadFour(double values[4]);
     // One integer ("%d"): the rows of observe.out and of the LAV rn.dat are read item

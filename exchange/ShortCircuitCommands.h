@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdio>
 #include <functional>
 
 class CSkemtorDoc;
 class CSkemtorApp;
 class CUserInterface;
 class CErrorReporter;
+class CResultFile;
 
 // Run short circuit analysis: writes short.dat, runs the short-circuit solver, resets the
 // result state, reads the status and the bus rows of shbus.out and the branch rows of
@@ -22,8 +22,8 @@ public:
     void RunShortCircuit();
 
 private:
-    void ReadBusResults(std::FILE* file);
-    void ReadBranchResults(std::FILE* file);
+    void ReadBusResults(CResultFile& file);
+    void ReadBranchResults(CResultFile& file);
 
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;

@@ -31,8 +31,6 @@ public:
     void PlotOptions();
 
 private:
-    bool WriteEngineInput();
-
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CUserInterface& m_ui;

@@ -3,7 +3,7 @@
 #include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "exchange/ErrorReporter.h"
-#include "exchange/EstimationCommands.h"
+#include "exchange/WlsCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "exchange/PowerFlowCommands.h"
@@ -65,7 +65,7 @@ TEST(StateEstimationExampleTest, EstimatesWithNoMessage) {
     app.m_mode = CSkemtorApp::Mode::StateEstimation;
     FakeUserInterface ui;
     const CErrorReporter errors{{}};
-    CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+    CWlsCommands(doc, app, ui, errors).RunWlsEstimation();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
     for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1) << bus->m_number;
@@ -93,7 +93,7 @@ TEST(StateEstimationExampleTest, GrossErrorIsRankedByWlsAndLeftOutByLav) {
     const double exact = northSouth.m_p;
     northSouth.m_p += 0.5;
 
-    CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+    CWlsCommands(doc, app, ui, errors).RunWlsEstimation();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_EQ(northSouth.m_pClass, 2);
     EXPECT_EQ(northSouth.m_pPosition, 1);
@@ -171,7 +171,7 @@ TEST(ObservabilityExampleTest, TheLinesToElmAreRedUntilElmHasAMeter) {
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_TRUE(unobservable().empty());
 
-    CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+    CWlsCommands(doc, app, ui, errors).RunWlsEstimation();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
     for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1) << bus->m_number;

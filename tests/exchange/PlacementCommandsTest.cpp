@@ -1,6 +1,7 @@
 #include "exchange/PlacementCommands.h"
 
 #include "exchange/ErrorReporter.h"
+#include "exchange/ResultFile.h"
 #include "model/Bus.h"
 #include "model/Line.h"
 #include "model/PowerFlow.h"
@@ -59,10 +60,8 @@ protected:
 
     int addFrom(const char* text) {
         writeFileText("proposals", text);
-        std::FILE* f = std::fopen("proposals", "rb");
-        const int added = commands().AddProposedMeters(f);
-        std::fclose(f);
-        return added;
+        CResultFile proposals("proposals");
+        return commands().AddProposedMeters(proposals);
     }
 
     ScopedWorkDir dir;

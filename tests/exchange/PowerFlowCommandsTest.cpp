@@ -1,6 +1,7 @@
 #include "exchange/PowerFlowCommands.h"
 
 #include "engine/core/PowerFlow.h"
+#include "exchange/AnalysisSteps.h"
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -513,7 +514,7 @@ TEST_F(PowerFlowCommandsTest, RowsHoldingNoFiniteNumberAreNotRead) {
         commands().DisplaySystemLosses();
         EXPECT_TRUE(ui.losses.empty());
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, CPowerFlowCommands::MissingFileMessage("lossotp.dat"));
+        EXPECT_EQ(ui.messages[0].text, CAnalysisSteps::MissingFileMessage("lossotp.dat"));
 
         ui.messages.clear();
         app.m_mode = Mode::StateEstimation;

@@ -1,4 +1,4 @@
-#include "exchange/EstimationCommands.h"
+#include "exchange/WlsCommands.h"
 
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
@@ -22,7 +22,7 @@ using Mode = CSkemtorApp::Mode;
 
 // Three buses in a chain with a slack bus, meters at every kind of place. The engine is
 // either the real WLSEST or a stand-in that writes chosen result files.
-class EstimationCommandsTest : public ::testing::Test {
+class WlsCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         writeFileText("tvx.err", "31 Empty gain row.\n101 Too many buses.\n");
@@ -50,8 +50,8 @@ protected:
         doc.AddCurrent(std::make_unique<CCurrent>(0, 0, 2, 3, 0.3, 0.01));
     }
 
-    CEstimationCommands commands(std::function<void()> engine) {
-        return CEstimationCommands(doc, app, ui, errors, std::move(engine));
+    CWlsCommands commands(std::function<void()> engine) {
+        return CWlsCommands(doc, app, ui, errors, std::move(engine));
     }
 
     // A stand-in engine writing the three result files.
@@ -70,7 +70,7 @@ protected:
     CErrorReporter errors;
 };
 
-TEST_F(EstimationCommandsTest, ImportsEstimatesVoltagesAndResidualsWithPositions) {
+TEST_F(WlsCommandsTest, ImportsEstimatesVoltagesAndResidualsWithPositions) {
     const std::string zhat = " 0\n"
                              "      4    1    2     0.50000     0.49000\n"
                              "      5    2    1    -0.19000    -0.18500\n"
@@ -125,20 +125,20 @@ TEST_F(EstimationCommandsTest, ImportsEstimatesVoltagesAndResidualsWithPositions
     EXPECT_EQ(doc.GetBus(1)->m_seValid, 0);
 }
 
-TEST_F(EstimationCommandsTest, EngineStatusIsShownAfterTheClear) {
+TEST_F(WlsCommandsTest, EngineStatusIsShownAfterTheClear) {
     commands(writes(" 31\n", "", "")).RunWlsEstimation();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("Empty gain row."), std::string::npos);
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kNoResults);
 }
 
-TEST_F(EstimationCommandsTest, MissingStatusFileEndsTheCommandNamingIt) {
+TEST_F(WlsCommandsTest, MissingStatusFileEndsTheCommandNamingIt) {
     commands([] {}).RunWlsEstimation();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("Zhat.dat"), std::string::npos);
 }
 
-TEST_F(EstimationCommandsTest, FiftyBusesAreRefusedAndNothingIsWritten) {
+TEST_F(WlsCommandsTest, FiftyBusesAreRefusedAndNothingIsWritten) {
     while (doc.GetBusCount() < 50) doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.NextBusNumber()));
     bool ran = false;
     commands([&] { ran = true; }).RunWlsEstimation();
@@ -150,7 +150,7 @@ TEST_F(EstimationCommandsTest, FiftyBusesAreRefusedAndNothingIsWritten) {
 
 // The real estimator on the drawn network: every meter gets its estimate, every bus its
 // voltage estimate, and the meters are redundant enough for a normal status.
-TEST_F(EstimationCommandsTest, RealEngineEstimatesTheDrawnNetwork) {
+TEST_F(WlsCommandsTest, RealEngineEstimatesTheDrawnNetwork) {
     commands({}).RunWlsEstimation();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text << readFileText("ERROR.LOG");
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
@@ -160,7 +160,7 @@ TEST_F(EstimationCommandsTest, RealEngineEstimatesTheDrawnNetwork) {
     EXPECT_NEAR(doc.GetBus(0)->m_seVoltage, 1.0, 0.05);
 }
 
-TEST_F(EstimationCommandsTest, CreateMeasurementFileWritesUnderTheChosenNameInTheWorkingFolder) {
+TEST_F(WlsCommandsTest, CreateMeasurementFileWritesUnderTheChosenNameInTheWorkingFolder) {
     ui.fileNames.push_back(std::string("some/where/meters.dat"));
     commands({}).CreateMeasurementFile();
     ASSERT_EQ(ui.saveRequests.size(), 1u);

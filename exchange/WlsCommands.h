@@ -12,22 +12,19 @@ class CErrorReporter;
 // the mode and bring the estimates, measured values and normalized residuals into the
 // buses and meters; and Create measurement file, which writes the measurement file
 // under a name the user chooses.
-class CEstimationCommands {
+class CWlsCommands {
 public:
     static constexpr int kMaxEstimationBuses = 50; // 50 or more buses: error 101
     static constexpr int kTooManyBuses = 101;
 
     // `runEstimator` runs the engine in the working directory; WLSEST when left empty.
-    CEstimationCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
-                        const CErrorReporter& errors, std::function<void()> runEstimator = {});
+    CWlsCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
+                 const CErrorReporter& errors, std::function<void()> runEstimator = {});
 
     void RunWlsEstimation();
     void CreateMeasurementFile();
 
 private:
-    bool WriteEngineInput();
-    void ReportMissing(const char* fileName);
-
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CUserInterface& m_ui;
