@@ -1,13 +1,9 @@
 #include "cli/DocumentPowerFlowCommand.h"
 
-#include "cli/ConsoleUserInterface.h"
+#include "cli/AnalysisSubcommand.h"
 #include "cli/PowerFlowCommand.h"
-#include "cli/WorkingDirectory.h"
 #include "engine/core/PowerFlow.h"
-#include "exchange/ErrorReporter.h"
 #include "exchange/PowerFlowCommands.h"
-#include "model/DocumentFile.h"
-#include "model/ErrorCatalogue.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -16,12 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<fs::path> programFolder() {
-    std::vector<fs::path> dirs;
-    if (auto dir = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*dir);
-    return dirs;
-}
 
 // One line per bus: number, voltage (p.u.), angle (degrees), real and reactive
 // generation (MW, MVAr); then one per branch end: from bus, to bus and the flow leaving
@@ -51,50 +41,38 @@ void printResults(std::ostream& out, const CSkemtorDoc& doc, const CSkemtorApp& 
 } // namespace
 
 DocumentPowerFlowCommand::DocumentPowerFlowCommand(const PowerFlowOptions& options)
-    : DocumentPowerFlowCommand(options, programFolder()) {}
+    : DocumentPowerFlowCommand(options, ProgramFolder()) {}
 
 DocumentPowerFlowCommand::DocumentPowerFlowCommand(const PowerFlowOptions& options,
                                                    std::vector<fs::path> catalogueDirs)
     : m_options(options), m_catalogueDirs(std::move(catalogueDirs)) {}
 
 int DocumentPowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
-    std::error_code ec;
-    const fs::path dir = fs::absolute(m_options.dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        err << "tarvex-engine: no such directory: " << m_options.dir << "\n";
-        return 1;
-    }
-    CSkemtorDoc doc;
-    CSkemtorApp app;
-    const CDocumentFile::Result loaded = CDocumentFile::Load(m_options.documentFile, doc, app);
-    if (!loaded.ok) {
-        err << "tarvex-engine: " << loaded.message << "\n";
-        return 1;
-    }
-    app.m_mode = CSkemtorApp::Mode::PowerFlow;
-    app.m_pfMaxIterations = m_options.maxIterations;
-    app.m_pfMaxPMismatch = m_options.toleranceP;
-    app.m_pfMaxQMismatch = m_options.toleranceQ;
-    app.m_qLimitsIgnored = m_options.ignoreQLimits ? 1 : 0;
-
-    ConsoleUserInterface ui(out, err);
-    const CErrorReporter errors(m_catalogueDirs);
-    bool ran = false;
-    {
-        const WorkingDirectory inDir(dir);
-        CPowerFlowCommands(doc, app, ui, errors, [&ran] {
+    const std::optional<fs::path> dir = ExistingFolder(m_options.dir, err);
+    if (!dir) return 1;
+    DocumentRun powerFlow;
+    powerFlow.mode = CSkemtorApp::Mode::PowerFlow;
+    powerFlow.run = [this](DocumentSession& s) {
+        CSkemtorApp& app = s.app;
+        app.m_pfMaxIterations = m_options.maxIterations;
+        app.m_pfMaxPMismatch = m_options.toleranceP;
+        app.m_pfMaxQMismatch = m_options.toleranceQ;
+        app.m_qLimitsIgnored = m_options.ignoreQLimits ? 1 : 0;
+        bool ran = false;
+        CPowerFlowCommands(s.doc, app, s.ui, s.errors, [&ran] {
             tarvex::engine::PFLINFLO();
             ran = true;
         }).RunPowerFlow();
-    }
-    if (app.m_resultState != CSkemtorApp::kPowerFlowResults) {
-        // A run that used up its iterations has been told as the editor tells it, and
-        // like the editor leaves no results; it keeps its own exit code.
-        const auto& engine = tarvex::engine::powerFlowModule();
-        return ran && !engine.status.failed() && !engine.CONVERGED
-                   ? PowerFlowCommand::kExitNotConverged
-                   : 1;
-    }
-    printResults(out, doc, app);
-    return out ? 0 : 1;
+        if (app.m_resultState != CSkemtorApp::kPowerFlowResults) {
+            // A run that used up its iterations has been told as the editor tells it, and
+            // like the editor leaves no results; it keeps its own exit code.
+            const auto& engine = tarvex::engine::powerFlowModule();
+            return ran && !engine.status.failed() && !engine.CONVERGED
+                       ? PowerFlowCommand::kExitNotConverged
+                       : 1;
+        }
+        printResults(s.out, s.doc, app);
+        return 0;
+    };
+    return powerFlow.Run(m_options.documentFile, "", *dir, m_catalogueDirs, out, err);
 }

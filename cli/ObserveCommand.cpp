@@ -1,20 +1,16 @@
 #include "cli/ObserveCommand.h"
 
-#include "cli/AnalysisArguments.h"
-#include "cli/ConsoleUserInterface.h"
-#include "cli/EngineStatusReport.h"
-#include "cli/WorkingDirectory.h"
+#include "cli/AnalysisSubcommand.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Observability.h"
-#include "exchange/ErrorReporter.h"
 #include "exchange/ObservabilityCommands.h"
-#include "model/DocumentFile.h"
-#include "model/ErrorCatalogue.h"
+#include "exchange/ResultFile.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
 #include <filesystem>
-#include <fstream>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -47,86 +43,41 @@ const char* const kHelp =
     "(its catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad\n"
     "usage.\n";
 
-std::vector<fs::path> programFolder() {
-    std::vector<fs::path> dirs;
-    if (auto dir = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*dir);
-    return dirs;
-}
-
-int runFiles(const fs::path& dir, std::ostream& out) {
-    {
-        const WorkingDirectory inDir(dir);
-        tarvex::engine::OBSERV();
-    }
-    std::ifstream in(dir / tarvex::files::kObservability);
-    int status = -1;
-    if (!(in >> status)) {
-        out << "tarvex-engine observe: no status in "
-            << (dir / tarvex::files::kObservability).string() << "\n";
-        return 1;
-    }
-    if (status != 0) {
-        PrintEngineStatus(out, status, dir);
-        return 1;
-    }
-    int from = 0, to = 0, count = 0;
-    while (in >> from >> to) {
+// "unobservable branch FROM-TO" for each pair, or that there is none.
+void printUnobservable(std::ostream& out, const std::vector<std::pair<int, int>>& branches) {
+    for (const auto& [from, to] : branches)
         out << "unobservable branch " << from << "-" << to << "\n";
-        ++count;
-    }
-    if (count == 0) out << "The network is fully observable.\n";
+    if (branches.empty()) out << "The network is fully observable.\n";
+}
+
+int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
+    if (!RunEngineOnFiles(
+            "observe", dir, [] { tarvex::engine::OBSERV(); }, tarvex::files::kObservability, out,
+            err))
+        return 1;
+    CResultFile result((dir / tarvex::files::kObservability).string());
+    result.ReadErrorCode(0);
+    std::vector<std::pair<int, int>> branches;
+    int from = 0, to = 0;
+    while (result.ReadInt(from) && result.ReadInt(to)) branches.emplace_back(from, to);
+    printUnobservable(out, branches);
     return out ? 0 : 1;
 }
 
-int runDocument(const AnalysisArguments& a, const fs::path& dir, std::ostream& out,
-                std::ostream& err) {
-    CSkemtorDoc doc;
-    CSkemtorApp app;
-    const CDocumentFile::Result loaded = CDocumentFile::Load(a.document, doc, app);
-    if (!loaded.ok) {
-        err << "tarvex-engine: " << loaded.message << "\n";
-        return 1;
-    }
-    app.m_mode = CSkemtorApp::Mode::StateEstimation;
-    ConsoleUserInterface ui(out, err);
-    const CErrorReporter errors(programFolder());
-    {
-        const WorkingDirectory inDir(dir);
-        CObservabilityCommands(doc, app, ui, errors, tarvex::engine::OBSERV).RunObservability();
-    }
-    if (app.m_resultState != CSkemtorApp::kObservabilityResults) return 1;
-    int count = 0;
-    for (const auto& line : doc.LineArray()) {
-        if (line->m_observable != 0) continue;
-        out << "unobservable branch " << line->m_bus1 << "-" << line->m_bus2 << "\n";
-        ++count;
-    }
-    if (count == 0) out << "The network is fully observable.\n";
-    if (!a.output.empty()) {
-        const CDocumentFile::Result saved = CDocumentFile::Save(a.output, doc, app);
-        if (!saved.ok) {
-            err << "tarvex-engine: " << saved.message << "\n";
-            return 1;
-        }
-    }
-    return out ? 0 : 1;
+int runDocument(DocumentSession& s) {
+    CObservabilityCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OBSERV).RunObservability();
+    if (s.app.m_resultState != CSkemtorApp::kObservabilityResults) return 1;
+    std::vector<std::pair<int, int>> branches;
+    for (const auto& line : s.doc.LineArray())
+        if (line->m_observable == 0) branches.emplace_back(line->m_bus1, line->m_bus2);
+    printUnobservable(s.out, branches);
+    return 0;
 }
 
 } // namespace
 
 int RunObserve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const AnalysisArguments a = AnalysisArguments::Parse(args);
-    if (!a.error.empty()) return RefuseUsage(err, "observe", a.error);
-    if (a.help) {
-        out << kHelp;
-        return 0;
-    }
-    if (!a.rest.empty()) return RefuseUsage(err, "observe", "unknown argument " + a.rest.front());
-    std::error_code ec;
-    const fs::path dir = fs::absolute(a.dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        err << "tarvex-engine: no such directory: " << a.dir << "\n";
-        return 1;
-    }
-    return a.document.empty() ? runFiles(dir, out) : runDocument(a, dir, out, err);
+    return AnalysisSubcommand{
+        "observe", kHelp, {}, runFiles, {CSkemtorApp::Mode::StateEstimation, false, runDocument}}
+        .Run(args, out, err);
 }

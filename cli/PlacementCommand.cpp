@@ -1,21 +1,15 @@
 #include "cli/PlacementCommand.h"
 
-#include "cli/AnalysisArguments.h"
-#include "cli/ConsoleUserInterface.h"
-#include "cli/EngineStatusReport.h"
-#include "cli/WorkingDirectory.h"
+#include "cli/AnalysisSubcommand.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/placement/MeterPlacement.h"
-#include "exchange/ErrorReporter.h"
 #include "exchange/PlacementCommands.h"
-#include "model/DocumentFile.h"
-#include "model/ErrorCatalogue.h"
+#include "exchange/ResultFile.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -54,32 +48,26 @@ constexpr const char* kHelp =
     "Exit status: 0 success, 1 a placement status (90-94, printed with its text and the\n"
     "ERROR.LOG lines) or a failure to run, 2 bad usage.\n";
 
-int readStatus(const fs::path& path) {
-    std::ifstream in(path);
-    int status = -1;
-    if (!(in >> status)) return -1;
-    return status;
-}
-
 // The proposals of addmeas.out with their costs, then the count and the total.
 void printProposals(const fs::path& dir, std::ostream& out) {
-    std::ifstream in(dir / tarvex::files::kAddedMeters);
+    CResultFile in((dir / tarvex::files::kAddedMeters).string());
     int type = 0;
     int k = 0;
     long total = 0;
     char line[96];
-    while (in >> type && type != 0) {
+    while (in.ReadInt(type) && type != 0) {
         ++k;
         const int cost = tarvex::engine::placementProposalCost(k);
         total += cost;
         if (type == 2) {
             int bus = 0;
-            in >> bus;
+            in.ReadInt(bus);
             std::snprintf(line, sizeof line, "injection  bus %4d          cost %6d\n", bus, cost);
         } else {
             int from = 0;
             int to = 0;
-            in >> from >> to;
+            in.ReadInt(from);
+            in.ReadInt(to);
             std::snprintf(line, sizeof line, "flow       %4d -> %4d       cost %6d\n", from, to,
                           cost);
         }
@@ -89,72 +77,26 @@ void printProposals(const fs::path& dir, std::ostream& out) {
     out << line;
 }
 
-std::vector<fs::path> programFolder() {
-    std::vector<fs::path> dirs;
-    if (auto dir = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*dir);
-    return dirs;
+int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
+    if (!RunEngineOnFiles(
+            "placement", dir, [] { tarvex::engine::MPLMAIN(); }, tarvex::files::kPlacementStatus,
+            out, err))
+        return 1;
+    printProposals(dir, out);
+    return 0;
 }
 
-int runDocument(const AnalysisArguments& a, const fs::path& dir, std::ostream& out,
-                std::ostream& err) {
-    CSkemtorDoc doc;
-    CSkemtorApp app;
-    const CDocumentFile::Result loaded = CDocumentFile::Load(a.document, doc, app);
-    if (!loaded.ok) {
-        err << "tarvex-engine: " << loaded.message << "\n";
-        return 1;
-    }
-    app.m_mode = CSkemtorApp::Mode::StateEstimation;
-    ConsoleUserInterface ui(out, err);
-    const CErrorReporter errors(programFolder());
-    {
-        const WorkingDirectory inDir(dir);
-        CPlacementCommands(doc, app, ui, errors).RunMeterPlacement();
-    }
-    if (app.m_resultState != CSkemtorApp::kObservabilityResults) return 1;
-    printProposals(dir, out);
-    if (!a.output.empty()) {
-        const CDocumentFile::Result saved = CDocumentFile::Save(a.output, doc, app);
-        if (!saved.ok) {
-            err << "tarvex-engine: " << saved.message << "\n";
-            return 1;
-        }
-    }
-    return out ? 0 : 1;
+int runDocument(DocumentSession& s) {
+    CPlacementCommands(s.doc, s.app, s.ui, s.errors).RunMeterPlacement();
+    if (s.app.m_resultState != CSkemtorApp::kObservabilityResults) return 1;
+    printProposals(s.dir, s.out);
+    return 0;
 }
 
 } // namespace
 
 int RunPlacement(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const AnalysisArguments a = AnalysisArguments::Parse(args);
-    if (!a.error.empty()) return RefuseUsage(err, "placement", a.error);
-    if (a.help) {
-        out << kHelp;
-        return 0;
-    }
-    if (!a.rest.empty()) return RefuseUsage(err, "placement", "unknown argument " + a.rest[0]);
-    if (a.document.empty() && !a.output.empty())
-        return RefuseUsage(err, "placement", "--output needs --document");
-    std::error_code ec;
-    const fs::path dir = fs::absolute(a.dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        err << "tarvex-engine: no such directory: " << a.dir << "\n";
-        return 1;
-    }
-    if (!a.document.empty()) return runDocument(a, dir, out, err);
-    {
-        WorkingDirectory inDir(dir);
-        tarvex::engine::MPLMAIN();
-    }
-    const int status = readStatus(dir / tarvex::files::kPlacementStatus);
-    if (status != 0) {
-        if (status < 0) {
-            err << "tarvex-engine: the placement wrote no status\n";
-            return 1;
-        }
-        PrintEngineStatus(out, status, dir);
-        return 1;
-    }
-    printProposals(dir, out);
-    return 0;
+    return AnalysisSubcommand{
+        "placement", kHelp, {}, runFiles, {CSkemtorApp::Mode::StateEstimation, false, runDocument}}
+        .Run(args, out, err);
 }

@@ -1,15 +1,9 @@
 #include "cli/ShortCircuitCommand.h"
 
-#include "cli/AnalysisArguments.h"
-#include "cli/ConsoleUserInterface.h"
-#include "cli/EngineStatusReport.h"
-#include "cli/WorkingDirectory.h"
+#include "cli/AnalysisSubcommand.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/shortcircuit/ShortCircuit.h"
-#include "exchange/ErrorReporter.h"
 #include "exchange/ShortCircuitCommands.h"
-#include "model/DocumentFile.h"
-#include "model/ErrorCatalogue.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -39,28 +33,19 @@ void printBranch(std::ostream& out, int from, int to, double i, double ia) {
 }
 
 // The solver on the files of DIR; the rows of shbus.out and shline.out are printed as read.
-int runOnFiles(const fs::path& dir, std::ostream& out) {
-    {
-        const WorkingDirectory inDir(dir);
-        tarvex::engine::shortcircuit::SHORTCKT();
-    }
+int runOnFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
+    if (!RunEngineOnFiles(
+            kName, dir, [] { tarvex::engine::shortcircuit::SHORTCKT(); }, files::kShortCircuitBuses,
+            out, err))
+        return 1;
+    // Printed at the files' own precision (the editor reads them in single precision).
     std::FILE* buses = std::fopen((dir / files::kShortCircuitBuses).c_str(), "r");
-    int status = -1;
-    if (buses == nullptr || std::fscanf(buses, "%d", &status) != 1) {
-        if (buses != nullptr) std::fclose(buses);
-        out << "tarvex-engine shortcircuit: " << files::kShortCircuitBuses << " was not written\n";
-        return 1;
-    }
-    if (status != 0) {
-        std::fclose(buses);
-        PrintEngineStatus(out, status, dir);
-        return 1;
-    }
-    int bus = 0, from = 0, to = 0;
+    int status = 0, bus = 0, from = 0, to = 0;
     double v = 0, va = 0, i = 0, ia = 0;
-    while (std::fscanf(buses, "%d %lf %lf %lf %lf", &bus, &v, &va, &i, &ia) == 5)
-        printBus(out, bus, v, va, i, ia);
-    std::fclose(buses);
+    if (buses != nullptr && std::fscanf(buses, "%d", &status) == 1)
+        while (std::fscanf(buses, "%d %lf %lf %lf %lf", &bus, &v, &va, &i, &ia) == 5)
+            printBus(out, bus, v, va, i, ia);
+    if (buses != nullptr) std::fclose(buses);
     if (std::FILE* lines = std::fopen((dir / files::kShortCircuitLines).c_str(), "r")) {
         while (std::fscanf(lines, "%d %d %lf %lf", &from, &to, &i, &ia) == 4)
             printBranch(out, from, to, i, ia);
@@ -69,42 +54,19 @@ int runOnFiles(const fs::path& dir, std::ostream& out) {
     return out ? 0 : 1;
 }
 
-int runOnDocument(const AnalysisArguments& a, const fs::path& dir, std::ostream& out,
-                  std::ostream& err) {
-    CSkemtorDoc doc;
-    CSkemtorApp app;
-    const CDocumentFile::Result loaded = CDocumentFile::Load(a.document, doc, app);
-    if (!loaded.ok) {
-        err << "tarvex-engine: " << loaded.message << "\n";
-        return 1;
-    }
-    app.m_mode = CSkemtorApp::Mode::ShortCircuit;
-    std::vector<fs::path> catalogueDirs;
-    if (auto exe = CErrorCatalogue::ExecutableDirectory()) catalogueDirs.push_back(*exe);
-    ConsoleUserInterface ui(out, err);
-    const CErrorReporter errors(catalogueDirs);
-    {
-        const WorkingDirectory inDir(dir);
-        CShortCircuitCommands(doc, app, ui, errors, tarvex::engine::shortcircuit::SHORTCKT)
-            .RunShortCircuit();
-    }
-    if (app.m_resultState != CSkemtorApp::kShortCircuitResults) return 1;
-    for (const auto& bus : doc.BusArray())
-        printBus(out, bus->m_number, bus->m_scVoltage, bus->m_scAngle, bus->m_scCurrent,
+int runOnDocument(DocumentSession& s) {
+    CShortCircuitCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::shortcircuit::SHORTCKT)
+        .RunShortCircuit();
+    if (s.app.m_resultState != CSkemtorApp::kShortCircuitResults) return 1;
+    for (const auto& bus : s.doc.BusArray())
+        printBus(s.out, bus->m_number, bus->m_scVoltage, bus->m_scAngle, bus->m_scCurrent,
                  bus->m_scCurrentAngle);
-    for (const auto& line : doc.LineArray())
+    for (const auto& line : s.doc.LineArray())
         if (line->m_scValid1 || line->m_scValid2)
-            printBranch(out, line->m_scValid1 ? line->m_bus1 : line->m_bus2,
+            printBranch(s.out, line->m_scValid1 ? line->m_bus1 : line->m_bus2,
                         line->m_scValid1 ? line->m_bus2 : line->m_bus1, line->m_scCurrent,
                         line->m_scCurrentAngle);
-    if (!a.output.empty()) {
-        const CDocumentFile::Result saved = CDocumentFile::Save(a.output, doc, app);
-        if (!saved.ok) {
-            err << "tarvex-engine: " << saved.message << "\n";
-            return 1;
-        }
-    }
-    return out ? 0 : 1;
+    return 0;
 }
 
 } // namespace
@@ -136,21 +98,10 @@ const char* ShortCircuitHelp() {
 
 int RunShortCircuitCommand(const std::vector<std::string>& args, std::ostream& out,
                            std::ostream& err) {
-    const AnalysisArguments a = AnalysisArguments::Parse(args);
-    if (!a.error.empty()) return RefuseUsage(err, kName, a.error);
-    if (a.help) {
-        out << ShortCircuitHelp();
-        return 0;
-    }
-    if (!a.rest.empty()) return RefuseUsage(err, kName, "unknown argument: " + a.rest.front());
-    if (!a.output.empty() && a.document.empty())
-        return RefuseUsage(err, kName, "--output needs --document");
-    std::error_code ec;
-    const fs::path dir = fs::absolute(a.dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        err << "tarvex-engine: no such directory: " << a.dir << "\n";
-        return 1;
-    }
-    if (!a.document.empty()) return runOnDocument(a, dir, out, err);
-    return runOnFiles(dir, out);
+    return AnalysisSubcommand{kName,
+                              ShortCircuitHelp(),
+                              {},
+                              runOnFiles,
+                              {CSkemtorApp::Mode::ShortCircuit, false, runOnDocument}}
+        .Run(args, out, err);
 }

@@ -1,17 +1,12 @@
 #include "cli/StabilityCommand.h"
 
-#include "cli/AnalysisArguments.h"
-#include "cli/ConsoleUserInterface.h"
+#include "cli/AnalysisSubcommand.h"
 #include "cli/EngineStatusReport.h"
 #include "cli/WorkingDirectory.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
 #include "engine/stability/Stability.h"
-#include "exchange/ErrorReporter.h"
 #include "exchange/StabilityCommands.h"
-#include "model/DocumentFile.h"
-#include "model/ErrorCatalogue.h"
-#include "model/Settings.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -153,12 +148,6 @@ bool machinesInStep() {
     return true;
 }
 
-std::vector<fs::path> programFolder() {
-    std::vector<fs::path> dirs;
-    if (auto dir = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*dir);
-    return dirs;
-}
-
 void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app) {
     if (o.faultKind) app.m_faultKind = *o.faultKind;
     if (o.bus) app.m_faultBus1 = *o.bus;
@@ -179,30 +168,13 @@ void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app)
     }
 }
 
-int runDocument(const AnalysisArguments& args, const RunOptions& o, const fs::path& dir,
-                std::ostream& out, std::ostream& err) {
-    CSkemtorDoc doc;
-    CSkemtorApp app;
-    const CDocumentFile::Result loaded = CDocumentFile::Load(args.document, doc, app);
-    if (!loaded.ok) {
-        err << "tarvex-engine: " << loaded.message << "\n";
-        return 1;
-    }
-    const fs::path ini = dir / CSettings::kFileName;
-    if (fs::exists(ini)) {
-        if (auto message = CSettings::LoadSettings(app, ini)) {
-            err << "tarvex-engine: " << *message << "\n";
-            return 1;
-        }
-    }
-    app.m_mode = CSkemtorApp::Mode::TransientStability;
-    applyOptions(o, doc, app);
-    ConsoleUserInterface ui(out, err);
-    const CErrorReporter errors(programFolder());
-    const WorkingDirectory inDir(dir);
+int runDocument(const RunOptions& o, DocumentSession& s) {
+    applyOptions(o, s.doc, s.app);
+    CSkemtorApp& app = s.app;
+    std::ostream& out = s.out;
     auto run = [&](double clearing) {
         app.m_faultClearTime = clearing;
-        CStabilityCommands(doc, app, ui, errors, tarvex::engine::PFLINFLO, [] {
+        CStabilityCommands(s.doc, app, s.ui, s.errors, tarvex::engine::PFLINFLO, [] {
             st::TSMAIN();
         }).RunTransientStability();
         return app.m_resultState == CSkemtorApp::kTransientResults;
@@ -210,69 +182,42 @@ int runDocument(const AnalysisArguments& args, const RunOptions& o, const fs::pa
     if (!o.search) {
         if (!run(app.m_faultClearTime)) return 1;
         printSwings(out, fs::current_path());
-    } else {
-        // Fault durations of n steps: cleared at the first step after start + (n + 1/2) DT.
-        const double start = app.m_faultStartTime, dt = app.m_timeStep;
-        if (!(dt > 0.0)) {
-            err << "tarvex-engine stability: the time step must be positive for the search\n";
-            return 1;
-        }
-        const int longest = static_cast<int>((app.m_simTime - start) / dt);
-        auto stable = [&](int n) { return run(start + (n + 0.5) * dt) && machinesInStep(); };
-        if (longest < 1 || !stable(0)) {
-            out << "the machines lose step even with the fault cleared at once\n";
-            return 0;
-        }
-        if (stable(longest)) {
-            out << "the machines stay in step with the fault held to the end of the run ("
-                << app.m_simTime << " s)\n";
-            return 0;
-        }
-        int lo = 0, hi = longest; // stable(lo), not stable(hi)
-        while (hi - lo > 1) {
-            const int mid = lo + (hi - lo) / 2;
-            (stable(mid) ? lo : hi) = mid;
-        }
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "critical clearing time: %.4f s (fault lasting %.4f s stays in step; "
-                      "cleared at %.4f s it does not)\n",
-                      start + lo * dt, lo * dt, start + hi * dt);
-        out << line;
-    }
-    if (!args.output.empty()) {
-        const CDocumentFile::Result saved = CDocumentFile::Save(args.output, doc, app);
-        if (!saved.ok) {
-            err << "tarvex-engine: " << saved.message << "\n";
-            return 1;
-        }
-    }
-    return out ? 0 : 1;
-}
-
-} // namespace
-
-int RunStabilityCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                        std::ostream& err) {
-    const AnalysisArguments args = AnalysisArguments::Parse(arguments);
-    if (!args.error.empty()) return RefuseUsage(err, kName, args.error);
-    if (args.help) {
-        out << kHelp;
         return 0;
     }
-    RunOptions options;
-    if (auto why = parseRunOptions(args.rest, options)) return RefuseUsage(err, kName, *why);
-    if (args.document.empty() && (options.search || options.faultKind || options.bus ||
-                                  options.to || options.start || options.clear || options.time ||
-                                  options.step || options.tolerance || !options.plot.empty()))
-        return RefuseUsage(err, kName, "the run options need --document");
-    std::error_code ec;
-    const fs::path dir = fs::absolute(args.dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        err << "tarvex-engine: no such directory: " << args.dir << "\n";
+    // Fault durations of n steps: cleared at the first step after start + (n + 1/2) DT.
+    const double start = app.m_faultStartTime, dt = app.m_timeStep;
+    if (!(dt > 0.0)) {
+        s.err << "tarvex-engine stability: the time step must be positive for the search\n";
         return 1;
     }
-    if (!args.document.empty()) return runDocument(args, options, dir, out, err);
+    const int longest = static_cast<int>((app.m_simTime - start) / dt);
+    auto stable = [&](int n) { return run(start + (n + 0.5) * dt) && machinesInStep(); };
+    if (longest < 1 || !stable(0)) {
+        out << "the machines lose step even with the fault cleared at once\n";
+        s.save = false;
+        return 0;
+    }
+    if (stable(longest)) {
+        out << "the machines stay in step with the fault held to the end of the run ("
+            << app.m_simTime << " s)\n";
+        s.save = false;
+        return 0;
+    }
+    int lo = 0, hi = longest; // stable(lo), not stable(hi)
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (stable(mid) ? lo : hi) = mid;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "critical clearing time: %.4f s (fault lasting %.4f s stays in step; "
+                  "cleared at %.4f s it does not)\n",
+                  start + lo * dt, lo * dt, start + hi * dt);
+    out << line;
+    return 0;
+}
+
+int runFiles(const fs::path& dir, std::ostream& out) {
     int status = 0;
     {
         const WorkingDirectory inDir(dir);
@@ -284,4 +229,28 @@ int RunStabilityCommand(const std::vector<std::string>& arguments, std::ostream&
     }
     printSwings(out, dir);
     return out ? 0 : 1;
+}
+
+} // namespace
+
+int RunStabilityCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                        std::ostream& err) {
+    RunOptions options;
+    auto parse = [&options](const std::vector<std::string>& rest,
+                            bool withDocument) -> std::optional<std::string> {
+        if (auto why = parseRunOptions(rest, options)) return why;
+        if (!withDocument && (options.search || options.faultKind || options.bus || options.to ||
+                              options.start || options.clear || options.time || options.step ||
+                              options.tolerance || !options.plot.empty()))
+            return "the run options need --document";
+        return std::nullopt;
+    };
+    return AnalysisSubcommand{
+        kName,
+        kHelp,
+        parse,
+        [](const fs::path& dir, std::ostream& o, std::ostream&) { return runFiles(dir, o); },
+        {CSkemtorApp::Mode::TransientStability, true,
+         [&options](DocumentSession& s) { return runDocument(options, s); }}}
+        .Run(arguments, out, err);
 }

@@ -1,0 +1,54 @@
+#include "cli/DocumentRun.h"
+
+#include "cli/ConsoleUserInterface.h"
+#include "cli/WorkingDirectory.h"
+#include "exchange/ErrorReporter.h"
+#include "model/DocumentFile.h"
+#include "model/ErrorCatalogue.h"
+#include "model/Settings.h"
+#include "model/SkemtorDoc.h"
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> ProgramFolder() {
+    std::vector<fs::path> dirs;
+    if (auto dir = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*dir);
+    return dirs;
+}
+
+int DocumentRun::Run(const std::string& document, const std::string& output, const fs::path& dir,
+                     const std::vector<fs::path>& catalogueDirs, std::ostream& out,
+                     std::ostream& err) const {
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    const CDocumentFile::Result loaded = CDocumentFile::Load(document, doc, app);
+    if (!loaded.ok) {
+        err << "tarvex-engine: " << loaded.message << "\n";
+        return 1;
+    }
+    const fs::path ini = dir / CSettings::kFileName;
+    if (readSettings && fs::exists(ini)) {
+        if (auto problem = CSettings::LoadSettings(app, ini)) {
+            err << "tarvex-engine: " << *problem << "\n";
+            return 1;
+        }
+    }
+    app.m_mode = mode;
+    ConsoleUserInterface ui(out, err);
+    const CErrorReporter errors(catalogueDirs);
+    DocumentSession session{doc, app, ui, errors, dir, out, err};
+    int code = 0;
+    {
+        const WorkingDirectory inDir(dir);
+        code = run(session);
+    }
+    if (code != 0) return code;
+    if (!output.empty() && session.save) {
+        const CDocumentFile::Result saved = CDocumentFile::Save(output, doc, app);
+        if (!saved.ok) {
+            err << "tarvex-engine: " << saved.message << "\n";
+            return 1;
+        }
+    }
+    return out ? 0 : 1;
+}
