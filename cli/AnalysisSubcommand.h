@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// The --help lines of the options every analysis subcommand shares.
+#define TARVEX_SHARED_OPTIONS_HELP                                                                 \
+    "Options:\n"                                                                                   \
+    "  --dir DIR            working directory of the exchange files (default .)\n"                 \
+    "  --document DOC.tvx   run the editor's command on a document\n"                              \
+    "  --output OUT.tvx     with --document: save the document there afterwards\n"                 \
+    "  --help, -h           this text\n"
+
 // One analysis subcommand of `tarvex-engine`: what it supplies; Run does the rest.
 //   - the arguments every subcommand shares (AnalysisArguments: --dir, --document,
 //     --output, --help) and the refusals of bad usage (exit code 2);

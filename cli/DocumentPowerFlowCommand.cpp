@@ -50,29 +50,28 @@ DocumentPowerFlowCommand::DocumentPowerFlowCommand(const PowerFlowOptions& optio
 int DocumentPowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     const std::optional<fs::path> dir = ExistingFolder(m_options.dir, err);
     if (!dir) return 1;
+    bool ran = false;
     DocumentRun powerFlow;
     powerFlow.mode = CSkemtorApp::Mode::PowerFlow;
-    powerFlow.run = [this](DocumentSession& s) {
-        CSkemtorApp& app = s.app;
-        app.m_pfMaxIterations = m_options.maxIterations;
-        app.m_pfMaxPMismatch = m_options.toleranceP;
-        app.m_pfMaxQMismatch = m_options.toleranceQ;
-        app.m_qLimitsIgnored = m_options.ignoreQLimits ? 1 : 0;
-        bool ran = false;
-        CPowerFlowCommands(s.doc, app, s.ui, s.errors, [&ran] {
+    powerFlow.command = [this, &ran](DocumentSession& s) {
+        s.app.m_pfMaxIterations = m_options.maxIterations;
+        s.app.m_pfMaxPMismatch = m_options.toleranceP;
+        s.app.m_pfMaxQMismatch = m_options.toleranceQ;
+        s.app.m_qLimitsIgnored = m_options.ignoreQLimits ? 1 : 0;
+        CPowerFlowCommands(s.doc, s.app, s.ui, s.errors, [&ran] {
             tarvex::engine::PFLINFLO();
             ran = true;
         }).RunPowerFlow();
-        if (app.m_resultState != CSkemtorApp::kPowerFlowResults) {
-            // A run that used up its iterations has been told as the editor tells it, and
-            // like the editor leaves no results; it keeps its own exit code.
-            const auto& engine = tarvex::engine::powerFlowModule();
-            return ran && !engine.status.failed() && !engine.CONVERGED
-                       ? PowerFlowCommand::kExitNotConverged
-                       : 1;
-        }
-        printResults(s.out, s.doc, app);
-        return 0;
+    };
+    powerFlow.resultState = CSkemtorApp::kPowerFlowResults;
+    powerFlow.print = [](DocumentSession& s) { printResults(s.out, s.doc, s.app); };
+    // A run that used up its iterations has been told as the editor tells it, and like
+    // the editor leaves no results; it keeps its own exit code.
+    powerFlow.failureCode = [&ran] {
+        const auto& engine = tarvex::engine::powerFlowModule();
+        return ran && !engine.status.failed() && !engine.CONVERGED
+                   ? PowerFlowCommand::kExitNotConverged
+                   : 1;
     };
     return powerFlow.Run(m_options.documentFile, "", *dir, m_catalogueDirs, out, err);
 }

@@ -37,12 +37,14 @@ int DocumentRun::Run(const std::string& document, const std::string& output, con
     ConsoleUserInterface ui(out, err);
     const CErrorReporter errors(catalogueDirs);
     DocumentSession session{doc, app, ui, errors, dir, out, err};
-    int code = 0;
     {
         const WorkingDirectory inDir(dir);
-        code = run(session);
+        command(session);
+        if (session.exitCode != 0) return session.exitCode;
+        if (resultState != 0 && app.m_resultState != resultState)
+            return failureCode ? failureCode() : 1;
+        if (print) print(session);
     }
-    if (code != 0) return code;
     if (!output.empty() && session.save) {
         const CDocumentFile::Result saved = CDocumentFile::Save(output, doc, app);
         if (!saved.ok) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSkemtorDoc;
@@ -23,17 +24,30 @@ struct DocumentSession {
     std::ostream& out;
     std::ostream& err;
     bool save = true; // cleared by a run that leaves nothing worth saving
+    int exitCode = 0; // set by a command that fails in its own way
 };
 
 // The editor's command of one analysis on a document (`--document`):
 //   load the document (a failure prints "tarvex-engine: ..." and gives 1); with
-//   `readSettings`, read DIR/tvx.ini when it is there; switch to `mode`; run `run` with DIR
-//   as the working directory (it runs the command, prints the results and returns the
-//   exit code); then, on success, save the document to `output` when one is given.
+//   `readSettings`, read DIR/tvx.ini when it is there; switch to `mode`; with DIR as the
+//   working directory run `command` (an exit code it sets ends the run), check that
+//   it left `resultState` (when not 0; another state gives `failureCode`, 1 by default)
+//   and `print` the results; then, on success, save the document to `output` when one is
+//   given.
 struct DocumentRun {
+    DocumentRun() = default;
+    DocumentRun(CSkemtorApp::Mode mode_, bool readSettings_,
+                std::function<void(DocumentSession&)> command_, int resultState_ = 0,
+                std::function<void(DocumentSession&)> print_ = {})
+        : mode(mode_), readSettings(readSettings_), command(std::move(command_)),
+          resultState(resultState_), print(std::move(print_)) {}
+
     CSkemtorApp::Mode mode = CSkemtorApp::Mode::NetworkEdit;
     bool readSettings = false;
-    std::function<int(DocumentSession&)> run;
+    std::function<void(DocumentSession&)> command;
+    int resultState = 0;
+    std::function<void(DocumentSession&)> print;
+    std::function<int()> failureCode;
 
     int Run(const std::string& document, const std::string& output,
             const std::filesystem::path& dir,

@@ -36,13 +36,7 @@ const char* const kHelp =
     "(bus-count check, input files, estimator, result import) and prints the bus estimates\n"
     "and each meter's measured and estimated values, \"bad\" for the meters drawn red;\n"
     "--output saves the document afterwards.\n"
-    "\n"
-    "Options:\n"
-    "  --dir DIR            working directory of the exchange files (default .)\n"
-    "  --document DOC.tvx   run the editor's command on a document\n"
-    "  --output OUT.tvx     with --document: save the document there afterwards\n"
-    "  --help, -h           this text\n"
-    "\n"
+    "\n" TARVEX_SHARED_OPTIONS_HELP "\n"
     "Exit status: 0 the estimate was computed, 1 the estimator reported a status (its\n"
     "catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad usage.\n";
 
@@ -80,9 +74,7 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return out ? 0 : 1;
 }
 
-int runDocument(DocumentSession& s) {
-    CLavCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::LAVEST).RunLavEstimation();
-    if (s.app.m_resultState != CSkemtorApp::kLavResults) return 1;
+void printDocument(DocumentSession& s) {
     PrintStateEstimates(s.out, s.doc);
     s.out << "Meters (measured, estimated)\n";
     ForEachMeterResult(s.doc, [&](const MeterResult& m) {
@@ -94,13 +86,17 @@ int runDocument(DocumentSession& s) {
                                                                                        : "");
         s.out << line;
     });
-    return 0;
+}
+
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CLavCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::LAVEST).RunLavEstimation();
 }
 
 } // namespace
 
-int RunLav(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return AnalysisSubcommand{
-        "lav", kHelp, {}, runFiles, {CSkemtorApp::Mode::StateEstimation, false, runDocument}}
-        .Run(args, out, err);
+AnalysisSubcommand LavSubcommand() {
+    const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
+                               CSkemtorApp::kLavResults, printDocument};
+    return {"lav", kHelp, {}, runFiles, document};
 }

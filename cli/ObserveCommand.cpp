@@ -32,13 +32,7 @@ const char* const kHelp =
     "With --document, runs the editor's Run observability analysis command on the\n"
     "document in DIR (bus-count check, input files, analysis, result import) and prints\n"
     "the branches the diagram draws red; --output saves the document afterwards.\n"
-    "\n"
-    "Options:\n"
-    "  --dir DIR            working directory of the exchange files (default .)\n"
-    "  --document DOC.tvx   run the editor's command on a document\n"
-    "  --output OUT.tvx     with --document: save the document there afterwards\n"
-    "  --help, -h           this text\n"
-    "\n"
+    "\n" TARVEX_SHARED_OPTIONS_HELP "\n"
     "Exit status: 0 the analysis ran (observable or not), 1 the analysis reported a status\n"
     "(its catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad\n"
     "usage.\n";
@@ -64,20 +58,22 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return out ? 0 : 1;
 }
 
-int runDocument(DocumentSession& s) {
-    CObservabilityCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OBSERV).RunObservability();
-    if (s.app.m_resultState != CSkemtorApp::kObservabilityResults) return 1;
+void printDocument(DocumentSession& s) {
     std::vector<std::pair<int, int>> branches;
     for (const auto& line : s.doc.LineArray())
         if (line->m_observable == 0) branches.emplace_back(line->m_bus1, line->m_bus2);
     printUnobservable(s.out, branches);
-    return 0;
+}
+
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CObservabilityCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OBSERV).RunObservability();
 }
 
 } // namespace
 
-int RunObserve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return AnalysisSubcommand{
-        "observe", kHelp, {}, runFiles, {CSkemtorApp::Mode::StateEstimation, false, runDocument}}
-        .Run(args, out, err);
+AnalysisSubcommand ObserveSubcommand() {
+    const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
+                               CSkemtorApp::kObservabilityResults, printDocument};
+    return {"observe", kHelp, {}, runFiles, document};
 }

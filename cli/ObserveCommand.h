@@ -1,12 +1,10 @@
 #pragma once
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "cli/AnalysisSubcommand.h"
 
 // `tarvex-engine observe [--dir DIR]`: OBSERV on pfinput.dat and measure.dat in DIR;
 // prints the unobservable branches, or that the network is fully observable.
 // `tarvex-engine observe --document DOC.tvx [--dir DIR] [--output OUT.tvx]`: the editor's
 // Run observability analysis command on the document, run in DIR; prints the branches
 // marked unobservable on the diagram.
-int RunObserve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+AnalysisSubcommand ObserveSubcommand();

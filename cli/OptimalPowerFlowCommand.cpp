@@ -63,25 +63,31 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int runDocument(DocumentSession& s) {
-    COptimalPowerFlowCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OPFMAIN)
-        .RunOptimalPowerFlow();
-    if (s.app.m_resultState != CSkemtorApp::kOptimalPowerFlowResults) return 1;
-    if (!printDispatch(s.out, s.dir)) return 1;
+// The dispatch of the report, then each generator's operating cost.
+void printDocument(DocumentSession& s) {
+    printDispatch(s.out, s.dir);
     char line[120];
     for (const auto& g : s.doc.GeneratorArray()) {
         std::snprintf(line, sizeof line, "generator at bus %4d  cost %10.2f $/hr\n", g->m_bus,
                       g->m_realPowerCost);
         s.out << line;
     }
-    return 0;
+}
+
+void runCommand(DocumentSession& s) {
+    COptimalPowerFlowCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OPFMAIN)
+        .RunOptimalPowerFlow();
+    // A solved run whose report holds no dispatch table is a failure too.
+    const bool solved = s.app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
+    const auto dispatch =
+        COptimalPowerFlowCommands::ReadDispatch((s.dir / files::kOptimalPowerFlowReport).string());
+    if (solved && !dispatch.complete) s.exitCode = 1;
 }
 
 } // namespace
 
-int RunOptimalPowerFlowSubcommand(const std::vector<std::string>& args, std::ostream& out,
-                                  std::ostream& err) {
-    return AnalysisSubcommand{
-        kName, kHelp, {}, runFiles, {CSkemtorApp::Mode::OptimalPowerFlow, true, runDocument}}
-        .Run(args, out, err);
+AnalysisSubcommand OptimalPowerFlowSubcommand() {
+    const DocumentRun document{CSkemtorApp::Mode::OptimalPowerFlow, true, runCommand,
+                               CSkemtorApp::kOptimalPowerFlowResults, printDocument};
+    return {kName, kHelp, {}, runFiles, document};
 }

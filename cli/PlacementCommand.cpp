@@ -86,17 +86,16 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int runDocument(DocumentSession& s) {
+// The editor's command.
+void runCommand(DocumentSession& s) {
     CPlacementCommands(s.doc, s.app, s.ui, s.errors).RunMeterPlacement();
-    if (s.app.m_resultState != CSkemtorApp::kObservabilityResults) return 1;
-    printProposals(s.dir, s.out);
-    return 0;
 }
 
 } // namespace
 
-int RunPlacement(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return AnalysisSubcommand{
-        "placement", kHelp, {}, runFiles, {CSkemtorApp::Mode::StateEstimation, false, runDocument}}
-        .Run(args, out, err);
+AnalysisSubcommand PlacementSubcommand() {
+    const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
+                               CSkemtorApp::kObservabilityResults,
+                               [](DocumentSession& s) { printProposals(s.dir, s.out); }};
+    return {"placement", kHelp, {}, runFiles, document};
 }

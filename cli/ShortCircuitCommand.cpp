@@ -54,10 +54,7 @@ int runOnFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return out ? 0 : 1;
 }
 
-int runOnDocument(DocumentSession& s) {
-    CShortCircuitCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::shortcircuit::SHORTCKT)
-        .RunShortCircuit();
-    if (s.app.m_resultState != CSkemtorApp::kShortCircuitResults) return 1;
+void printDocument(DocumentSession& s) {
     for (const auto& bus : s.doc.BusArray())
         printBus(s.out, bus->m_number, bus->m_scVoltage, bus->m_scAngle, bus->m_scCurrent,
                  bus->m_scCurrentAngle);
@@ -66,7 +63,12 @@ int runOnDocument(DocumentSession& s) {
             printBranch(s.out, line->m_scValid1 ? line->m_bus1 : line->m_bus2,
                         line->m_scValid1 ? line->m_bus2 : line->m_bus1, line->m_scCurrent,
                         line->m_scCurrentAngle);
-    return 0;
+}
+
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CShortCircuitCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::shortcircuit::SHORTCKT)
+        .RunShortCircuit();
 }
 
 } // namespace
@@ -96,12 +98,8 @@ const char* ShortCircuitHelp() {
            "catalogue text and the ERROR.LOG lines) or could not run, 2 bad usage.\n";
 }
 
-int RunShortCircuitCommand(const std::vector<std::string>& args, std::ostream& out,
-                           std::ostream& err) {
-    return AnalysisSubcommand{kName,
-                              ShortCircuitHelp(),
-                              {},
-                              runOnFiles,
-                              {CSkemtorApp::Mode::ShortCircuit, false, runOnDocument}}
-        .Run(args, out, err);
+AnalysisSubcommand ShortCircuitSubcommand() {
+    const DocumentRun document{CSkemtorApp::Mode::ShortCircuit, false, runCommand,
+                               CSkemtorApp::kShortCircuitResults, printDocument};
+    return {kName, ShortCircuitHelp(), {}, runOnFiles, document};
 }

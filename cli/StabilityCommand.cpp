@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -233,24 +234,23 @@ int runFiles(const fs::path& dir, std::ostream& out) {
 
 } // namespace
 
-int RunStabilityCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                        std::ostream& err) {
-    RunOptions options;
-    auto parse = [&options](const std::vector<std::string>& rest,
-                            bool withDocument) -> std::optional<std::string> {
-        if (auto why = parseRunOptions(rest, options)) return why;
-        if (!withDocument && (options.search || options.faultKind || options.bus || options.to ||
-                              options.start || options.clear || options.time || options.step ||
-                              options.tolerance || !options.plot.empty()))
+AnalysisSubcommand StabilitySubcommand() {
+    // Filled by the option parser before the document run reads them.
+    auto options = std::make_shared<RunOptions>();
+    auto parse = [options](const std::vector<std::string>& rest,
+                           bool withDocument) -> std::optional<std::string> {
+        const RunOptions& o = *options;
+        if (auto why = parseRunOptions(rest, *options)) return why;
+        if (!withDocument && (o.search || o.faultKind || o.bus || o.to || o.start || o.clear ||
+                              o.time || o.step || o.tolerance || !o.plot.empty()))
             return "the run options need --document";
         return std::nullopt;
     };
-    return AnalysisSubcommand{
+    return {
         kName,
         kHelp,
         parse,
-        [](const fs::path& dir, std::ostream& o, std::ostream&) { return runFiles(dir, o); },
+        [](const fs::path& dir, std::ostream& out, std::ostream&) { return runFiles(dir, out); },
         {CSkemtorApp::Mode::TransientStability, true,
-         [&options](DocumentSession& s) { return runDocument(options, s); }}}
-        .Run(arguments, out, err);
+         [options](DocumentSession& s) { s.exitCode = runDocument(*options, s); }}};
 }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "cli/AnalysisSubcommand.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 // One analysis of `tarvex-engine <name> ...`. `run` receives the arguments after the
-// name, handles its own `--help`, and returns the process exit code: 0 success, 1 an
+// name, handles `--help`, and returns the process exit code: 0 success, 1 an
 // engine status or a failure to run, 2 bad usage.
 struct Subcommand {
     const char* name;
     const char* summary; // one line for `tarvex-engine --help`
-    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    AnalysisSubcommand (*describe)();
+
+    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const {
+        return describe().Run(args, out, err);
+    }
 };
 
 // The analysis subcommands beyond `powerflow` and `case`, in the order the program help

@@ -9,18 +9,19 @@
 
 const std::vector<Subcommand>& AnalysisSubcommands() {
     static const std::vector<Subcommand> table = {
-        // {"name", "summary", &RunXxx},
-        {"wls", "weighted least squares state estimation with bad data analysis", &RunWls},
+        // {"name", "summary", &XxxSubcommand},
+        {"wls", "weighted least squares state estimation with bad data analysis", &WlsSubcommand},
         {"observe", "observability analysis: the branches the meters do not determine",
-         &RunObserve},
-        {"lav", "least absolute value state estimation", &RunLav},
-        {"placement", "meter placement: observable after the loss of any one meter", &RunPlacement},
+         &ObserveSubcommand},
+        {"lav", "least absolute value state estimation", &LavSubcommand},
+        {"placement", "meter placement: observable after the loss of any one meter",
+         &PlacementSubcommand},
         {"shortcircuit", "fault currents and voltages of short.dat (or a document's faults)",
-         &RunShortCircuitCommand},
+         &ShortCircuitSubcommand},
         {"stability", "transient stability: swing curves, in step or not, critical clearing time",
-         &RunStabilityCommand},
+         &StabilitySubcommand},
         {"opf", "optimal power flow: least-cost dispatch with losses and limits",
-         &RunOptimalPowerFlowSubcommand},
+         &OptimalPowerFlowSubcommand},
     };
     return table;
 }

@@ -34,13 +34,7 @@ const char* const kHelp =
     "DIR (bus-count check, input files, estimator, result import) and prints the bus\n"
     "estimates and each meter's results as the diagram shows them; --output saves the\n"
     "document afterwards.\n"
-    "\n"
-    "Options:\n"
-    "  --dir DIR            working directory of the exchange files (default .)\n"
-    "  --document DOC.tvx   run the editor's command on a document\n"
-    "  --output OUT.tvx     with --document: save the document there afterwards\n"
-    "  --help, -h           this text\n"
-    "\n"
+    "\n" TARVEX_SHARED_OPTIONS_HELP "\n"
     "Exit status: 0 the estimate was computed, 1 the estimator reported a status (its\n"
     "catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad usage.\n";
 
@@ -90,19 +84,21 @@ void printMeter(std::ostream& out, const MeterResult& m) {
     out << line;
 }
 
-int runDocument(DocumentSession& s) {
-    CWlsCommands(s.doc, s.app, s.ui, s.errors).RunWlsEstimation();
-    if (s.app.m_resultState != CSkemtorApp::kWlsResults) return 1;
+void printDocument(DocumentSession& s) {
     PrintStateEstimates(s.out, s.doc);
     s.out << "Meters (measured, estimated, normalized residual, class)\n";
     ForEachMeterResult(s.doc, [&](const MeterResult& m) { printMeter(s.out, m); });
-    return 0;
+}
+
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CWlsCommands(s.doc, s.app, s.ui, s.errors).RunWlsEstimation();
 }
 
 } // namespace
 
-int RunWls(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return AnalysisSubcommand{
-        "wls", kHelp, {}, runFiles, {CSkemtorApp::Mode::StateEstimation, false, runDocument}}
-        .Run(args, out, err);
+AnalysisSubcommand WlsSubcommand() {
+    const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
+                               CSkemtorApp::kWlsResults, printDocument};
+    return {"wls", kHelp, {}, runFiles, document};
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "cli/AnalysisSubcommand.h"
 
 // `tarvex-engine wls [--dir DIR]`: WLSEST on pfinput.dat, measure.dat and parameter.dat in
 // DIR; prints the estimated state and every measurement with its measured, estimated and
@@ -10,4 +8,4 @@
 // `tarvex-engine wls --document DOC.tvx [--dir DIR] [--output OUT.tvx]`: the editor's Run
 // WLS estimation command on the document, run in DIR; prints the estimates as imported
 // into the buses and meters.
-int RunWls(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+AnalysisSubcommand WlsSubcommand();

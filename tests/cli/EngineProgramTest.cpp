@@ -3,14 +3,13 @@
 #include "exchange/CaseFileWriter.h"
 #include "tests/cli/TestDocument.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using tarvex::test::readFileText;
@@ -18,24 +17,8 @@ using tarvex::test::ScopedWorkDir;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output; // standard output and error together
-};
-
-Outcome runProgram(const std::string& arguments) {
-    const std::string command = std::string("'") + TARVEX_ENGINE_EXE + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        outcome.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using Outcome = tarvex::test::ProgramOutcome;
+using tarvex::test::runProgram;
 
 // The shipped catalogue's text for `code`, read straight from the source tree.
 std::string shippedText(int code) {

@@ -5,6 +5,7 @@
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using tarvex::test::readFileText;
@@ -21,24 +21,8 @@ using tarvex::test::writeFileText;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome runProgram(const std::string& arguments) {
-    const std::string command = std::string("'") + TARVEX_ENGINE_EXE + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        outcome.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using Outcome = tarvex::test::ProgramOutcome;
+using tarvex::test::runProgram;
 
 struct Branch {
     int from, to;

@@ -27,7 +27,7 @@ struct Outcome {
 
 Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = RunOptimalPowerFlowSubcommand(args, out, err);
+    const int status = OptimalPowerFlowSubcommand().Run(args, out, err);
     return {status, out.str(), err.str()};
 }
 

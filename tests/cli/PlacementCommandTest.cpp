@@ -45,7 +45,7 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunPlacement(args, out, err);
+    const int code = PlacementSubcommand().Run(args, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -105,8 +105,8 @@ TEST_F(PlacementCommandTest, DocumentGetsTheProposedMetersAndIsSaved) {
     CSkemtorApp app;
     tarvex::test::buildThreeBusNetwork(doc, app);
     tarvex::test::saveDocument("three.tvx", doc, app);
-    const Outcome r = run({"--dir", m_dir.path().string(), "--document", "three.tvx", "--output",
-                           "placed.tvx"});
+    const Outcome r =
+        run({"--dir", m_dir.path().string(), "--document", "three.tvx", "--output", "placed.tvx"});
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("meters proposed, total cost"), std::string::npos) << r.out;
     CSkemtorDoc placed;

@@ -21,7 +21,7 @@ struct Outcome {
 
 Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = RunShortCircuitCommand(args, out, err);
+    const int status = ShortCircuitSubcommand().Run(args, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -62,8 +62,9 @@ TEST(ShortCircuitCommand, UsageAndHelp) {
 
 TEST(ShortCircuitCommand, RunsTheEditorsCommandOnADocument) {
     ScopedWorkDir dir;
-    const Outcome r = run({"--document", std::string(TARVEX_SOURCE_DIR) + "/examples/short-circuit.tvx",
-                       "--output", "solved.tvx"});
+    const Outcome r =
+        run({"--document", std::string(TARVEX_SOURCE_DIR) + "/examples/short-circuit.tvx",
+             "--output", "solved.tvx"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("bus    3  V  0.000000 pu"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("branch    3 ->    4  I "), std::string::npos) << r.out;

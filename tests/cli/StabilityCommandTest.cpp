@@ -26,7 +26,7 @@ struct Outcome {
 
 Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int code = RunStabilityCommand(args, out, err);
+    const int code = StabilitySubcommand().Run(args, out, err);
     return {code, out.str(), err.str()};
 }
 

@@ -2,14 +2,13 @@
 // status of the estimator with its catalogue text and ERROR.LOG line, usage errors, help,
 // and a document run.
 #include "tests/support/FileText.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using tarvex::test::readFileText;
@@ -18,24 +17,8 @@ using tarvex::test::writeFileText;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome runProgram(const std::string& arguments) {
-    const std::string command = std::string("'") + TARVEX_ENGINE_EXE + "' " + arguments + " 2>&1";
-    Outcome outcome;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        outcome.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using Outcome = tarvex::test::ProgramOutcome;
+using tarvex::test::runProgram;
 
 // Slack bus 1, load buses 2 and 3, lines 1-2 and 2-3 (IEEE common data format columns).
 const char* const kCase =
