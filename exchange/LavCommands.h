@@ -1,18 +1,15 @@
 #pragma once
 
-#include <functional>
+#include "exchange/AnalysisCommand.h"
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
+#include <functional>
 
 // Run LAV estimation: writes the case, the measurements and the estimator settings,
 // runs the least absolute value estimator, clears the results of the mode, brings the
 // measured and estimated values (Zhat.dat) into the meters and the state (Vhat.dat)
 // into the buses, and marks every meter listed in rn.dat as bad data (class 3, drawn
 // red).
-class CLavCommands {
+class CLavCommands : CAnalysisCommand {
 public:
     static constexpr int kMaxEstimationBuses = 50; // 50 or more buses: error 101
     static constexpr int kBadDataClass = 3;
@@ -24,9 +21,5 @@ public:
     void RunLavEstimation();
 
 private:
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runEstimator;
 };

@@ -13,8 +13,7 @@ namespace files = tarvex::files;
 CObservabilityCommands::CObservabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app,
                                                CUserInterface& ui, const CErrorReporter& errors,
                                                std::function<void()> runObservability)
-    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
-      m_runObservability(std::move(runObservability)) {}
+    : CAnalysisCommand(doc, app, ui, errors), m_runObservability(std::move(runObservability)) {}
 
 void CObservabilityCommands::RunObservability() {
     CAnalysisDescription d;
@@ -32,5 +31,5 @@ void CObservabilityCommands::RunObservability() {
                 if (line->m_bus1 == from && line->m_bus2 == to) line->SetObservable(0);
     };
     d.resultState = CSkemtorApp::kObservabilityResults;
-    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d);
+    Run(d);
 }

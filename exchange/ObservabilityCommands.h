@@ -1,16 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "exchange/AnalysisCommand.h"
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
+#include <functional>
 
 // Run observability analysis: writes the case and measurement files, runs the engine,
 // clears the state estimation results and marks every branch listed in observe.out as
 // unobservable (drawn red).
-class CObservabilityCommands {
+class CObservabilityCommands : CAnalysisCommand {
 public:
     static constexpr int kMaxObservabilityBuses = 30;
 
@@ -21,9 +18,5 @@ public:
     void RunObservability();
 
 private:
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runObservability;
 };

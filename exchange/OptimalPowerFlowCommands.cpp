@@ -25,7 +25,7 @@ COptimalPowerFlowCommands::COptimalPowerFlowCommands(CSkemtorDoc& doc, CSkemtorA
                                                      CUserInterface& ui,
                                                      const CErrorReporter& errors,
                                                      std::function<void()> runOptimalPowerFlow)
-    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
+    : CAnalysisCommand(doc, app, ui, errors),
       m_runOptimalPowerFlow(std::move(runOptimalPowerFlow)) {}
 
 void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
@@ -49,7 +49,7 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
         });
     };
     d.resultState = CSkemtorApp::kOptimalPowerFlowResults;
-    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d);
+    Run(d);
 }
 
 COptimalPowerFlowCommands::Dispatch

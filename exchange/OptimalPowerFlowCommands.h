@@ -1,18 +1,15 @@
 #pragma once
 
+#include "exchange/AnalysisCommand.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
-
 // The optimal power flow commands: run the optimal power flow and bring its dispatch into
 // the buses, branches and generators (each generator takes the operating cost of its
 // bus's real generation), and show the dispatch table of the last run.
-class COptimalPowerFlowCommands {
+class COptimalPowerFlowCommands : CAnalysisCommand {
 public:
     struct DispatchRow {
         int bus = 0;
@@ -41,9 +38,5 @@ public:
     static std::string FormatDispatchMessage(const Dispatch& dispatch);
 
 private:
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runOptimalPowerFlow;
 };

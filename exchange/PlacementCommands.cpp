@@ -87,7 +87,7 @@ CPointL nearEnd(CPointL p, CPointL towards) {
 CPlacementCommands::CPlacementCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                                        const CErrorReporter& errors,
                                        std::function<void()> runPlacement)
-    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
+    : CAnalysisCommand(doc, app, ui, errors),
       m_runPlacement(runPlacement ? std::move(runPlacement) : [] { tarvex::engine::MPLMAIN(); }) {}
 
 int CPlacementCommands::WriteMeterCostFiles() const {
@@ -252,5 +252,5 @@ void CPlacementCommands::RunMeterPlacement() {
         AddProposedMeters(proposals);
     };
     d.resultState = CSkemtorApp::kObservabilityResults;
-    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d);
+    Run(d);
 }

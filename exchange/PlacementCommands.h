@@ -1,12 +1,10 @@
 #pragma once
 
+#include "exchange/AnalysisCommand.h"
+
 #include <functional>
 #include <string>
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
 class CResultFile;
 
 // The meter placement commands of the state estimation mode.
@@ -22,7 +20,7 @@ class CResultFile;
 // has none). It runs the placement, clears the results, and on success adds the proposed
 // injection and flow meters to the document at their places beside the bus or near the
 // branch end; a placement status is shown from the catalogue and adds nothing.
-class CPlacementCommands {
+class CPlacementCommands : CAnalysisCommand {
 public:
     static constexpr int kNoBuses = 200;
     static constexpr int kExistingCost = 0;
@@ -50,9 +48,5 @@ private:
     // the two buses.
     void AddFlowMeter(int from, int to, bool current);
 
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runPlacement;
 };

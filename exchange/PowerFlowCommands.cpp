@@ -36,7 +36,7 @@ std::string inWorkingDirectory(const std::string& chosen) {
 CPowerFlowCommands::CPowerFlowCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                                        const CErrorReporter& errors,
                                        std::function<void()> runPowerFlow)
-    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors), m_runPowerFlow(std::move(runPowerFlow)) {}
+    : CAnalysisCommand(doc, app, ui, errors), m_runPowerFlow(std::move(runPowerFlow)) {}
 
 std::string CPowerFlowCommands::NotConvergedMessage(const CConvergenceSummary& summary) {
     const int n = summary.Iterations();
@@ -103,7 +103,7 @@ CAnalysisDescription CPowerFlowCommands::Description() {
 }
 
 void CPowerFlowCommands::RunPowerFlow() {
-    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(Description());
+    Run(Description());
 }
 
 void CPowerFlowCommands::DisplaySystemLosses() {

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "exchange/AnalysisCommand.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
 struct CAnalysisDescription;
 
 // The power flow family of document commands: run the power flow and bring its results
@@ -18,7 +16,7 @@ struct CAnalysisDescription;
 // Run power flow is one analysis run (CAnalysisRun) of the description below: at most
 // 29 buses and a slack bus, pfinput.dat and pfparam.dat in, busotp.dat (status first)
 // and branchotp.dat out, and a run that used up its iterations is no solution.
-class CPowerFlowCommands {
+class CPowerFlowCommands : CAnalysisCommand {
 public:
     static constexpr int kMaxPowerFlowBuses = 30; // the engine's tables hold fewer
     static constexpr int kNoSlackBus = 100;
@@ -51,9 +49,5 @@ private:
     void ReportNotConverged(const class CConvergenceSummary& summary);
     void UpdateMeasurements(class CResultFile& branches, class CResultFile& buses);
 
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runPowerFlow;
 };

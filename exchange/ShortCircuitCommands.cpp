@@ -12,8 +12,7 @@ namespace files = tarvex::files;
 CShortCircuitCommands::CShortCircuitCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                                              const CErrorReporter& errors,
                                              std::function<void()> runShortCircuit)
-    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
-      m_runShortCircuit(std::move(runShortCircuit)) {}
+    : CAnalysisCommand(doc, app, ui, errors), m_runShortCircuit(std::move(runShortCircuit)) {}
 
 void CShortCircuitCommands::RunShortCircuit() {
     CAnalysisDescription d;
@@ -31,7 +30,7 @@ void CShortCircuitCommands::RunShortCircuit() {
         ReadBranchResults(lines);
     };
     d.resultState = CSkemtorApp::kShortCircuitResults;
-    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d);
+    Run(d);
 }
 
 void CShortCircuitCommands::ReadBusResults(CResultFile& file) {

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "exchange/AnalysisCommand.h"
+
 #include <functional>
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
 class CResultFile;
 
 // Run short circuit analysis: writes short.dat, runs the short-circuit solver, resets the
@@ -13,7 +11,7 @@ class CResultFile;
 // shline.out into the buses and branches, sets the short-circuit result state and
 // redraws. There is no bus-count limit and no slack-bus check. A result file that is
 // missing or holds no readable status ends the command before anything is cleared.
-class CShortCircuitCommands {
+class CShortCircuitCommands : CAnalysisCommand {
 public:
     // `runShortCircuit` runs the solver in the working directory (SHORTCKT in the program).
     CShortCircuitCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
@@ -25,9 +23,5 @@ private:
     void ReadBusResults(CResultFile& file);
     void ReadBranchResults(CResultFile& file);
 
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runShortCircuit;
 };

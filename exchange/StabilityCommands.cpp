@@ -17,7 +17,7 @@ CStabilityCommands::CStabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUser
                                        const CErrorReporter& errors,
                                        std::function<void()> runPowerFlow,
                                        std::function<void()> runStability)
-    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors), m_runPowerFlow(std::move(runPowerFlow)),
+    : CAnalysisCommand(doc, app, ui, errors), m_runPowerFlow(std::move(runPowerFlow)),
       m_runStability(std::move(runStability)) {}
 
 void CStabilityCommands::RunTransientStability() {
@@ -46,7 +46,7 @@ void CStabilityCommands::RunTransientStability() {
     d.statusFile = files::kTransientStatus;
     d.statusRule = CAnalysisDescription::StatusRule::AlwaysRead;
     d.resultState = CSkemtorApp::kTransientResults;
-    if (CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d) != CAnalysisRun::Outcome::Imported)
+    if (Run(d) != CAnalysisRun::Outcome::Imported)
         // The power flow results are gone from the diagram even so.
         m_ui.RedrawAllViews();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "exchange/AnalysisCommand.h"
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
+#include <functional>
 
 // The transient stability commands: run the simulation, and choose the buses it
 // records for the plot pane.
@@ -16,7 +13,7 @@ class CErrorReporter;
 // dynamic data and the settings, and runs the transient program. Its status (first
 // record of tsstatus.dat) decides: 0 shows the swing curves of dyplot.dat in the plot
 // pane (result state 6), any other code its catalogue message and no curves.
-class CStabilityCommands {
+class CStabilityCommands : CAnalysisCommand {
 public:
     static constexpr int kMaxPlotBranches = 30;
 
@@ -31,10 +28,6 @@ public:
     void PlotOptions();
 
 private:
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runPowerFlow;
     std::function<void()> m_runStability;
 };

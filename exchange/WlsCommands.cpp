@@ -1,11 +1,8 @@
 #include "exchange/WlsCommands.h"
 
-#include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Wls.h"
-#include "exchange/AnalysisInputs.h"
-#include "exchange/AnalysisRun.h"
 #include "exchange/AnalysisSteps.h"
-#include "exchange/EstimatorResults.h"
+#include "exchange/EstimatorAnalysis.h"
 #include "exchange/MeasurementFileWriter.h"
 #include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
@@ -15,32 +12,19 @@
 
 #include <filesystem>
 
-namespace files = tarvex::files;
-
 CWlsCommands::CWlsCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                            const CErrorReporter& errors, std::function<void()> runEstimator)
-    : m_doc(doc), m_app(app), m_ui(ui), m_errors(errors),
+    : CAnalysisCommand(doc, app, ui, errors),
       m_runEstimator(runEstimator ? std::move(runEstimator) : [] { tarvex::engine::WLSEST(); }) {}
 
 void CWlsCommands::RunWlsEstimation() {
-    CAnalysisDescription d;
+    CAnalysisDescription d = CEstimatorAnalysis::Describe(
+        m_doc, m_app, m_runEstimator,
+        [this](CResultFile& rn) { CWlsResults::ImportNormalizedResiduals(m_doc, m_app, rn); },
+        CSkemtorApp::kWlsResults);
     d.maxBuses = kMaxEstimationBuses;
     d.tooManyBusesCode = kTooManyBuses;
-    d.inputs = CAnalysisInputs::Estimation(m_doc, m_app);
-    d.engine = m_runEstimator;
-    d.staleOutputs = {files::kMeasurementEstimates, files::kVoltageEstimates,
-                      files::kNormalizedResiduals};
-    d.statusFile = files::kMeasurementEstimates;
-    d.import = [this](CResultFile& estimates) {
-        CEstimatorResults::ImportEstimates(m_doc, estimates);
-        CResultFile state(files::kVoltageEstimates);
-        CEstimatorResults::ImportState(m_doc, state);
-        CResultFile residuals(files::kNormalizedResiduals);
-        CWlsResults::ImportNormalizedResiduals(m_doc, m_app, residuals);
-        m_app.m_seDisplay = 1; // the voltage estimates
-    };
-    d.resultState = CSkemtorApp::kWlsResults;
-    CAnalysisRun(m_doc, m_app, m_ui, m_errors).Run(d);
+    Run(d);
 }
 
 void CWlsCommands::CreateMeasurementFile() {

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <functional>
+#include "exchange/AnalysisCommand.h"
 
-class CSkemtorDoc;
-class CSkemtorApp;
-class CUserInterface;
-class CErrorReporter;
+#include <functional>
 
 // The weighted least squares commands of the state estimation mode: write the case,
 // the measurements and the estimator settings, run the estimator, clear the results of
 // the mode and bring the estimates, measured values and normalized residuals into the
 // buses and meters; and Create measurement file, which writes the measurement file
 // under a name the user chooses.
-class CWlsCommands {
+class CWlsCommands : CAnalysisCommand {
 public:
     static constexpr int kMaxEstimationBuses = 50; // 50 or more buses: error 101
     static constexpr int kTooManyBuses = 101;
@@ -25,9 +22,5 @@ public:
     void CreateMeasurementFile();
 
 private:
-    CSkemtorDoc& m_doc;
-    CSkemtorApp& m_app;
-    CUserInterface& m_ui;
-    const CErrorReporter& m_errors;
     std::function<void()> m_runEstimator;
 };
