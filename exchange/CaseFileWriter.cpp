@@ -1,6 +1,7 @@
 #include "exchange/CaseFileWriter.h"
 
 #include "exchange/CaseFileColumn.h"
+#include "exchange/FileCloser.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -10,17 +11,6 @@
 #include <string>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Closes the file and tells whether everything written reached it.
-bool finish(File file) {
-    const bool ok = std::ferror(file.get()) == 0;
-    return std::fclose(file.release()) == 0 && ok;
-}
 
 double shuntSusceptance(const CSkemtorDoc& doc, int busNumber) {
     double susceptance = 0.0;
@@ -161,7 +151,7 @@ CCaseFileWriter::Result CCaseFileWriter::WriteCaseFile(CSkemtorDoc& doc, const C
                                                        const std::string& fileName) {
     using Outcome = Result::Outcome;
     if (auto misfit = CheckColumns(doc, app)) return {Outcome::Refused, *misfit};
-    File file(std::fopen(fileName.c_str(), "w"));
+    CFile file(std::fopen(fileName.c_str(), "w"));
     if (!file) return {Outcome::NotWritten, {}};
     std::FILE* f = file.get();
     std::fprintf(f, "%s%4.1f\n", titleName(app.m_caseName).c_str(), app.m_mvaBase);
@@ -176,14 +166,14 @@ CCaseFileWriter::Result CCaseFileWriter::WriteCaseFile(CSkemtorDoc& doc, const C
                "TIE LINES FOLLOWS\n-999\n"
                "END OF DATA\n\n",
                f);
-    return {finish(std::move(file)) ? Outcome::Written : Outcome::NotWritten, {}};
+    return {FinishFile(std::move(file)) ? Outcome::Written : Outcome::NotWritten, {}};
 }
 
 bool CCaseFileWriter::WritePowerFlowParameters(const CSkemtorApp& app,
                                                const std::string& fileName) {
-    File file(std::fopen(fileName.c_str(), "w"));
+    CFile file(std::fopen(fileName.c_str(), "w"));
     if (!file) return false;
     std::fprintf(file.get(), "   %d  %e %e  %d\n", app.m_pfMaxIterations, app.m_pfMaxPMismatch,
                  app.m_pfMaxQMismatch, app.m_qLimitsIgnored == 0 ? 1 : 0);
-    return finish(std::move(file));
+    return FinishFile(std::move(file));
 }

@@ -13,6 +13,8 @@ CEstimatorAnalysis::Describe(CSkemtorDoc& doc, CSkemtorApp& app, std::function<v
                              std::function<void(CResultFile& rn)> importResiduals,
                              int resultState) {
     CAnalysisDescription d;
+    d.maxBuses = kMaxBuses;
+    d.tooManyBusesCode = kTooManyBuses;
     d.inputs = CAnalysisInputs::Estimation(doc, app);
     d.engine = std::move(engine);
     d.staleOutputs = {files::kMeasurementEstimates, files::kVoltageEstimates,

@@ -2,7 +2,6 @@
 
 #include "exchange/EstimatorAnalysis.h"
 #include "exchange/EstimatorResults.h"
-#include "exchange/PowerFlowCommands.h"
 #include "exchange/ResultFile.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -18,9 +17,6 @@ void CLavCommands::RunLavEstimation() {
         while (rn.ReadPlace(place))
             CEstimatorResults::SetResidual(m_doc, place, 0, kBadDataClass, 1);
     };
-    CAnalysisDescription d = CEstimatorAnalysis::Describe(m_doc, m_app, m_runEstimator, markBadData,
-                                                          CSkemtorApp::kLavResults);
-    d.maxBuses = kMaxEstimationBuses;
-    d.tooManyBusesCode = CPowerFlowCommands::kTooManyBuses;
-    Run(d);
+    Run(CEstimatorAnalysis::Describe(m_doc, m_app, m_runEstimator, markBadData,
+                                     CSkemtorApp::kLavResults));
 }

@@ -11,7 +11,6 @@
 // red).
 class CLavCommands : CAnalysisCommand {
 public:
-    static constexpr int kMaxEstimationBuses = 50; // 50 or more buses: error 101
     static constexpr int kBadDataClass = 3;
 
     // `runEstimator` runs the engine in the working directory (LAVEST in the program).

@@ -1,5 +1,6 @@
 #include "exchange/MeasurementFileWriter.h"
 
+#include "exchange/FileCloser.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -7,16 +8,6 @@
 #include <memory>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool finish(File file) {
-    const bool ok = std::ferror(file.get()) == 0;
-    return std::fclose(file.release()) == 0 && ok;
-}
 
 // A flow meter measures a branch in service unless an open breaker has its bus pair.
 bool inService(const CSkemtorDoc& doc, int bus1, int bus2) {
@@ -49,7 +40,7 @@ void writeFlowSection(std::FILE* f, const CSkemtorDoc& doc, Enabled enabled, Wri
 
 bool CMeasurementFileWriter::WriteMeasurementFile(const CSkemtorDoc& doc,
                                                   const std::string& fileName) {
-    File file(std::fopen(fileName.c_str(), "wb"));
+    CFile file(std::fopen(fileName.c_str(), "wb"));
     if (!file) return false;
     std::FILE* f = file.get();
 
@@ -80,14 +71,14 @@ bool CMeasurementFileWriter::WriteMeasurementFile(const CSkemtorDoc& doc,
         writePairRecord(f, m->m_bus1, m->m_bus2, m->m_value, m->m_sd);
 
     std::fputs("\n\n", f);
-    return finish(std::move(file));
+    return FinishFile(std::move(file));
 }
 
 bool CMeasurementFileWriter::WriteEstimatorParameters(const CSkemtorApp& app,
                                                       const std::string& fileName) {
-    File file(std::fopen(fileName.c_str(), "wb"));
+    CFile file(std::fopen(fileName.c_str(), "wb"));
     if (!file) return false;
     std::fprintf(file.get(), "    %d%10d  %g \n", app.m_noise, app.m_maxIterations,
                  app.m_tolerance);
-    return finish(std::move(file));
+    return FinishFile(std::move(file));
 }

@@ -6,6 +6,7 @@
 #include "exchange/AnalysisRun.h"
 #include "exchange/AnalysisSteps.h"
 #include "exchange/ErrorReporter.h"
+#include "exchange/FileCloser.h"
 #include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
 #include "model/Bus.h"
@@ -29,11 +30,6 @@ constexpr int kInjectionOrientation = 180;
 constexpr int kInjectionOffset = 10; // above the bus's lower edge
 constexpr int kFlowOffset = 5;       // along the branch from its end point
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::string trimmed(const char* text) {
     std::string s(text);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r')) s.pop_back();
@@ -50,8 +46,8 @@ struct CostEntry {
 // as an integer leaves its meter at the default cost.
 std::vector<CostEntry> readCostFiles() {
     std::vector<CostEntry> entries;
-    File names(std::fopen(files::kMeterCostIndex, "rb"));
-    File costs(std::fopen(files::kMeterCostEdited, "rb"));
+    CFile names(std::fopen(files::kMeterCostIndex, "rb"));
+    CFile costs(std::fopen(files::kMeterCostEdited, "rb"));
     if (!names || !costs) return entries;
     char line[64];
     char text[64];
@@ -91,8 +87,8 @@ CPlacementCommands::CPlacementCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUser
       m_runPlacement(runPlacement ? std::move(runPlacement) : [] { tarvex::engine::MPLMAIN(); }) {}
 
 int CPlacementCommands::WriteMeterCostFiles() const {
-    File names(std::fopen(files::kMeterCostIndex, "wb"));
-    File costs(std::fopen(files::kMeterCostEdited, "wb"));
+    CFile names(std::fopen(files::kMeterCostIndex, "wb"));
+    CFile costs(std::fopen(files::kMeterCostEdited, "wb"));
     if (!names || !costs) return -1;
     int lines = 0;
     auto flowLine = [&](const CLine& branch, int cost) {
@@ -147,7 +143,7 @@ bool CPlacementCommands::WritePlacementCosts() const {
         return true;
     }
     std::vector<CostEntry> entries = readCostFiles();
-    File out(std::fopen(files::kMeterCost, "wb"));
+    CFile out(std::fopen(files::kMeterCost, "wb"));
     if (!out) return false;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string name = trimmed(rows[r].c_str());

@@ -29,6 +29,7 @@ bool CResultFile::ReadReals(double* values, int count) {
 }
 
 bool CResultFile::ReadInt(int& value) {
+    if (!m_open) return false;
     const std::optional<int> read = m_reader.ReadInt();
     if (read) value = *read;
     return read.has_value();
@@ -41,32 +42,18 @@ std::optional<int> CResultFile::ReadErrorCode(int resultFileSwitch) {
 }
 
 bool CResultFile::ReadBusRow(BusRow& row) {
-    double v[6];
-    if (!m_open || !ReadInt(row.bus) || !ReadReals(v, 6)) return false;
-    row.voltage = v[0];
-    row.angle = v[1];
-    row.genP = v[2];
-    row.genQ = v[3];
-    row.injectionP = v[4];
-    row.injectionQ = v[5];
-    return true;
+    return ReadInt(row.bus) && ReadReal(row.voltage) && ReadReal(row.angle) && ReadReal(row.genP) &&
+           ReadReal(row.genQ) && ReadReal(row.injectionP) && ReadReal(row.injectionQ);
 }
 
 bool CResultFile::ReadBranchRow(BranchRow& row) {
-    double v[3];
-    if (!m_open || !ReadInt(row.from) || !ReadInt(row.to) || !ReadReals(v, 3) ||
-        !ReadInt(row.overLimit))
-        return false;
-    row.p = v[0];
-    row.q = v[1];
-    row.current = v[2];
-    return true;
+    return ReadInt(row.from) && ReadInt(row.to) && ReadReal(row.p) && ReadReal(row.q) &&
+           ReadReal(row.current) && ReadInt(row.overLimit);
 }
 
 bool CResultFile::ReadPlace(MeasurementPlace& place) {
     place.to = 0;
-    return m_open && ReadInt(place.kind) && ReadInt(place.from) &&
-           (!place.IsBranch() || ReadInt(place.to));
+    return ReadInt(place.kind) && ReadInt(place.from) && (!place.IsBranch() || ReadInt(place.to));
 }
 
 bool CResultFile::ReadEstimateRow(EstimateRow& row) {
@@ -74,7 +61,7 @@ bool CResultFile::ReadEstimateRow(EstimateRow& row) {
 }
 
 bool CResultFile::ReadStateRow(StateRow& row) {
-    return m_open && ReadInt(row.bus) && ReadReal(row.voltage) && ReadReal(row.angle);
+    return ReadInt(row.bus) && ReadReal(row.voltage) && ReadReal(row.angle);
 }
 
 bool CResultFile::ReadResidualRow(ResidualRow& row) {
@@ -82,21 +69,12 @@ bool CResultFile::ReadResidualRow(ResidualRow& row) {
 }
 
 bool CResultFile::ReadFaultBusRow(FaultBusRow& row) {
-    double v[4];
-    if (!m_open || !ReadInt(row.bus) || !ReadReals(v, 4)) return false;
-    row.voltage = v[0];
-    row.voltageAngle = v[1];
-    row.current = v[2];
-    row.currentAngle = v[3];
-    return true;
+    return ReadInt(row.bus) && ReadReal(row.voltage) && ReadReal(row.voltageAngle) &&
+           ReadReal(row.current) && ReadReal(row.currentAngle);
 }
 
 bool CResultFile::ReadFaultBranchRow(FaultBranchRow& row) {
-    double v[2];
-    if (!m_open || !ReadInt(row.from) || !ReadInt(row.to) || !ReadReals(v, 2)) return false;
-    row.current = v[0];
-    row.angle = v[1];
-    return true;
+    return ReadInt(row.from) && ReadInt(row.to) && ReadReal(row.current) && ReadReal(row.angle);
 }
 
 bool CResultFile::ReadFour(double values[4]) {

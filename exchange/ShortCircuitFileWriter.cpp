@@ -1,16 +1,12 @@
 #include "exchange/ShortCircuitFileWriter.h"
 
+#include "exchange/FileCloser.h"
 #include "model/SkemtorDoc.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void writeRecord(std::FILE* f, int node1, int node2, double r, double x, bool zeroSequence) {
     std::fprintf(f, zeroSequence ? "%3d %3d %10.6f %10.6f 0 \n" : "%3d %3d %10.6f %10.6f \n", node1,
@@ -21,7 +17,7 @@ void writeRecord(std::FILE* f, int node1, int node2, double r, double x, bool ze
 
 bool CShortCircuitFileWriter::WriteShortCircuitFile(const CSkemtorDoc& doc,
                                                     const std::string& fileName) {
-    File file(std::fopen(fileName.c_str(), "wb"));
+    CFile file(std::fopen(fileName.c_str(), "wb"));
     if (!file) return false;
     std::FILE* f = file.get();
     for (const auto& fault : doc.ShortArray())

@@ -1,5 +1,6 @@
 #include "exchange/StabilityFileWriter.h"
 
+#include "exchange/FileCloser.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -8,16 +9,6 @@
 #include <memory>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool finish(File file) {
-    const bool ok = std::ferror(file.get()) == 0;
-    return std::fclose(file.release()) == 0 && ok;
-}
 
 void writeMachine(std::FILE* f, const CGenerator& g) {
     if (g.m_model == CGenerator::kClassical) {
@@ -53,7 +44,7 @@ void writeExciter(std::FILE* f, const CGenerator& g) {
 
 bool CStabilityFileWriter::WriteDynamicData(const CSkemtorDoc& doc, const CSkemtorApp& app,
                                             const std::string& fileName) {
-    File file(std::fopen(fileName.c_str(), "wb"));
+    CFile file(std::fopen(fileName.c_str(), "wb"));
     if (!file) return false;
     std::FILE* f = file.get();
     const auto& generators = doc.GeneratorArray();
@@ -72,12 +63,12 @@ bool CStabilityFileWriter::WriteDynamicData(const CSkemtorDoc& doc, const CSkemt
     std::fprintf(f, " SPEED GOVENOR DATA             0 ITEMS\n -999\n");
     std::fprintf(f, " LOAD DATA                      0 ITEMS\n -999\n");
     std::fprintf(f, "END OF DATA\n\n");
-    return finish(std::move(file));
+    return FinishFile(std::move(file));
 }
 
 bool CStabilityFileWriter::WriteStabilityParameters(const CSkemtorApp& app,
                                                     const std::string& fileName) {
-    File file(std::fopen(fileName.c_str(), "wb"));
+    CFile file(std::fopen(fileName.c_str(), "wb"));
     if (!file) return false;
     std::FILE* f = file.get();
     std::fprintf(f, "    %f \n", app.m_tsTolerance);
@@ -94,5 +85,5 @@ bool CStabilityFileWriter::WriteStabilityParameters(const CSkemtorApp& app,
     for (int k = 0; k < count; ++k)
         std::fprintf(f, "%s\n", app.m_plotVariables[static_cast<std::size_t>(k)].c_str());
     std::fprintf(f, " -999\n");
-    return finish(std::move(file));
+    return FinishFile(std::move(file));
 }

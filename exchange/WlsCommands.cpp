@@ -18,13 +18,10 @@ CWlsCommands::CWlsCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& u
       m_runEstimator(runEstimator ? std::move(runEstimator) : [] { tarvex::engine::WLSEST(); }) {}
 
 void CWlsCommands::RunWlsEstimation() {
-    CAnalysisDescription d = CEstimatorAnalysis::Describe(
+    Run(CEstimatorAnalysis::Describe(
         m_doc, m_app, m_runEstimator,
         [this](CResultFile& rn) { CWlsResults::ImportNormalizedResiduals(m_doc, m_app, rn); },
-        CSkemtorApp::kWlsResults);
-    d.maxBuses = kMaxEstimationBuses;
-    d.tooManyBusesCode = kTooManyBuses;
-    Run(d);
+        CSkemtorApp::kWlsResults));
 }
 
 void CWlsCommands::CreateMeasurementFile() {

@@ -11,9 +11,6 @@
 // under a name the user chooses.
 class CWlsCommands : CAnalysisCommand {
 public:
-    static constexpr int kMaxEstimationBuses = 50; // 50 or more buses: error 101
-    static constexpr int kTooManyBuses = 101;
-
     // `runEstimator` runs the engine in the working directory; WLSEST when left empty.
     CWlsCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                  const CErrorReporter& errors, std::function<void()> runEstimator = {});
