@@ -74,6 +74,11 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return out ? 0 : 1;
 }
 
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CLavCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::LAVEST).RunLavEstimation();
+}
+
 void printDocument(DocumentSession& s) {
     PrintStateEstimates(s.out, s.doc);
     s.out << "Meters (measured, estimated)\n";
@@ -86,11 +91,6 @@ void printDocument(DocumentSession& s) {
                                                                                        : "");
         s.out << line;
     });
-}
-
-// The editor's command.
-void runCommand(DocumentSession& s) {
-    CLavCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::LAVEST).RunLavEstimation();
 }
 
 } // namespace

@@ -58,16 +58,16 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return out ? 0 : 1;
 }
 
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CObservabilityCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OBSERV).RunObservability();
+}
+
 void printDocument(DocumentSession& s) {
     std::vector<std::pair<int, int>> branches;
     for (const auto& line : s.doc.LineArray())
         if (line->m_observable == 0) branches.emplace_back(line->m_bus1, line->m_bus2);
     printUnobservable(s.out, branches);
-}
-
-// The editor's command.
-void runCommand(DocumentSession& s) {
-    CObservabilityCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OBSERV).RunObservability();
 }
 
 } // namespace

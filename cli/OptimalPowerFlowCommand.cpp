@@ -63,6 +63,16 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+void runCommand(DocumentSession& s) {
+    COptimalPowerFlowCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OPFMAIN)
+        .RunOptimalPowerFlow();
+    // A solved run whose report holds no dispatch table is a failure too.
+    const bool solved = s.app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
+    const auto dispatch =
+        COptimalPowerFlowCommands::ReadDispatch((s.dir / files::kOptimalPowerFlowReport).string());
+    if (solved && !dispatch.complete) s.exitCode = 1;
+}
+
 // The dispatch of the report, then each generator's operating cost.
 void printDocument(DocumentSession& s) {
     printDispatch(s.out, s.dir);
@@ -72,16 +82,6 @@ void printDocument(DocumentSession& s) {
                       g->m_realPowerCost);
         s.out << line;
     }
-}
-
-void runCommand(DocumentSession& s) {
-    COptimalPowerFlowCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::OPFMAIN)
-        .RunOptimalPowerFlow();
-    // A solved run whose report holds no dispatch table is a failure too.
-    const bool solved = s.app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
-    const auto dispatch =
-        COptimalPowerFlowCommands::ReadDispatch((s.dir / files::kOptimalPowerFlowReport).string());
-    if (solved && !dispatch.complete) s.exitCode = 1;
 }
 
 } // namespace

@@ -54,6 +54,12 @@ int runOnFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     return out ? 0 : 1;
 }
 
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CShortCircuitCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::shortcircuit::SHORTCKT)
+        .RunShortCircuit();
+}
+
 void printDocument(DocumentSession& s) {
     for (const auto& bus : s.doc.BusArray())
         printBus(s.out, bus->m_number, bus->m_scVoltage, bus->m_scAngle, bus->m_scCurrent,
@@ -63,12 +69,6 @@ void printDocument(DocumentSession& s) {
             printBranch(s.out, line->m_scValid1 ? line->m_bus1 : line->m_bus2,
                         line->m_scValid1 ? line->m_bus2 : line->m_bus1, line->m_scCurrent,
                         line->m_scCurrentAngle);
-}
-
-// The editor's command.
-void runCommand(DocumentSession& s) {
-    CShortCircuitCommands(s.doc, s.app, s.ui, s.errors, tarvex::engine::shortcircuit::SHORTCKT)
-        .RunShortCircuit();
 }
 
 } // namespace

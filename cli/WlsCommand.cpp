@@ -84,15 +84,15 @@ void printMeter(std::ostream& out, const MeterResult& m) {
     out << line;
 }
 
+// The editor's command.
+void runCommand(DocumentSession& s) {
+    CWlsCommands(s.doc, s.app, s.ui, s.errors).RunWlsEstimation();
+}
+
 void printDocument(DocumentSession& s) {
     PrintStateEstimates(s.out, s.doc);
     s.out << "Meters (measured, estimated, normalized residual, class)\n";
     ForEachMeterResult(s.doc, [&](const MeterResult& m) { printMeter(s.out, m); });
-}
-
-// The editor's command.
-void runCommand(DocumentSession& s) {
-    CWlsCommands(s.doc, s.app, s.ui, s.errors).RunWlsEstimation();
 }
 
 } // namespace

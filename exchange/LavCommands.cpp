@@ -8,7 +8,7 @@
 
 CLavCommands::CLavCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                            const CErrorReporter& errors, std::function<void()> runEstimator)
-    : CAnalysisCommand(doc, app, ui, errors), m_runEstimator(std::move(runEstimator)) {}
+    : CAnalysisCommand(doc, app, ui, errors, std::move(runEstimator)) {}
 
 void CLavCommands::RunLavEstimation() {
     // rn.dat lists the places of the measurements the estimate left out.
@@ -17,6 +17,6 @@ void CLavCommands::RunLavEstimation() {
         while (rn.ReadPlace(place))
             CEstimatorResults::SetResidual(m_doc, place, 0, kBadDataClass, 1);
     };
-    Run(CEstimatorAnalysis::Describe(m_doc, m_app, m_runEstimator, markBadData,
+    Run(CEstimatorAnalysis::Describe(m_doc, m_app, m_engine, markBadData,
                                      CSkemtorApp::kLavResults));
 }

@@ -18,7 +18,4 @@ public:
                  const CErrorReporter& errors, std::function<void()> runEstimator);
 
     void RunLavEstimation();
-
-private:
-    std::function<void()> m_runEstimator;
 };

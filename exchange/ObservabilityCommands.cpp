@@ -13,14 +13,14 @@ namespace files = tarvex::files;
 CObservabilityCommands::CObservabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app,
                                                CUserInterface& ui, const CErrorReporter& errors,
                                                std::function<void()> runObservability)
-    : CAnalysisCommand(doc, app, ui, errors), m_runObservability(std::move(runObservability)) {}
+    : CAnalysisCommand(doc, app, ui, errors, std::move(runObservability)) {}
 
 void CObservabilityCommands::RunObservability() {
     CAnalysisDescription d;
-    d.maxBuses = kMaxObservabilityBuses;
+    d.maxBuses = 30; // 30 or more buses: error 101
     d.tooManyBusesCode = CPowerFlowCommands::kTooManyBuses;
     d.inputs = {CAnalysisInputs::CaseFile(m_doc, m_app), CAnalysisInputs::Measurements(m_doc)};
-    d.engine = m_runObservability;
+    d.engine = m_engine;
     d.staleOutputs = {files::kObservability};
     d.statusFile = files::kObservability;
     // After the status: the pairs of the unobservable branches, drawn red.

@@ -9,14 +9,9 @@
 // unobservable (drawn red).
 class CObservabilityCommands : CAnalysisCommand {
 public:
-    static constexpr int kMaxObservabilityBuses = 30;
-
     // `runObservability` runs the engine in the working directory (OBSERV in the program).
     CObservabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                            const CErrorReporter& errors, std::function<void()> runObservability);
 
     void RunObservability();
-
-private:
-    std::function<void()> m_runObservability;
 };

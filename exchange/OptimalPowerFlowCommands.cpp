@@ -25,8 +25,7 @@ COptimalPowerFlowCommands::COptimalPowerFlowCommands(CSkemtorDoc& doc, CSkemtorA
                                                      CUserInterface& ui,
                                                      const CErrorReporter& errors,
                                                      std::function<void()> runOptimalPowerFlow)
-    : CAnalysisCommand(doc, app, ui, errors),
-      m_runOptimalPowerFlow(std::move(runOptimalPowerFlow)) {}
+    : CAnalysisCommand(doc, app, ui, errors, std::move(runOptimalPowerFlow)) {}
 
 void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
     CAnalysisDescription d;
@@ -36,7 +35,7 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
                      return CAnalysisInput::Written(
                          COpfFileWriter::WriteOpfGenerators(m_doc, m_app, files::kGeneratorCosts));
                  }}};
-    d.engine = m_runOptimalPowerFlow;
+    d.engine = m_engine;
     d.staleOutputs = {files::kBusResults, files::kBranchResults, files::kLossResults,
                       files::kOptimalPowerFlowReport};
     d.statusFile = files::kBusResults;

@@ -36,7 +36,4 @@ public:
     // the dispatch message.
     static std::string FormatDispatch(const Dispatch& dispatch);
     static std::string FormatDispatchMessage(const Dispatch& dispatch);
-
-private:
-    std::function<void()> m_runOptimalPowerFlow;
 };

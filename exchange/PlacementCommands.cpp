@@ -83,8 +83,9 @@ CPointL nearEnd(CPointL p, CPointL towards) {
 CPlacementCommands::CPlacementCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                                        const CErrorReporter& errors,
                                        std::function<void()> runPlacement)
-    : CAnalysisCommand(doc, app, ui, errors),
-      m_runPlacement(runPlacement ? std::move(runPlacement) : [] { tarvex::engine::MPLMAIN(); }) {}
+    : CAnalysisCommand(
+          doc, app, ui, errors,
+          runPlacement ? std::move(runPlacement) : [] { tarvex::engine::MPLMAIN(); }) {}
 
 int CPlacementCommands::WriteMeterCostFiles() const {
     CFile names(std::fopen(files::kMeterCostIndex, "wb"));
@@ -238,7 +239,7 @@ void CPlacementCommands::RunMeterPlacement() {
         CAnalysisInputs::CaseFile(m_doc, m_app),
         CAnalysisInputs::Measurements(m_doc),
         {files::kMeterCost, [this] { return CAnalysisInput::Written(WritePlacementCosts()); }}};
-    d.engine = m_runPlacement;
+    d.engine = m_engine;
     d.staleOutputs = {files::kAddedMeters, files::kPlacementStatus};
     d.statusFile = files::kPlacementStatus;
     d.statusRule = CAnalysisDescription::StatusRule::AlwaysRead;

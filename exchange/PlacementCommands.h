@@ -47,6 +47,4 @@ private:
     // A power flow meter, or a current meter, from `from` to `to` on every branch between
     // the two buses.
     void AddFlowMeter(int from, int to, bool current);
-
-    std::function<void()> m_runPlacement;
 };

@@ -36,7 +36,7 @@ std::string inWorkingDirectory(const std::string& chosen) {
 CPowerFlowCommands::CPowerFlowCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                                        const CErrorReporter& errors,
                                        std::function<void()> runPowerFlow)
-    : CAnalysisCommand(doc, app, ui, errors), m_runPowerFlow(std::move(runPowerFlow)) {}
+    : CAnalysisCommand(doc, app, ui, errors, std::move(runPowerFlow)) {}
 
 std::string CPowerFlowCommands::NotConvergedMessage(const CConvergenceSummary& summary) {
     const int n = summary.Iterations();
@@ -80,7 +80,7 @@ CAnalysisDescription CPowerFlowCommands::Description() {
     d.networkCheck = [this] { return HasSlackBus() ? 0 : kNoSlackBus; };
     d.inputs = {CAnalysisInputs::CaseFile(m_doc, m_app),
                 CAnalysisInputs::PowerFlowParameters(m_app)};
-    d.engine = m_runPowerFlow;
+    d.engine = m_engine;
     d.staleOutputs = {files::kBusResults, files::kBranchResults, files::kLossResults,
                       files::kPowerFlowReport};
     d.statusFile = files::kBusResults;

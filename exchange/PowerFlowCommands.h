@@ -48,6 +48,4 @@ private:
     std::optional<bool> ReadConvergence(std::optional<class CConvergenceSummary>& summary) const;
     void ReportNotConverged(const class CConvergenceSummary& summary);
     void UpdateMeasurements(class CResultFile& branches, class CResultFile& buses);
-
-    std::function<void()> m_runPowerFlow;
 };

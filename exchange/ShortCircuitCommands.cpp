@@ -12,7 +12,7 @@ namespace files = tarvex::files;
 CShortCircuitCommands::CShortCircuitCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                                              const CErrorReporter& errors,
                                              std::function<void()> runShortCircuit)
-    : CAnalysisCommand(doc, app, ui, errors), m_runShortCircuit(std::move(runShortCircuit)) {}
+    : CAnalysisCommand(doc, app, ui, errors, std::move(runShortCircuit)) {}
 
 void CShortCircuitCommands::RunShortCircuit() {
     CAnalysisDescription d;
@@ -20,7 +20,7 @@ void CShortCircuitCommands::RunShortCircuit() {
                      return CAnalysisInput::Written(CShortCircuitFileWriter::WriteShortCircuitFile(
                          m_doc, files::kShortCircuitInput));
                  }}};
-    d.engine = m_runShortCircuit;
+    d.engine = m_engine;
     d.staleOutputs = {files::kShortCircuitBuses, files::kShortCircuitLines};
     d.statusFile = files::kShortCircuitBuses;
     d.requiredOnSuccess = {files::kShortCircuitLines};

@@ -22,6 +22,4 @@ public:
 private:
     void ReadBusResults(CResultFile& file);
     void ReadBranchResults(CResultFile& file);
-
-    std::function<void()> m_runShortCircuit;
 };

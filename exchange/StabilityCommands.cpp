@@ -17,8 +17,8 @@ CStabilityCommands::CStabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUser
                                        const CErrorReporter& errors,
                                        std::function<void()> runPowerFlow,
                                        std::function<void()> runStability)
-    : CAnalysisCommand(doc, app, ui, errors), m_runPowerFlow(std::move(runPowerFlow)),
-      m_runStability(std::move(runStability)) {}
+    : CAnalysisCommand(doc, app, ui, errors, std::move(runStability)),
+      m_runPowerFlow(std::move(runPowerFlow)) {}
 
 void CStabilityCommands::RunTransientStability() {
     // The machines start from the solved power flow: solve it now, so the case file
@@ -40,7 +40,7 @@ void CStabilityCommands::RunTransientStability() {
                      return CAnalysisInput::Written(CStabilityFileWriter::WriteStabilityParameters(
                          m_app, files::kTransientParameters));
                  }}};
-    d.engine = m_runStability;
+    d.engine = m_engine;
     d.staleOutputs = {files::kTransientPlot, files::kTransientStatus};
     // The curves of dyplot.dat are read by the plot pane.
     d.statusFile = files::kTransientStatus;

@@ -29,5 +29,4 @@ public:
 
 private:
     std::function<void()> m_runPowerFlow;
-    std::function<void()> m_runStability;
 };

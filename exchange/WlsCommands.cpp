@@ -14,12 +14,13 @@
 
 CWlsCommands::CWlsCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                            const CErrorReporter& errors, std::function<void()> runEstimator)
-    : CAnalysisCommand(doc, app, ui, errors),
-      m_runEstimator(runEstimator ? std::move(runEstimator) : [] { tarvex::engine::WLSEST(); }) {}
+    : CAnalysisCommand(
+          doc, app, ui, errors,
+          runEstimator ? std::move(runEstimator) : [] { tarvex::engine::WLSEST(); }) {}
 
 void CWlsCommands::RunWlsEstimation() {
     Run(CEstimatorAnalysis::Describe(
-        m_doc, m_app, m_runEstimator,
+        m_doc, m_app, m_engine,
         [this](CResultFile& rn) { CWlsResults::ImportNormalizedResiduals(m_doc, m_app, rn); },
         CSkemtorApp::kWlsResults));
 }

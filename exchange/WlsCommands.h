@@ -17,7 +17,4 @@ public:
 
     void RunWlsEstimation();
     void CreateMeasurementFile();
-
-private:
-    std::function<void()> m_runEstimator;
 };
