@@ -66,10 +66,10 @@ void runCase(benchmark::State& state, const fs::path& caseFile) {
     }
     for (auto _ : state) {
         tarvex::engine::PFLINFLO();
-        benchmark::DoNotOptimize(m.VMAG[1]);
+        benchmark::DoNotOptimize(m.solution.VMAG[1]);
     }
-    state.counters["buses"] = m.NB;
-    state.counters["half-iterations"] = m.HALFIT;
+    state.counters["buses"] = m.network.NB;
+    state.counters["half-iterations"] = m.solution.HALFIT;
 }
 
 void BM_PowerFlowIeee14(benchmark::State& state) {

@@ -47,41 +47,44 @@ std::string record(const char* format, int a, int b, double value, double sd) {
 
 // measure.dat of the full meter set, from the solved power flow in the module.
 std::string fullMeterSet(const tarvex::engine::PowerFlowModule& pf) {
-    std::vector<cplx> V(pf.NB + 1), I(pf.NB + 1);
-    for (int i = 1; i <= pf.NB; ++i) V[i] = std::polar(pf.VMAG[i], pf.VANG[i]);
+    std::vector<cplx> V(pf.network.NB + 1), I(pf.network.NB + 1);
+    for (int i = 1; i <= pf.network.NB; ++i)
+        V[i] = std::polar(pf.solution.VMAG[i], pf.solution.VANG[i]);
     std::string pFlows, qFlows;
-    for (int l = 1; l <= pf.NBR; ++l) {
-        const bool line = pf.TAP[l] == 0.0 || pf.TAP[l] == 1.0;
-        const double c = line ? 1.0 : 1.0 / pf.TAP[l];
-        const cplx cy = -cplx(pf.BR_R[l], pf.BR_X[l]);
-        const cplx jb = line ? cplx(0, pf.BR_B[l]) : cplx(0, 0);
-        const int f = pf.FROMB[l], k = pf.TOB[l];
+    for (int l = 1; l <= pf.branches.NBR; ++l) {
+        const bool line = pf.branches.TAP[l] == 0.0 || pf.branches.TAP[l] == 1.0;
+        const double c = line ? 1.0 : 1.0 / pf.branches.TAP[l];
+        const cplx cy = -cplx(pf.admittance.GIJ[l], pf.admittance.BIJ[l]);
+        const cplx jb = line ? cplx(0, pf.branches.BR_B[l]) : cplx(0, 0);
+        const int f = pf.branches.FROMB[l], k = pf.branches.TOB[l];
         const cplx iFrom = V[f] * (c * cy + jb) - V[k] * cy;
         const cplx iTo = V[k] * (cy / c + jb) - V[f] * cy;
         I[f] += iFrom;
         I[k] += iTo;
         const cplx sf = V[f] * std::conj(iFrom), st = V[k] * std::conj(iTo);
-        const int ef = pf.EXTNUM[f], ek = pf.EXTNUM[k];
+        const int ef = pf.network.EXTNUM[f], ek = pf.network.EXTNUM[k];
         pFlows += record("%3d%3d %11.7f %g 0\n", ef, ek, sf.real(), 0.008);
         pFlows += record("%3d%3d %11.7f %g 0\n", ek, ef, st.real(), 0.008);
         qFlows += record("%3d%3d %11.7f %g 0\n", ef, ek, sf.imag(), 0.008);
         qFlows += record("%3d%3d %11.7f %g 0\n", ek, ef, st.imag(), 0.008);
     }
-    for (int s = 1; s <= pf.NSH; ++s) I[pf.SHBUS[s]] += V[pf.SHBUS[s]] * cplx(0, pf.SHB[s]);
+    for (int s = 1; s <= pf.network.NSH; ++s)
+        I[pf.network.SHBUS[s]] += V[pf.network.SHBUS[s]] * cplx(0, pf.network.SHB[s]);
     std::string v, p, q;
-    for (int i = 1; i <= pf.NB; ++i) {
+    for (int i = 1; i <= pf.network.NB; ++i) {
         const cplx S = V[i] * std::conj(I[i]);
-        v += record("%3d %11.7f %g 0\n", pf.EXTNUM[i], 0, std::abs(V[i]), 0.004);
-        p += record("%3d %11.7f %g 0\n", pf.EXTNUM[i], 0, S.real(), 0.01);
-        q += record("%3d %11.7f %g 0\n", pf.EXTNUM[i], 0, S.imag(), 0.01);
+        v += record("%3d %11.7f %g 0\n", pf.network.EXTNUM[i], 0, std::abs(V[i]), 0.004);
+        p += record("%3d %11.7f %g 0\n", pf.network.EXTNUM[i], 0, S.real(), 0.01);
+        q += record("%3d %11.7f %g 0\n", pf.network.EXTNUM[i], 0, S.imag(), 0.01);
     }
     char count[16];
     auto section = [&](int n, const std::string& records) {
         std::snprintf(count, sizeof count, "%4d\n", n);
         return count + records;
     };
-    return section(pf.NB, v) + section(pf.NB, p) + section(pf.NB, q) + section(2 * pf.NBR, pFlows) +
-           section(2 * pf.NBR, qFlows) + section(0, "") + "\n\n";
+    return section(pf.network.NB, v) + section(pf.network.NB, p) + section(pf.network.NB, q) +
+           section(2 * pf.branches.NBR, pFlows) + section(2 * pf.branches.NBR, qFlows) +
+           section(0, "") + "\n\n";
 }
 
 void BM_WlsIeee14FullMeterSet(benchmark::State& state) {

@@ -69,7 +69,7 @@ int DocumentPowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     // the editor leaves no results; it keeps its own exit code.
     powerFlow.failureCode = [&ran] {
         const auto& engine = tarvex::engine::powerFlowModule();
-        return ran && !engine.status.failed() && !engine.CONVERGED
+        return ran && !engine.status.failed() && !engine.solution.CONVERGED
                    ? PowerFlowCommand::kExitNotConverged
                    : 1;
     };

@@ -97,7 +97,7 @@ int PowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     }
     // Status 0 also ends a run that used up its iterations with mismatches above the
     // tolerances: the results are written, but they are no solution.
-    const bool converged = tarvex::engine::powerFlowModule().CONVERGED;
+    const bool converged = tarvex::engine::powerFlowModule().solution.CONVERGED;
     out << (converged ? "Converged\n"
                       : "Not converged: the iteration limit was reached with mismatches above "
                         "the tolerances\n");

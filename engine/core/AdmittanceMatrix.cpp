@@ -6,7 +6,7 @@
 #include <utility>
 
 // YMATRX: the bus admittance matrix of the case, kept as diagonals by bus position
-// (GDIAG, BDIAG) plus one off-diagonal admittance per branch (BR_R = G_ij, BR_X = B_ij),
+// (GDIAG, BDIAG) plus one off-diagonal admittance per branch (GIJ = G_ij, BIJ = B_ij),
 // the B' diagonal (BPDG, reactances only), the pi-model shunt legs of every branch and
 // the flat start.
 //
@@ -22,85 +22,92 @@ namespace {
 
 // " DATA ERROR : BRANCH" I3 "-" I3 text, with the branch card's place in its section
 // appended when cardNumber is not 0.
-void branchError(PowerFlowModule& m, int l, const char* text, int cardNumber) {
-    m.fail(1);
+void branchError(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlowBranches& br, int l,
+                 const char* text, int cardNumber) {
+    run.fail(1);
     Record record;
-    record.text(" DATA ERROR : BRANCH").integer(m.EXTNUM[m.FROMB[l]], 3).text("-");
-    record.integer(m.EXTNUM[m.TOB[l]], 3).text(text);
+    record.text(" DATA ERROR : BRANCH").integer(net.EXTNUM[br.FROMB[l]], 3).text("-");
+    record.integer(net.EXTNUM[br.TOB[l]], 3).text(text);
     if (cardNumber != 0) record.number(cardNumber);
-    m.log(record);
+    run.log(record);
 }
 
-void zeroDiagonalError(PowerFlowModule& m, const char* name, int position) {
-    m.fail(5);
+void zeroDiagonalError(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlowAdmittance& y,
+                       const char* name, int position) {
+    run.fail(5);
     Record record;
-    record.item(name).item(static_cast<long long>(m.EXTNUM[m.PERM[position]])).item(") = 0 ");
-    m.log(record);
+    record.item(name).item(static_cast<long long>(net.EXTNUM[y.PERM[position]])).item(") = 0 ");
+    run.log(record);
 }
 
-void startingPoint(PowerFlowModule& m) {
-    for (int l = 1; l <= m.NBR; ++l) {
-        m.COSD[l] = 1.0;
-        m.SIND[l] = 0.0;
-        m.SHFR_B[l] = m.SHTO_B[l] = m.BR_B[l];
-        m.SHFR_G[l] = m.SHTO_G[l] = 0.0;
+// The flat start, with the bus types and the generation as read, and the bus positions.
+void startingPoint(const PowerFlowNetwork& net, const PowerFlowBranches& br, PowerFlowAdmittance& y,
+                   PowerFlowSolution& sol) {
+    for (int l = 1; l <= br.NBR; ++l) {
+        sol.COSD[l] = 1.0;
+        sol.SIND[l] = 0.0;
     }
-    for (int i = 1; i <= m.NB; ++i) {
-        m.VMAG[i] = m.BTYPE[i] == 2 ? 1.0 : m.VDES[i];
-        m.VANG[i] = 0.0;
-        m.GDIAG[i] = m.BDIAG[i] = m.BPDG[i] = 0.0;
-        m.PERM[i] = m.IPERM[i] = i;
+    for (int i = 1; i <= net.NB; ++i) {
+        sol.BTYPE[i] = net.BTYPE[i];
+        sol.PGEN[i] = net.PGEN[i];
+        sol.QGEN[i] = net.QGEN[i];
+        sol.VMAG[i] = net.BTYPE[i] == 2 ? 1.0 : net.VDES[i];
+        sol.VANG[i] = 0.0;
+        y.GDIAG[i] = y.BDIAG[i] = y.BPDG[i] = 0.0;
+        y.PERM[i] = y.IPERM[i] = i;
     }
     // The swing bus takes position 1 and the bus there takes the swing bus's place.
-    std::swap(m.PERM[1], m.PERM[m.SLACK]);
-    m.IPERM[m.PERM[1]] = 1;
-    m.IPERM[m.PERM[m.SLACK]] = m.SLACK;
+    std::swap(y.PERM[1], y.PERM[net.SLACK]);
+    y.IPERM[y.PERM[1]] = 1;
+    y.IPERM[y.PERM[net.SLACK]] = net.SLACK;
+    sol.HALFIT = 0.0;
 }
 
 // Adds branch l to the diagonals; false when its impedance cannot be inverted.
-bool addBranch(PowerFlowModule& m, int l) {
-    const double r = m.BR_R[l];
-    const double x = m.BR_X[l];
+bool addBranch(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlowBranches& br,
+               PowerFlowAdmittance& y, int l) {
+    const double r = br.BR_R[l];
+    const double x = br.BR_X[l];
     if (r == 0.0 && x == 0.0) {
-        branchError(m, l, " PARAMETERS ARE ALL ZERO ", 0);
+        branchError(run, net, br, l, " PARAMETERS ARE ALL ZERO ", 0);
         return false;
     }
     // A branch with X = 0 but R != 0 has a finite admittance, but the fast decoupled B'
     // is built from 1/X alone and would get an infinite entry. The case is rejected with
     // the status of the zero-impedance branch; the student gives the branch a reactance.
     if (x == 0.0) {
-        branchError(m, l, " REACTANCE IS ZERO, BRANCH CARD ", l);
+        branchError(run, net, br, l, " REACTANCE IS ZERO, BRANCH CARD ", l);
         return false;
     }
-    const int kf = m.IPERM[m.FROMB[l]];
-    const int kt = m.IPERM[m.TOB[l]];
-    m.INVX[l] = 1.0 / x;
-    m.BPDG[kf] -= 1.0 / x;
-    m.BPDG[kt] -= 1.0 / x;
+    const int kf = y.IPERM[br.FROMB[l]];
+    const int kt = y.IPERM[br.TOB[l]];
+    y.INVX[l] = 1.0 / x;
+    y.BPDG[kf] -= 1.0 / x;
+    y.BPDG[kt] -= 1.0 / x;
 
     // The phase shift does not enter the matrix: the iterations apply it.
-    const BranchPiModel pi = BranchPiModel::of(r, x, m.BR_B[l], m.TAP[l], m.PHS[l]);
-    m.BR_R[l] = pi.G;
-    m.BR_X[l] = pi.B;
-    m.GDIAG[kf] += pi.diagonalFromG;
-    m.GDIAG[kt] += pi.diagonalToG;
-    m.BDIAG[kf] += pi.diagonalFromB;
-    m.BDIAG[kt] += pi.diagonalToB;
-    m.SHFR_G[l] = pi.legFromG;
-    m.SHFR_B[l] = pi.legFromB;
-    m.SHTO_G[l] = pi.legToG;
-    m.SHTO_B[l] = pi.legToB;
+    const BranchPiModel pi = BranchPiModel::of(r, x, br.BR_B[l], br.TAP[l], br.PHS[l]);
+    y.GIJ[l] = pi.G;
+    y.BIJ[l] = pi.B;
+    y.GDIAG[kf] += pi.diagonalFromG;
+    y.GDIAG[kt] += pi.diagonalToG;
+    y.BDIAG[kf] += pi.diagonalFromB;
+    y.BDIAG[kt] += pi.diagonalToB;
+    y.SHFR_G[l] = pi.legFromG;
+    y.SHFR_B[l] = pi.legFromB;
+    y.SHTO_G[l] = pi.legToG;
+    y.SHTO_B[l] = pi.legToB;
     return true;
 }
 
-bool checkDiagonals(PowerFlowModule& m) {
-    for (int i = 1; i <= m.NB; ++i) {
-        if (m.BDIAG[i] == 0.0) {
-            zeroDiagonalError(m, " BDIAG (", i);
+bool checkDiagonals(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlowAdmittance& y) {
+    for (int i = 1; i <= net.NB; ++i) {
+        if (y.BDIAG[i] == 0.0) {
+            zeroDiagonalError(run, net, y, " BDIAG (", i);
             return false;
         }
-        if (m.BPDG[i] == 0.0) {
-            zeroDiagonalError(m, " BPDG (", i);
+        if (y.BPDG[i] == 0.0) {
+            zeroDiagonalError(run, net, y, " BPDG (", i);
             return false;
         }
     }
@@ -110,7 +117,8 @@ bool checkDiagonals(PowerFlowModule& m) {
 // ymatrix.dat: " " I5 "  " I5 "  (" F15.6 ",  " F15.6 ")" per record; first the
 // diagonal of every bus in file order, then two records per branch (to-from, from-to)
 // with the off-diagonal element after tap scaling.
-void writeListing(const PowerFlowModule& m) {
+void writeListing(const PowerFlowNetwork& net, const PowerFlowBranches& br,
+                  const PowerFlowAdmittance& y) {
     EngineFile file;
     file.open(files::kAdmittanceListing);
     auto write = [&file](int i, int j, double g, double b) {
@@ -119,35 +127,39 @@ void writeListing(const PowerFlowModule& m) {
         record.real(g, 15, 6).text(",").blanks(2).real(b, 15, 6).text(")");
         file.write(record);
     };
-    for (int i = 1; i <= m.NB; ++i) {
-        const int p = m.IPERM[i];
-        write(m.EXTNUM[i], m.EXTNUM[i], m.GDIAG[p], m.BDIAG[p]);
+    for (int i = 1; i <= net.NB; ++i) {
+        const int p = y.IPERM[i];
+        write(net.EXTNUM[i], net.EXTNUM[i], y.GDIAG[p], y.BDIAG[p]);
     }
-    for (int l = 1; l <= m.NBR; ++l) {
-        const int from = m.EXTNUM[m.FROMB[l]];
-        const int to = m.EXTNUM[m.TOB[l]];
-        write(to, from, m.BR_R[l], m.BR_X[l]);
-        write(from, to, m.BR_R[l], m.BR_X[l]);
+    for (int l = 1; l <= br.NBR; ++l) {
+        const int from = net.EXTNUM[br.FROMB[l]];
+        const int to = net.EXTNUM[br.TOB[l]];
+        write(to, from, y.GIJ[l], y.BIJ[l]);
+        write(from, to, y.GIJ[l], y.BIJ[l]);
     }
 }
 
 } // namespace
 
-void YMATRX(PowerFlowModule& m) {
-    if (m.status.failed() || m.SLACK == 0) return;
-    startingPoint(m);
-    for (int l = 1; l <= m.NBR; ++l) {
-        if (!addBranch(m, l)) return;
+void YMATRX(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowBranches& branches,
+            PowerFlowAdmittance& admittance, PowerFlowFactors& factors,
+            PowerFlowSolution& solution) {
+    if (run.status.failed() || network.SLACK == 0) return;
+    startingPoint(network, branches, admittance, solution);
+    for (int l = 1; l <= branches.NBR; ++l) {
+        if (!addBranch(run, network, branches, admittance, l)) return;
     }
-    for (int s = 1; s <= m.NSH; ++s) m.BDIAG[m.IPERM[m.SHBUS[s]]] += m.SHB[s];
-    if (!checkDiagonals(m)) return;
-    for (int i = 1; i <= m.NB; ++i) {
-        m.PSCH[i] = m.PGEN[i] - m.PLOAD[i];
-        m.QSCH[i] = m.QGEN[i] - m.QLOAD[i];
+    for (int s = 1; s <= network.NSH; ++s) {
+        admittance.BDIAG[admittance.IPERM[network.SHBUS[s]]] += network.SHB[s];
     }
-    writeListing(m);
-    PARBR(m);
-    BMATRX(m);
+    if (!checkDiagonals(run, network, admittance)) return;
+    for (int i = 1; i <= network.NB; ++i) {
+        admittance.PSCH[i] = network.PGEN[i] - network.PLOAD[i];
+        admittance.QSCH[i] = network.QGEN[i] - network.QLOAD[i];
+    }
+    writeListing(network, branches, admittance);
+    PARBR(branches, admittance);
+    BMATRX(network, branches, admittance, factors);
 }
 
 } // namespace tarvex::engine

@@ -19,7 +19,7 @@ struct BranchCard {
     double r = 0, x = 0, charging = 0, tap = 0, phase = 0;
 };
 
-bool readFields(PowerFlowModule& m, const CaseCard& card, BranchCard& branch) {
+bool readFields(PowerFlowRun& m, const CaseCard& card, BranchCard& branch) {
     const CardKind k = CardKind::Branch;
     return readIntField(m, card, k, 6, 9, "Z BUS", branch.to) &&
            readIntField(m, card, k, 11, 12, "AREA", branch.area) &&
@@ -32,24 +32,25 @@ bool readFields(PowerFlowModule& m, const CaseCard& card, BranchCard& branch) {
            readRealField(m, card, k, 84, 90, 1, "PHASE ANGLE", branch.phase);
 }
 
-bool checkBus(PowerFlowModule& m, const CaseCard& card, int number) {
+bool checkBus(PowerFlowRun& m, const PowerFlowNetwork& net, const CaseCard& card, int number) {
     if (number < 1 || number > kMaxBusNumber) {
         dataError(m, card, CardKind::Branch, "BUS NUMBER", number, " IS OUTSIDE 1 TO 40");
         return false;
     }
-    if (m.INTIDX[number] == 0) {
+    if (net.INTIDX[number] == 0) {
         dataError(m, card, CardKind::Branch, "BRANCH NAMES BUS", number, " WHICH HAS NO BUS CARD");
         return false;
     }
     return true;
 }
 
-bool checkCard(PowerFlowModule& m, const CaseCard& card, const BranchCard& branch) {
-    if (m.NBR >= kMaxBranches) {
+bool checkCard(PowerFlowRun& m, const PowerFlowNetwork& net, const PowerFlowBranches& br,
+               const CaseCard& card, const BranchCard& branch) {
+    if (br.NBR >= kMaxBranches) {
         dataError(m, card, CardKind::Branch, "MORE THAN 100 BRANCH CARDS");
         return false;
     }
-    if (!checkBus(m, card, branch.from) || !checkBus(m, card, branch.to)) return false;
+    if (!checkBus(m, net, card, branch.from) || !checkBus(m, net, card, branch.to)) return false;
     // A branch from a bus to itself has no place in the admittance matrix and would put
     // a second diagonal entry into B' and B''.
     if (branch.from == branch.to) {
@@ -59,30 +60,32 @@ bool checkCard(PowerFlowModule& m, const CaseCard& card, const BranchCard& branc
     return true;
 }
 
-void store(PowerFlowModule& m, const BranchCard& branch) {
-    const int l = ++m.NBR;
-    m.FROMB[l] = m.INTIDX[branch.from];
-    m.TOB[l] = m.INTIDX[branch.to];
-    m.BRAREA[l] = branch.area;
-    m.BRZONE[l] = branch.zone;
-    m.BR_R[l] = branch.r;
-    m.BR_X[l] = branch.x;
-    m.BR_B[l] = branch.charging * 0.5;
-    m.RATE1[l] = branch.rating;
-    m.TAP[l] = branch.tap;
-    m.PHS[l] = branch.phase * kBranchDegreesToRadians;
+void store(const PowerFlowNetwork& net, PowerFlowBranches& br, const BranchCard& branch) {
+    const int l = ++br.NBR;
+    br.FROMB[l] = net.INTIDX[branch.from];
+    br.TOB[l] = net.INTIDX[branch.to];
+    br.BRAREA[l] = branch.area;
+    br.BRZONE[l] = branch.zone;
+    br.BR_R[l] = branch.r;
+    br.BR_X[l] = branch.x;
+    br.BR_B[l] = branch.charging * 0.5;
+    br.RATE1[l] = branch.rating;
+    br.TAP[l] = branch.tap;
+    br.PHS[l] = branch.phase * kBranchDegreesToRadians;
 }
 
 } // namespace
 
-bool readBranchCards(PowerFlowModule& m, CaseFile& file) {
+bool readBranchCards(PowerFlowRun& m, const PowerFlowNetwork& network, PowerFlowBranches& branches,
+                     CaseFile& file) {
     CaseCard card;
     while (file.next(card)) {
         BranchCard branch;
         if (!readIntField(m, card, CardKind::Branch, 1, 4, "TAP BUS", branch.from)) return false;
         if (branch.from == -999) return true;
-        if (!readFields(m, card, branch) || !checkCard(m, card, branch)) return false;
-        store(m, branch);
+        if (!readFields(m, card, branch) || !checkCard(m, network, branches, card, branch))
+            return false;
+        store(network, branches, branch);
     }
     endOfFileError(m, "BRANCH", file.line());
     return false;

@@ -1,7 +1,5 @@
 #include "engine/core/BranchFlows.h"
 
-#include "engine/core/PowerFlow.h"
-
 #include <cmath>
 
 // Flow at one end i of a branch towards j, with the pi model of the admittance build
@@ -15,22 +13,24 @@
 // overloaded (a newly drawn line starts unrated).
 namespace tarvex::engine {
 
-BranchEndFlow branchEndFlow(const PowerFlowModule& m, int l, bool fromEnd) {
+BranchEndFlow branchEndFlow(const PowerFlowNetwork& net, const PowerFlowBranches& br,
+                            const PowerFlowAdmittance& y, const PowerFlowSolution& sol, int l,
+                            bool fromEnd) {
     BranchEndFlow f;
-    f.bus = fromEnd ? m.FROMB[l] : m.TOB[l];
-    f.other = fromEnd ? m.TOB[l] : m.FROMB[l];
-    const double vi = m.VMAG[f.bus];
-    const double v = vi * m.VMAG[f.other];
-    const double angle = m.VANG[f.bus] - m.VANG[f.other];
+    f.bus = fromEnd ? br.FROMB[l] : br.TOB[l];
+    f.other = fromEnd ? br.TOB[l] : br.FROMB[l];
+    const double vi = sol.VMAG[f.bus];
+    const double v = vi * sol.VMAG[f.other];
+    const double angle = sol.VANG[f.bus] - sol.VANG[f.other];
     const double c = v * std::cos(angle);
     const double s = v * std::sin(angle);
-    const double G = m.BR_R[l];
-    const double B = m.BR_X[l];
-    const double g = fromEnd ? m.SHFR_G[l] : m.SHTO_G[l];
-    const double b = fromEnd ? m.SHFR_B[l] : m.SHTO_B[l];
+    const double G = y.GIJ[l];
+    const double B = y.BIJ[l];
+    const double g = fromEnd ? y.SHFR_G[l] : y.SHTO_G[l];
+    const double b = fromEnd ? y.SHFR_B[l] : y.SHTO_B[l];
     f.p = s * B + c * G + (g - G) * vi * vi;
     f.q = s * G - (b - B) * vi * vi - c * B;
-    const double phi = m.PHS[l];
+    const double phi = br.PHS[l];
     if (phi != 0.0) {
         const double sign = fromEnd ? 1.0 : -1.0;
         f.p += sign * std::sin(phi) * (c * B) - (1.0 - std::cos(phi)) * (s * B);
@@ -38,19 +38,12 @@ BranchEndFlow branchEndFlow(const PowerFlowModule& m, int l, bool fromEnd) {
     }
     const double apparent = std::sqrt(f.p * f.p + f.q * f.q);
     f.current = apparent / vi;
-    f.overloaded = m.RATE1[l] != 0 && static_cast<double>(m.RATE1[l]) < m.BASEMVA * apparent;
+    f.overloaded = br.RATE1[l] != 0 && static_cast<double>(br.RATE1[l]) < net.BASEMVA * apparent;
     return f;
 }
 
-void BRCHN(PowerFlowModule& m) {
-    for (int i = 1; i <= m.NB; ++i) m.FRHEAD[i] = m.TOHEAD[i] = -1;
-    // Walk backwards so that inserting at the head leaves each chain in file order.
-    for (int l = m.NBR; l >= 1; --l) {
-        m.FRNEXT[l] = m.FRHEAD[m.FROMB[l]];
-        m.FRHEAD[m.FROMB[l]] = l;
-        m.TONEXT[l] = m.TOHEAD[m.TOB[l]];
-        m.TOHEAD[m.TOB[l]] = l;
-    }
+BranchEndFlow branchEndFlow(const PowerFlowModule& m, int l, bool fromEnd) {
+    return branchEndFlow(m.network, m.branches, m.admittance, m.solution, l, fromEnd);
 }
 
 } // namespace tarvex::engine

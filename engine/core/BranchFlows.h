@@ -13,7 +13,12 @@ struct BranchEndFlow {
     bool overloaded = false;
 };
 
-// Flow leaving branch l at its from end (fromEnd true) or its to end.
+// Flow leaving branch l at its from end (fromEnd true) or its to end, at the state of
+// the solution. Reads: network (BASEMVA), branches, admittance, solution (VMAG, VANG).
+BranchEndFlow branchEndFlow(const PowerFlowNetwork& network, const PowerFlowBranches& branches,
+                            const PowerFlowAdmittance& admittance,
+                            const PowerFlowSolution& solution, int l, bool fromEnd);
+// The same on the whole module.
 BranchEndFlow branchEndFlow(const PowerFlowModule& m, int l, bool fromEnd);
 
 } // namespace tarvex::engine

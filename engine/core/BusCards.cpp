@@ -23,7 +23,7 @@ struct BusCard {
     double desiredVoltage = 0, qMax = 0, qMin = 0, shuntB = 0;
 };
 
-bool readFields(PowerFlowModule& m, const CaseCard& card, BusCard& bus) {
+bool readFields(PowerFlowRun& m, const CaseCard& card, BusCard& bus) {
     const CardKind k = CardKind::Bus;
     return readIntField(m, card, k, 19, 20, "AREA", bus.area) &&
            readIntField(m, card, k, 21, 23, "LOSS ZONE", bus.zone) &&
@@ -41,9 +41,10 @@ bool readFields(PowerFlowModule& m, const CaseCard& card, BusCard& bus) {
 }
 
 // Checks that keep every later index inside its table.
-bool checkCard(PowerFlowModule& m, const CaseCard& card, const BusCard& bus) {
+bool checkCard(PowerFlowRun& m, const PowerFlowNetwork& net, const CaseCard& card,
+               const BusCard& bus) {
     const CardKind k = CardKind::Bus;
-    if (m.NB >= kMaxBuses) {
+    if (net.NB >= kMaxBuses) {
         dataError(m, card, k, "MORE THAN 40 BUS CARDS");
         return false;
     }
@@ -51,7 +52,7 @@ bool checkCard(PowerFlowModule& m, const CaseCard& card, const BusCard& bus) {
         dataError(m, card, k, "BUS NUMBER", bus.number, " IS OUTSIDE 1 TO 40");
         return false;
     }
-    if (m.INTIDX[bus.number] != 0) {
+    if (net.INTIDX[bus.number] != 0) {
         dataError(m, card, k, "BUS NUMBER", bus.number, " APPEARS ON A SECOND BUS CARD");
         return false;
     }
@@ -59,77 +60,77 @@ bool checkCard(PowerFlowModule& m, const CaseCard& card, const BusCard& bus) {
         dataError(m, card, k, "AREA NUMBER", bus.area, " IS NEGATIVE");
         return false;
     }
-    if (bus.type == 3 && m.SLACK != 0) {
+    if (bus.type == 3 && net.SLACK != 0) {
         dataError(m, card, k, "SECOND SWING BUS", bus.number,
                   " (ONLY ONE BUS CARD MAY HAVE TYPE 3)");
         return false;
     }
     const bool generatorRow = bus.type == 2 && bus.qMin != bus.qMax;
-    if (generatorRow && m.NGEN >= kMaxGenerators) {
+    if (generatorRow && net.NGEN >= kMaxGenerators) {
         dataError(m, card, k, "MORE THAN 40 GENERATOR ROWS");
         return false;
     }
-    if (bus.shuntB != 0.0 && m.NSH >= kMaxShunts) {
+    if (bus.shuntB != 0.0 && net.NSH >= kMaxShunts) {
         dataError(m, card, k, "MORE THAN 40 SHUNT ROWS");
         return false;
     }
     return true;
 }
 
-void store(PowerFlowModule& m, const BusCard& bus) {
-    const double base = m.BASEMVA;
-    const int i = ++m.NB;
-    m.EXTNUM[i] = bus.number;
-    m.INTIDX[bus.number] = i;
-    m.BUSAREA[i] = bus.area;
-    m.BUSZONE[i] = bus.zone;
-    if (bus.area > m.NAREA) m.NAREA = bus.area;
-    m.VDES[i] = bus.desiredVoltage == 0.0 ? 1.0 : bus.desiredVoltage;
-    m.ANG0[i] = bus.angle * kBusDegreesToRadians;
-    m.PLOAD[i] = bus.loadP / base;
-    m.QLOAD[i] = bus.loadQ / base;
-    m.PGEN[i] = bus.genP / base;
-    m.QGEN[i] = bus.genQ / base;
+void store(PowerFlowNetwork& net, const BusCard& bus) {
+    const double base = net.BASEMVA;
+    const int i = ++net.NB;
+    net.EXTNUM[i] = bus.number;
+    net.INTIDX[bus.number] = i;
+    net.BUSAREA[i] = bus.area;
+    net.BUSZONE[i] = bus.zone;
+    if (bus.area > net.NAREA) net.NAREA = bus.area;
+    net.VDES[i] = bus.desiredVoltage == 0.0 ? 1.0 : bus.desiredVoltage;
+    net.ANG0[i] = bus.angle * kBusDegreesToRadians;
+    net.PLOAD[i] = bus.loadP / base;
+    net.QLOAD[i] = bus.loadQ / base;
+    net.PGEN[i] = bus.genP / base;
+    net.QGEN[i] = bus.genQ / base;
 
-    m.BTYPE[i] = 0;
+    net.BTYPE[i] = 0;
     if (bus.type == 0) {
-        m.BTYPE[i] = 2;
-        ++m.NPQ;
+        net.BTYPE[i] = 2;
+        ++net.NPQ;
     } else if (bus.type == 3) {
-        m.BTYPE[i] = 1;
-        m.SLACK = i;
+        net.BTYPE[i] = 1;
+        net.SLACK = i;
     } else if (bus.type == 2) {
         if (bus.qMin == bus.qMax) {
             // Equal limits leave no room for voltage control: a load bus from the start.
-            m.BTYPE[i] = 2;
-            ++m.NPQ;
+            net.BTYPE[i] = 2;
+            ++net.NPQ;
         } else {
-            m.BTYPE[i] = 3;
-            ++m.NPV;
-            const int g = ++m.NGEN;
-            m.GENBUS[g] = i;
-            m.GENV[g] = bus.finalVoltage == 0.0 ? 1.0 : bus.finalVoltage;
-            m.QMIN[g] = bus.qMin / base;
-            m.QMAX[g] = bus.qMax / base;
+            net.BTYPE[i] = 3;
+            ++net.NPV;
+            const int g = ++net.NGEN;
+            net.GENBUS[g] = i;
+            net.GENV[g] = bus.finalVoltage == 0.0 ? 1.0 : bus.finalVoltage;
+            net.QMIN[g] = bus.qMin / base;
+            net.QMAX[g] = bus.qMax / base;
         }
     }
     if (bus.shuntB != 0.0) {
-        const int s = ++m.NSH;
-        m.SHBUS[s] = i;
-        m.SHB[s] = bus.shuntB; // already per unit on the system base
+        const int s = ++net.NSH;
+        net.SHBUS[s] = i;
+        net.SHB[s] = bus.shuntB; // already per unit on the system base
     }
 }
 
 } // namespace
 
-bool readBusCards(PowerFlowModule& m, CaseFile& file) {
+bool readBusCards(PowerFlowRun& m, PowerFlowNetwork& network, CaseFile& file) {
     CaseCard card;
     while (file.next(card)) {
         BusCard bus;
         if (!readIntField(m, card, CardKind::Bus, 1, 4, "BUS NUMBER", bus.number)) return false;
         if (bus.number == -999) return true;
-        if (!readFields(m, card, bus) || !checkCard(m, card, bus)) return false;
-        store(m, bus);
+        if (!readFields(m, card, bus) || !checkCard(m, network, card, bus)) return false;
+        store(network, bus);
     }
     endOfFileError(m, "BUS", file.line());
     return false;

@@ -15,26 +15,26 @@ namespace tarvex::engine {
 
 namespace {
 
-void titleError(PowerFlowModule& m) {
+void titleError(PowerFlowRun& m) {
     m.fail(3);
     Record record;
     record.text(" ERROR READING THE CASE TITLE");
     m.log(record);
 }
 
-bool readTitle(PowerFlowModule& m, CaseFile& file) {
+bool readTitle(PowerFlowRun& m, PowerFlowNetwork& net, CaseFile& file) {
     CaseCard card;
     double base = 0.0;
     if (!file.next(card) || !card.readReal(31, 36, 1, base)) {
         titleError(m);
         return false;
     }
-    card.copyText(1, 30, m.TITLE.data());
-    m.BASEMVA = base;
+    card.copyText(1, 30, net.TITLE.data());
+    net.BASEMVA = base;
 
     // The echo comes before the base is tested, so a bad base still shows in the report.
     Record line;
-    line.text("  Power Flow Case Title : ").text(m.TITLE.data(), 30);
+    line.text("  Power Flow Case Title : ").text(net.TITLE.data(), 30);
     m.files.report.write(line);
     line.clear();
     line.text("  Base MVA : ").real(base, 6, 1).text(" MVA");
@@ -51,7 +51,7 @@ bool readTitle(PowerFlowModule& m, CaseFile& file) {
     return true;
 }
 
-void areaLimitError(PowerFlowModule& m) {
+void areaLimitError(PowerFlowRun& m) {
     m.fail(7);
     Record record;
     record.item(" AREA LIMIT (10) IS EXCEEDED ! EDIT PFLINFLO");
@@ -59,7 +59,7 @@ void areaLimitError(PowerFlowModule& m) {
 }
 
 // Runs the sections after the title; false when the run failed.
-bool readSections(PowerFlowModule& m, CaseFile& file) {
+bool readSections(PowerFlowRun& m, PowerFlowNetwork& net, PowerFlowBranches& br, CaseFile& file) {
     CaseCard header;
     for (;;) {
         if (!file.next(header)) {
@@ -68,13 +68,13 @@ bool readSections(PowerFlowModule& m, CaseFile& file) {
         }
         bool ok = true;
         if (header.startsWith("BUS DATA FO")) {
-            ok = readBusCards(m, file);
-            if (ok && m.NAREA > kMaxAreas) {
+            ok = readBusCards(m, net, file);
+            if (ok && net.NAREA > kMaxAreas) {
                 areaLimitError(m);
                 ok = false;
             }
         } else if (header.startsWith("BRANCH DATA")) {
-            ok = readBranchCards(m, file);
+            ok = readBranchCards(m, net, br, file);
         } else if (header.startsWith("LOSS ZONES ")) {
             ok = skipSection(m, file, CardKind::LossZone, 3, -99);
         } else if (header.startsWith("INTERCHANGE")) {
@@ -90,17 +90,17 @@ bool readSections(PowerFlowModule& m, CaseFile& file) {
 
 } // namespace
 
-void READPF(PowerFlowModule& m) {
+void READPF(PowerFlowRun& m, PowerFlowNetwork& network, PowerFlowBranches& branches) {
     CaseFile file;
     if (!file.open(files::kCaseFile)) {
         titleError(m);
         return;
     }
-    if (!readTitle(m, file) || !readSections(m, file)) return;
+    if (!readTitle(m, network, file) || !readSections(m, network, branches, file)) return;
     file.close();
 
     // Only one swing bus is supported; a case without one has no angle reference.
-    if (m.SLACK == 0) {
+    if (network.SLACK == 0) {
         m.fail(3);
         Record record;
         record.text(" DATA ERROR : NO SWING BUS, NO BUS CARD HAS TYPE CODE 3");

@@ -26,7 +26,7 @@ const char* kindName(CardKind kind) {
     return "";
 }
 
-void finish(PowerFlowModule& m, Record& record, const CaseCard& card, CardKind kind) {
+void finish(PowerFlowRun& m, Record& record, const CaseCard& card, CardKind kind) {
     record.text(", ").text(kindName(kind)).text(" CARD ON LINE ");
     record.number(card.line());
     m.fail(3);
@@ -35,15 +35,15 @@ void finish(PowerFlowModule& m, Record& record, const CaseCard& card, CardKind k
 
 } // namespace
 
-void dataError(PowerFlowModule& m, const CaseCard& card, CardKind kind, const char* what) {
+void dataError(PowerFlowRun& m, const CaseCard& card, CardKind kind, const char* what) {
     if (m.status.failed()) return;
     Record record;
     record.text(" DATA ERROR : ").text(what);
     finish(m, record, card, kind);
 }
 
-void dataError(PowerFlowModule& m, const CaseCard& card, CardKind kind, const char* what,
-               int number, const char* rest) {
+void dataError(PowerFlowRun& m, const CaseCard& card, CardKind kind, const char* what, int number,
+               const char* rest) {
     if (m.status.failed()) return;
     Record record;
     record.text(" DATA ERROR : ").text(what).text(" ").number(number).text(rest);
@@ -52,7 +52,7 @@ void dataError(PowerFlowModule& m, const CaseCard& card, CardKind kind, const ch
 
 namespace {
 
-void unreadable(PowerFlowModule& m, const CaseCard& card, CardKind kind, int first, int last,
+void unreadable(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
                 const char* name) {
     if (m.status.failed()) return;
     Record record;
@@ -63,21 +63,21 @@ void unreadable(PowerFlowModule& m, const CaseCard& card, CardKind kind, int fir
 
 } // namespace
 
-bool readIntField(PowerFlowModule& m, const CaseCard& card, CardKind kind, int first, int last,
+bool readIntField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
                   const char* name, int& value) {
     if (card.readInt(first, last, value)) return true;
     unreadable(m, card, kind, first, last, name);
     return false;
 }
 
-bool readRealField(PowerFlowModule& m, const CaseCard& card, CardKind kind, int first, int last,
+bool readRealField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
                    int decimals, const char* name, double& value) {
     if (card.readReal(first, last, decimals, value)) return true;
     unreadable(m, card, kind, first, last, name);
     return false;
 }
 
-void endOfFileError(PowerFlowModule& m, const char* section, int line) {
+void endOfFileError(PowerFlowRun& m, const char* section, int line) {
     if (m.status.failed()) return;
     Record record;
     record.text(" DATA ERROR : END OF FILE INSIDE THE ").text(section).text(" DATA (AFTER LINE ");
@@ -86,8 +86,7 @@ void endOfFileError(PowerFlowModule& m, const char* section, int line) {
     m.log(record);
 }
 
-bool skipSection(PowerFlowModule& m, CaseFile& file, CardKind kind, int lastColumn,
-                 int terminator) {
+bool skipSection(PowerFlowRun& m, CaseFile& file, CardKind kind, int lastColumn, int terminator) {
     CaseCard card;
     while (file.next(card)) {
         int first = 0;

@@ -15,39 +15,39 @@ namespace {
 // A voltage-controlled bus's B'' diagonal: large enough that the correction vanishes.
 constexpr double kPinnedDiagonal = 1.0E22;
 
-void add(PowerFlowModule& m, int row, int column, double bp, double bpp) {
-    if (m.NZ >= kMaxAssembledEntries) return; // cannot happen within the bus and branch limits
-    const int e = ++m.NZ;
-    m.IROW[e] = row;
-    m.JCOL[e] = column;
-    m.VALBP[e] = bp;
-    m.VALBPP[e] = bpp;
+void add(PowerFlowFactors& f, int row, int column, double bp, double bpp) {
+    if (f.NZ >= kMaxAssembledEntries) return; // cannot happen within the bus and branch limits
+    const int e = ++f.NZ;
+    f.IROW[e] = row;
+    f.JCOL[e] = column;
+    f.VALBP[e] = bp;
+    f.VALBPP[e] = bpp;
 }
 
 } // namespace
 
-void BMATRX(PowerFlowModule& m) {
-    m.NZ = 0;
-    for (int p = 2; p <= m.NB; ++p) add(m, p - 1, p - 1, -m.BPDG[p], -m.BDIAG[p]);
-    for (int k = 1; k <= m.NMBR; ++k) {
-        const int l = m.MBR[k];
-        const int pf = m.IPERM[m.FROMB[l]];
-        const int pt = m.IPERM[m.TOB[l]];
+void BMATRX(const PowerFlowNetwork& net, const PowerFlowBranches& br, const PowerFlowAdmittance& y,
+            PowerFlowFactors& f) {
+    f.NZ = 0;
+    for (int p = 2; p <= net.NB; ++p) add(f, p - 1, p - 1, -y.BPDG[p], -y.BDIAG[p]);
+    for (int k = 1; k <= y.NMBR; ++k) {
+        const int l = y.MBR[k];
+        const int pf = y.IPERM[br.FROMB[l]];
+        const int pt = y.IPERM[br.TOB[l]];
         if (pf == 1 || pt == 1) continue;
-        add(m, pf - 1, pt - 1, -m.BPOFF[k], -m.BOFF[k]);
-        add(m, pt - 1, pf - 1, -m.BPOFF[k], -m.BOFF[k]);
+        add(f, pf - 1, pt - 1, -y.BPOFF[k], -y.BOFF[k]);
+        add(f, pt - 1, pf - 1, -y.BPOFF[k], -y.BOFF[k]);
     }
-    for (int e = 1; e <= m.NZ; ++e) {
-        m.IROW0[e] = m.IROW[e];
-        m.JCOL0[e] = m.JCOL[e];
-        m.VALBPP0[e] = m.VALBPP[e];
+    for (int e = 1; e <= f.NZ; ++e) {
+        f.IROW0[e] = f.IROW[e];
+        f.JCOL0[e] = f.JCOL[e];
+        f.VALBPP0[e] = f.VALBPP[e];
     }
-    for (int e = 1; e <= m.NZ; ++e) {
-        if (m.IROW[e] == m.JCOL[e] && m.BTYPE[m.PERM[m.IROW[e] + 1]] == 3) {
-            m.VALBPP[e] = kPinnedDiagonal;
+    for (int e = 1; e <= f.NZ; ++e) {
+        if (f.IROW[e] == f.JCOL[e] && net.BTYPE[y.PERM[f.IROW[e] + 1]] == 3) {
+            f.VALBPP[e] = kPinnedDiagonal;
         }
     }
-    m.NZP = m.NZPP = m.NZ;
 }
 
 } // namespace tarvex::engine

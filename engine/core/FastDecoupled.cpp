@@ -9,6 +9,17 @@
 // admittance matrix), both with right-hand sides mismatch / V. B' is factored once per
 // run; B'' once plus once per iteration in which a generator changed type. Voltage-
 // controlled buses carry 1.0E22 on their B'' diagonal, which holds their voltage.
+//
+// One iteration, in this order:
+//   P half: mismatch and summary line; divergence test; when both mismatches have
+//     converged, stop if the limits were checked, else check them and skip the P solve;
+//     otherwise solve for the angles, compute Q, and check the limits once the P
+//     mismatch is small (limits enforced, voltage-controlled buses present).
+//   Q half (not at all when the case has no load bus at this point): mismatch and summary
+//     line; when both have converged, stop if the limits were checked, else check them
+//     and take the Q mismatch again; otherwise solve for the voltages (refactoring B''
+//     when a bus changed type in this iteration).
+// The reactive-limit check itself runs at one place, at the head of the Q half.
 namespace tarvex::engine {
 
 namespace {
@@ -20,99 +31,128 @@ constexpr double kPinnedDiagonal = 1.0E22;
 const double kLimitCheckMismatch = static_cast<double>(0.01f);
 constexpr int kRisesToFail = 3; // a fourth consecutive rise of the P mismatch fails
 
-void summaryHeading(PowerFlowModule& m) {
+// The iterations of one run: the parts of the run they work on, and their own state,
+// which nothing outside FDLF sees.
+struct Iteration {
+    PowerFlowRun& run;
+    const PowerFlowNetwork& net;
+    const PowerFlowBranches& br;
+    const PowerFlowAdmittance& y;
+    PowerFlowFactors& f;
+    const PowerFlowSettings& set;
+    PowerFlowSolution& sol;
+
+    Table<double, kMaxBuses> rhsP{}, rhsQ{}; // right-hand sides, then corrections, by row
+    bool pConverged = false, qConverged = false;
+    bool limitsChecked = false; // the reactive-limit check has run
+    int rises = 0;              // consecutive iterations with a growing P mismatch
+    double previousDp = 1.0E6;  // largest P mismatch of the previous iteration
+    bool switched = false;      // a bus changed type in this iteration
+    bool bpFactored = false, bppFactored = false;
+};
+
+enum class Step { Next, Converged, Failed };
+
+void summaryHeading(EngineFile& report) {
     Record r;
     r.blanks(2).text("          CONVERGENCE SUMMARY ");
-    m.files.report.write(r);
+    report.write(r);
     r.clear();
     r.blanks(2).text(" ITER").blanks(12).text("DELP").blanks(14).text("DELQ");
-    m.files.report.write(r);
-    m.files.report.writeEmpty();
+    report.write(r);
+    report.writeEmpty();
 }
 
-void summaryLine(PowerFlowModule& m, double mismatch, bool reactive) {
+void summaryLine(Iteration& it, double mismatch, bool reactive) {
     Record r;
-    r.blanks(2).real(m.HALFIT, 5, 1).blanks(reactive ? 20 : 2).real(mismatch, 16, 6);
-    m.files.report.write(r);
+    r.blanks(2).real(it.sol.HALFIT, 5, 1).blanks(reactive ? 20 : 2).real(mismatch, 16, 6);
+    it.run.files.report.write(r);
 }
 
-void sparseError(PowerFlowModule& m, const char* which, int ierr) {
+Step sparseError(Iteration& it, const char* which, int ierr) {
     Record r;
     r.item(which).item(static_cast<long long>(ierr));
-    m.log(r);
-    m.fail(4);
+    it.run.log(r);
+    it.run.fail(4);
+    return Step::Failed;
 }
 
-void divergence(PowerFlowModule& m) {
+Step divergence(Iteration& it) {
+    PowerFlowFiles& files = it.run.files;
     Record r;
     r.blanks(2).text("Power Flow Algorithm Failed to Converge !");
-    m.files.log.writeEmpty();
-    m.log(r);
-    m.files.report.writeEmpty();
-    m.files.report.write(r);
-    m.fail(6);
+    files.log.writeEmpty();
+    it.run.log(r);
+    files.report.writeEmpty();
+    files.report.write(r);
+    it.run.fail(6);
+    return Step::Failed;
 }
 
 // Loads B' into its solver (the solver overwrites values with factors, so every
 // factoring call starts from the assembled entries).
-void loadBp(PowerFlowModule& m) {
-    m.BPSOLVER.clear();
-    for (int e = 1; e <= m.NZ; ++e) m.BPSOLVER.add(m.IROW[e], m.JCOL[e], m.VALBP[e]);
+void loadBp(PowerFlowFactors& f) {
+    f.BPSOLVER.clear();
+    for (int e = 1; e <= f.NZ; ++e) f.BPSOLVER.add(f.IROW[e], f.JCOL[e], f.VALBP[e]);
 }
 
 // B'' from the untreated values with 1.0E22 on the diagonal of every bus that is voltage
 // controlled now.
-void loadBpp(PowerFlowModule& m) {
-    for (int e = 1; e <= m.NZ; ++e) {
-        const bool pinned = m.IROW0[e] == m.JCOL0[e] && m.BTYPE[m.PERM[m.IROW0[e] + 1]] == 3;
-        m.VALBPP[e] = pinned ? kPinnedDiagonal : m.VALBPP0[e];
+void loadBpp(Iteration& it) {
+    PowerFlowFactors& f = it.f;
+    for (int e = 1; e <= f.NZ; ++e) {
+        const bool pinned =
+            f.IROW0[e] == f.JCOL0[e] && it.sol.BTYPE[it.y.PERM[f.IROW0[e] + 1]] == 3;
+        f.VALBPP[e] = pinned ? kPinnedDiagonal : f.VALBPP0[e];
     }
-    m.BPPSOLVER.clear();
-    for (int e = 1; e <= m.NZ; ++e) m.BPPSOLVER.add(m.IROW0[e], m.JCOL0[e], m.VALBPP[e]);
+    f.BPPSOLVER.clear();
+    for (int e = 1; e <= f.NZ; ++e) f.BPPSOLVER.add(f.IROW0[e], f.JCOL0[e], f.VALBPP[e]);
 }
 
 // A solve that leaves an angle or a voltage that is not a finite number has diverged.
-bool stateFinite(const PowerFlowModule& m) {
-    for (int p = 2; p <= m.NB; ++p) {
-        const int i = m.PERM[p];
-        if (!std::isfinite(m.VANG[i]) || !std::isfinite(m.VMAG[i])) return false;
+bool stateFinite(const Iteration& it) {
+    for (int p = 2; p <= it.net.NB; ++p) {
+        const int i = it.y.PERM[p];
+        if (!std::isfinite(it.sol.VANG[i]) || !std::isfinite(it.sol.VMAG[i])) return false;
     }
     return true;
 }
 
-bool solveP(PowerFlowModule& m, EngineLogStream& log) {
-    const int factor = m.BPFACT ? 0 : 1;
-    if (factor == 1) loadBp(m);
-    const int ierr = SPARSE(m.BPSOLVER, m.RHSP, m.NB - 1, kStoragePerBus * m.NB, kPivotTolerance,
-                            factor, SparseOptions::powerFlow(), log);
+bool solveP(Iteration& it) {
+    const int nb = it.net.NB;
+    const int factor = it.bpFactored ? 0 : 1;
+    if (factor == 1) loadBp(it.f);
+    const int ierr = SPARSE(it.f.BPSOLVER, it.rhsP, nb - 1, kStoragePerBus * nb, kPivotTolerance,
+                            factor, SparseOptions::powerFlow(), it.run.solverLog);
     if (ierr < 0) {
-        sparseError(m, " Error in P-SPARSE : IERR =", ierr);
+        sparseError(it, " Error in P-SPARSE : IERR =", ierr);
         return false;
     }
-    m.BPFACT = true;
-    m.HALFIT += 0.5;
-    for (int p = 2; p <= m.NB; ++p) m.VANG[m.PERM[p]] += m.RHSP[p - 1];
-    if (!stateFinite(m)) {
-        divergence(m);
+    it.bpFactored = true;
+    it.sol.HALFIT += 0.5;
+    for (int p = 2; p <= nb; ++p) it.sol.VANG[it.y.PERM[p]] += it.rhsP[p - 1];
+    if (!stateFinite(it)) {
+        divergence(it);
         return false;
     }
     return true;
 }
 
-bool solveQ(PowerFlowModule& m, EngineLogStream& log) {
-    const int factor = (!m.BPPFACT || m.SWITCHED) ? 1 : 0;
-    if (factor == 1) loadBpp(m);
-    const int ierr = SPARSE(m.BPPSOLVER, m.RHSQ, m.NB - 1, kStoragePerBus * m.NB, kPivotTolerance,
-                            factor, SparseOptions::powerFlow(), log);
+bool solveQ(Iteration& it) {
+    const int nb = it.net.NB;
+    const int factor = (!it.bppFactored || it.switched) ? 1 : 0;
+    if (factor == 1) loadBpp(it);
+    const int ierr = SPARSE(it.f.BPPSOLVER, it.rhsQ, nb - 1, kStoragePerBus * nb, kPivotTolerance,
+                            factor, SparseOptions::powerFlow(), it.run.solverLog);
     if (ierr < 0) {
-        sparseError(m, " Error in Q-SPARSE : IERR =", ierr);
+        sparseError(it, " Error in Q-SPARSE : IERR =", ierr);
         return false;
     }
-    m.BPPFACT = true;
-    m.HALFIT += 0.5;
-    for (int p = 2; p <= m.NB; ++p) m.VMAG[m.PERM[p]] += m.RHSQ[p - 1];
-    if (!stateFinite(m)) {
-        divergence(m);
+    it.bppFactored = true;
+    it.sol.HALFIT += 0.5;
+    for (int p = 2; p <= nb; ++p) it.sol.VMAG[it.y.PERM[p]] += it.rhsQ[p - 1];
+    if (!stateFinite(it)) {
+        divergence(it);
         return false;
     }
     return true;
@@ -125,27 +165,29 @@ double largestMismatch(double largest, double mismatch) {
     return std::fmax(largest, std::fabs(mismatch));
 }
 
-double pMismatch(PowerFlowModule& m) {
-    CALCP(m);
+double pMismatch(Iteration& it) {
+    PowerFlowSolution& sol = it.sol;
+    CALCP(it.net, it.br, it.y, sol);
     double largest = 0.0;
-    for (int p = 2; p <= m.NB; ++p) {
-        const int i = m.PERM[p];
-        const double dp = m.PSCH[i] - m.PCALC[i];
-        m.RHSP[p - 1] = dp / m.VMAG[i];
+    for (int p = 2; p <= it.net.NB; ++p) {
+        const int i = it.y.PERM[p];
+        const double dp = it.y.PSCH[i] - sol.PCALC[i];
+        it.rhsP[p - 1] = dp / sol.VMAG[i];
         largest = largestMismatch(largest, dp);
     }
     return largest;
 }
 
 // Rows of voltage-controlled buses get no mismatch: their correction is held at zero.
-double qMismatch(PowerFlowModule& m) {
+double qMismatch(Iteration& it) {
+    const PowerFlowSolution& sol = it.sol;
     double largest = 0.0;
-    for (int p = 2; p <= m.NB; ++p) {
-        const int i = m.PERM[p];
-        m.RHSQ[p - 1] = 0.0;
-        if (m.BTYPE[i] == 3) continue;
-        const double dq = m.QGEN[i] - m.QLOAD[i] - m.QCALC[i];
-        m.RHSQ[p - 1] = dq / m.VMAG[i];
+    for (int p = 2; p <= it.net.NB; ++p) {
+        const int i = it.y.PERM[p];
+        it.rhsQ[p - 1] = 0.0;
+        if (sol.BTYPE[i] == 3) continue;
+        const double dq = sol.QGEN[i] - it.net.QLOAD[i] - sol.QCALC[i];
+        it.rhsQ[p - 1] = dq / sol.VMAG[i];
         largest = largestMismatch(largest, dq);
     }
     return largest;
@@ -153,122 +195,107 @@ double qMismatch(PowerFlowModule& m) {
 
 // The swing bus and the generators still under voltage control produce whatever
 // reactive power the network asks of them.
-void updateGeneratorQ(PowerFlowModule& m) {
-    m.QGEN[m.SLACK] = m.QCALC[m.SLACK] + m.QLOAD[m.SLACK];
-    for (int k = 1; k <= m.NGEN; ++k) {
-        const int b = m.GENBUS[k];
-        if (m.BTYPE[b] == 3) m.QGEN[b] = m.QCALC[b] + m.QLOAD[b];
+void updateGeneratorQ(const PowerFlowNetwork& net, PowerFlowSolution& sol) {
+    sol.QGEN[net.SLACK] = sol.QCALC[net.SLACK] + net.QLOAD[net.SLACK];
+    for (int k = 1; k <= net.NGEN; ++k) {
+        const int b = net.GENBUS[k];
+        if (sol.BTYPE[b] == 3) sol.QGEN[b] = sol.QCALC[b] + net.QLOAD[b];
     }
 }
 
-bool hasLoadBus(const PowerFlowModule& m) {
-    if (m.NPQ > 0) return true;
-    for (int k = 1; k <= m.NGEN; ++k)
-        if (m.BTYPE[m.GENBUS[k]] == 2) return true;
+// Q of the state just reached: the injections with refreshed branch caches, and the
+// generators that follow them.
+void computeQ(Iteration& it) {
+    CALCQ(it.net, it.br, it.y, it.sol);
+    updateGeneratorQ(it.net, it.sol);
+}
+
+bool hasLoadBus(const PowerFlowNetwork& net, const PowerFlowSolution& sol) {
+    if (net.NPQ > 0) return true;
+    for (int k = 1; k <= net.NGEN; ++k)
+        if (sol.BTYPE[net.GENBUS[k]] == 2) return true;
     return false;
 }
 
-enum class Outcome { Continue, Converged, Failed };
+Step iterate(Iteration& it) {
+    it.switched = false;
 
-// Steps 9 to 11 of one iteration: Q mismatch, convergence, Q solve.
-Outcome qHalf(PowerFlowModule& m, EngineLogStream& log) {
-    for (;;) {
-        m.QCONV = false;
+    // P half-iteration.
+    const double dp = pMismatch(it);
+    summaryLine(it, dp, false);
+    it.pConverged = dp < it.set.TOLP;
+    if (!std::isfinite(dp)) return divergence(it);
+    it.rises = dp - it.previousDp > 0.0 ? it.rises + 1 : 0;
+    it.previousDp = dp;
+    if (it.rises > kRisesToFail) return divergence(it);
+    bool checkLimits = false;
+    if (it.pConverged && it.qConverged) {
+        if (it.limitsChecked) return Step::Converged;
+        checkLimits = true; // first convergence with limits enforced: no P solve
+    } else {
+        if (!solveP(it)) return Step::Failed;
+        computeQ(it);
+        checkLimits = it.net.NPV > 0 && it.set.IQLIM != 0 && dp <= kLimitCheckMismatch;
+    }
+
+    // Q half-iteration; taken again when the limit check follows its convergence.
+    for (bool first = true;; first = false) {
+        if (checkLimits) {
+            it.switched = QLIMIT(it.net, it.sol) || it.switched;
+            it.limitsChecked = true;
+            checkLimits = false;
+        }
+        // The Q half follows the current bus types: a case without load buses gets one
+        // as soon as a generator is held at a reactive limit.
+        if (first && !hasLoadBus(it.net, it.sol)) {
+            it.qConverged = true;
+            return Step::Next;
+        }
+        it.qConverged = false;
         // A generator returned to voltage control has just been put back at its set
         // point, so the injections computed before the check no longer describe the
         // state; a mismatch taken from them could declare convergence on voltages that
-        // were never solved. Recompute them first (a move to load bus changes no
-        // voltage and gives the same values again).
-        if (m.SWITCHED) {
-            CALCQ(m);
-            updateGeneratorQ(m);
-        }
-        const double dq = qMismatch(m);
-        summaryLine(m, dq, true);
-        if (!std::isfinite(dq)) {
-            divergence(m);
-            return Outcome::Failed;
-        }
-        m.QCONV = dq < m.TOLQ;
-        if (m.PCONV && m.QCONV) {
-            if (m.QLIMDONE) return Outcome::Converged;
-            // First convergence with limits enforced: check them, then look again.
-            QLIMIT(m);
-            continue;
-        }
-        break;
+        // were never solved. Recompute them first (a move to load bus changes no voltage
+        // and gives the same values again).
+        if (it.switched) computeQ(it);
+        const double dq = qMismatch(it);
+        summaryLine(it, dq, true);
+        if (!std::isfinite(dq)) return divergence(it);
+        it.qConverged = dq < it.set.TOLQ;
+        if (!(it.pConverged && it.qConverged)) break;
+        if (it.limitsChecked) return Step::Converged;
+        checkLimits = true;
     }
-    return solveQ(m, log) ? Outcome::Continue : Outcome::Failed;
-}
-
-Outcome iteration(PowerFlowModule& m, EngineLogStream& log) {
-    m.SWITCHED = false;
-    const double dp = pMismatch(m);
-    summaryLine(m, dp, false);
-    m.PCONV = dp < m.TOLP;
-    if (!std::isfinite(dp)) {
-        divergence(m);
-        return Outcome::Failed;
-    }
-
-    m.NRISE = dp - m.DPPREV > 0.0 ? m.NRISE + 1 : 0;
-    m.DPPREV = dp;
-    if (m.NRISE > kRisesToFail) {
-        divergence(m);
-        return Outcome::Failed;
-    }
-
-    bool runPSolve = true;
-    if (m.PCONV && m.QCONV) {
-        if (m.QLIMDONE) return Outcome::Converged;
-        QLIMIT(m);
-        runPSolve = false;
-    }
-    if (runPSolve) {
-        if (!solveP(m, log)) return Outcome::Failed;
-        CALCQ(m);
-        updateGeneratorQ(m);
-        if (m.NPV > 0 && m.IQLIM != 0 && dp <= kLimitCheckMismatch) QLIMIT(m);
-    }
-    // The Q half-iteration follows the current bus types: a case without load buses gets
-    // one as soon as a generator is held at a reactive limit.
-    if (!hasLoadBus(m)) {
-        m.QCONV = true;
-        return Outcome::Continue;
-    }
-    return qHalf(m, log);
+    return solveQ(it) ? Step::Next : Step::Failed;
 }
 
 } // namespace
 
-void FDLF(PowerFlowModule& m) {
-    if (m.status.failed()) return;
-    EngineLogStream& log = m.solverLog;
-    summaryHeading(m);
-    m.HALFIT = 0.0;
-    m.PCONV = false;
-    m.QCONV = m.NPQ == 0;
-    m.QLIMDONE = m.IQLIM == 0;
-    m.NRISE = 0;
-    m.DPPREV = 1.0E6;
-    m.BPFACT = m.BPPFACT = false;
-    for (int it = 1; it <= m.MAXIT; ++it) {
-        const Outcome outcome = iteration(m, log);
-        if (outcome == Outcome::Failed) return;
-        if (outcome == Outcome::Converged) {
-            m.CONVERGED = true;
+void FDLF(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowBranches& branches,
+          const PowerFlowAdmittance& admittance, PowerFlowFactors& factors,
+          const PowerFlowSettings& settings, PowerFlowSolution& solution) {
+    if (run.status.failed()) return;
+    summaryHeading(run.files.report);
+    Iteration it{run, network, branches, admittance, factors, settings, solution};
+    solution.HALFIT = 0.0;
+    it.qConverged = network.NPQ == 0;
+    it.limitsChecked = settings.IQLIM == 0;
+    for (int k = 1; k <= settings.MAXIT; ++k) {
+        const Step step = iterate(it);
+        if (step == Step::Failed) return;
+        if (step == Step::Converged) {
+            solution.CONVERGED = true;
             break;
         }
     }
     // Without a single iteration (MAXIT = 0) the injections were never computed: take
     // them at the flat start, so the swing and generator outputs describe that state
     // rather than zeros.
-    if (!m.PCALCDONE) {
-        CALCQ(m);
-        updateGeneratorQ(m);
-        CALCP(m);
+    if (settings.MAXIT < 1) {
+        computeQ(it);
+        CALCP(network, branches, admittance, solution);
     }
-    PFLOSS(m);
+    PFLOSS(run, network, branches, admittance, solution);
 }
 
 } // namespace tarvex::engine

@@ -5,54 +5,57 @@
 // Net injections from the admittance matrix in polar form:
 //   P_i = V_i^2 G_ii + sum_j V_i V_j (G_ij cos(t_i - t_j) + B_ij sin(t_i - t_j))
 //   Q_i = -V_i^2 B_ii + sum_j V_i V_j (G_ij sin(t_i - t_j) - B_ij cos(t_i - t_j))
-// summed branch by branch (G_ij, B_ij in BR_R, BR_X). The sine and cosine of each
+// summed branch by branch (G_ij, B_ij in GIJ, BIJ). The sine and cosine of each
 // branch's angle difference are computed once per iteration, in the Q step, and the
 // next P step reuses them. A phase shifter adds correction terms on its susceptance.
 namespace tarvex::engine {
 
-void CALCP(PowerFlowModule& m) {
-    for (int i = 1; i <= m.NB; ++i) m.PCALC[i] = m.VMAG[i] * m.VMAG[i] * m.GDIAG[m.IPERM[i]];
-    for (int l = 1; l <= m.NBR; ++l) {
-        const int i = m.FROMB[l];
-        const int j = m.TOB[l];
-        const double v = m.VMAG[i] * m.VMAG[j];
-        const double c = m.COSD[l];
-        const double s = m.SIND[l];
-        const double a = m.BR_R[l] * c * v;
-        const double b = m.BR_X[l] * s * v;
-        m.PCALC[i] += a + b;
-        m.PCALC[j] += a - b;
-        const double phi = m.PHS[l];
+void CALCP(const PowerFlowNetwork& net, const PowerFlowBranches& br, const PowerFlowAdmittance& y,
+           PowerFlowSolution& sol) {
+    for (int i = 1; i <= net.NB; ++i)
+        sol.PCALC[i] = sol.VMAG[i] * sol.VMAG[i] * y.GDIAG[y.IPERM[i]];
+    for (int l = 1; l <= br.NBR; ++l) {
+        const int i = br.FROMB[l];
+        const int j = br.TOB[l];
+        const double v = sol.VMAG[i] * sol.VMAG[j];
+        const double c = sol.COSD[l];
+        const double s = sol.SIND[l];
+        const double a = y.GIJ[l] * c * v;
+        const double b = y.BIJ[l] * s * v;
+        sol.PCALC[i] += a + b;
+        sol.PCALC[j] += a - b;
+        const double phi = br.PHS[l];
         if (phi != 0.0) {
             const double t =
-                std::sin(phi) * (m.BR_X[l] * c * v) - (1.0 - std::cos(phi)) * (m.BR_X[l] * s * v);
-            m.PCALC[i] += t;
-            m.PCALC[j] -= t;
+                std::sin(phi) * (y.BIJ[l] * c * v) - (1.0 - std::cos(phi)) * (y.BIJ[l] * s * v);
+            sol.PCALC[i] += t;
+            sol.PCALC[j] -= t;
         }
     }
-    m.PCALCDONE = true;
 }
 
-void CALCQ(PowerFlowModule& m) {
-    for (int i = 1; i <= m.NB; ++i) m.QCALC[i] = -m.VMAG[i] * m.VMAG[i] * m.BDIAG[m.IPERM[i]];
-    for (int l = 1; l <= m.NBR; ++l) {
-        const int i = m.FROMB[l];
-        const int j = m.TOB[l];
-        const double v = m.VMAG[i] * m.VMAG[j];
-        const double c = std::cos(m.VANG[i] - m.VANG[j]);
-        const double s = std::sin(m.VANG[i] - m.VANG[j]);
-        m.COSD[l] = c;
-        m.SIND[l] = s;
-        const double a = m.BR_R[l] * s * v;
-        const double b = m.BR_X[l] * c * v;
-        m.QCALC[i] += a - b;
-        m.QCALC[j] -= a + b;
-        const double phi = m.PHS[l];
+void CALCQ(const PowerFlowNetwork& net, const PowerFlowBranches& br, const PowerFlowAdmittance& y,
+           PowerFlowSolution& sol) {
+    for (int i = 1; i <= net.NB; ++i)
+        sol.QCALC[i] = -sol.VMAG[i] * sol.VMAG[i] * y.BDIAG[y.IPERM[i]];
+    for (int l = 1; l <= br.NBR; ++l) {
+        const int i = br.FROMB[l];
+        const int j = br.TOB[l];
+        const double v = sol.VMAG[i] * sol.VMAG[j];
+        const double c = std::cos(sol.VANG[i] - sol.VANG[j]);
+        const double s = std::sin(sol.VANG[i] - sol.VANG[j]);
+        sol.COSD[l] = c;
+        sol.SIND[l] = s;
+        const double a = y.GIJ[l] * s * v;
+        const double b = y.BIJ[l] * c * v;
+        sol.QCALC[i] += a - b;
+        sol.QCALC[j] -= a + b;
+        const double phi = br.PHS[l];
         if (phi != 0.0) {
             const double u =
-                std::sin(phi) * (m.BR_X[l] * s * v) + (1.0 - std::cos(phi)) * (m.BR_X[l] * c * v);
-            m.QCALC[i] += u;
-            m.QCALC[j] += u;
+                std::sin(phi) * (y.BIJ[l] * s * v) + (1.0 - std::cos(phi)) * (y.BIJ[l] * c * v);
+            sol.QCALC[i] += u;
+            sol.QCALC[j] += u;
         }
     }
 }

@@ -12,37 +12,38 @@
 //   " " F12.4 shunts * BASEMVA
 namespace tarvex::engine {
 
-void PFLOSS(PowerFlowModule& m) {
-    if (m.status.failed()) return;
-    m.PGEN[m.SLACK] = m.PCALC[m.SLACK] + m.PLOAD[m.SLACK];
+void PFLOSS(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlowBranches& br,
+            const PowerFlowAdmittance& y, PowerFlowSolution& sol) {
+    if (run.status.failed()) return;
+    sol.PGEN[net.SLACK] = sol.PCALC[net.SLACK] + net.PLOAD[net.SLACK];
     double p = 0.0, q = 0.0, charging = 0.0, shunts = 0.0;
-    for (int i = 1; i <= m.NB; ++i) {
-        p += m.PGEN[i] - m.PLOAD[i];
-        q += m.QGEN[i] - m.QLOAD[i];
+    for (int i = 1; i <= net.NB; ++i) {
+        p += sol.PGEN[i] - net.PLOAD[i];
+        q += sol.QGEN[i] - net.QLOAD[i];
     }
-    for (int l = 1; l <= m.NBR; ++l) {
-        const double vf = m.VMAG[m.FROMB[l]];
-        const double vt = m.VMAG[m.TOB[l]];
-        charging += vf * vf * m.SHFR_B[l] + vt * vt * m.SHTO_B[l];
+    for (int l = 1; l <= br.NBR; ++l) {
+        const double vf = sol.VMAG[br.FROMB[l]];
+        const double vt = sol.VMAG[br.TOB[l]];
+        charging += vf * vf * y.SHFR_B[l] + vt * vt * y.SHTO_B[l];
     }
-    for (int s = 1; s <= m.NSH; ++s) {
-        const double v = m.VMAG[m.SHBUS[s]];
-        shunts += v * v * m.SHB[s];
+    for (int s = 1; s <= net.NSH; ++s) {
+        const double v = sol.VMAG[net.SHBUS[s]];
+        shunts += v * v * net.SHB[s];
     }
-    m.PLOSS = m.BASEMVA * p;
-    m.QLOSS = m.BASEMVA * (q + charging + shunts);
-    m.QCHARGE = m.BASEMVA * charging;
-    m.QSHUNT = m.BASEMVA * shunts;
+    sol.PLOSS = net.BASEMVA * p;
+    sol.QLOSS = net.BASEMVA * (q + charging + shunts);
+    sol.QCHARGE = net.BASEMVA * charging;
+    sol.QSHUNT = net.BASEMVA * shunts;
 
     Record r;
-    r.blanks(1).real(m.PLOSS, 12, 4).blanks(2).real(m.QLOSS, 12, 4);
-    m.files.loss.write(r);
+    r.blanks(1).real(sol.PLOSS, 12, 4).blanks(2).real(sol.QLOSS, 12, 4);
+    run.files.loss.write(r);
     r.clear();
-    r.blanks(1).real(m.QCHARGE, 12, 4);
-    m.files.loss.write(r);
+    r.blanks(1).real(sol.QCHARGE, 12, 4);
+    run.files.loss.write(r);
     r.clear();
-    r.blanks(1).real(m.QSHUNT, 12, 4);
-    m.files.loss.write(r);
+    r.blanks(1).real(sol.QSHUNT, 12, 4);
+    run.files.loss.write(r);
 }
 
 } // namespace tarvex::engine

@@ -6,20 +6,20 @@
 // so both give the same matrix.
 namespace tarvex::engine {
 
-void PARBR(PowerFlowModule& m) {
-    m.NMBR = 0;
-    for (int l = 1; l <= m.NBR; ++l) {
+void PARBR(const PowerFlowBranches& br, PowerFlowAdmittance& y) {
+    y.NMBR = 0;
+    for (int l = 1; l <= br.NBR; ++l) {
         const bool sameAsPrevious =
-            l > 1 && m.FROMB[l] == m.FROMB[l - 1] && m.TOB[l] == m.TOB[l - 1];
+            l > 1 && br.FROMB[l] == br.FROMB[l - 1] && br.TOB[l] == br.TOB[l - 1];
         if (sameAsPrevious) {
-            m.BPOFF[m.NMBR] += m.INVX[l];
-            m.BOFF[m.NMBR] += m.BR_X[l];
+            y.BPOFF[y.NMBR] += y.INVX[l];
+            y.BOFF[y.NMBR] += y.BIJ[l];
             continue;
         }
-        const int k = ++m.NMBR;
-        m.MBR[k] = l;
-        m.BPOFF[k] = m.INVX[l];
-        m.BOFF[k] = m.BR_X[l];
+        const int k = ++y.NMBR;
+        y.MBR[k] = l;
+        y.BPOFF[k] = y.INVX[l];
+        y.BOFF[k] = y.BIJ[l];
     }
 }
 

@@ -62,10 +62,12 @@ bool readReal(InputFile& file, double& value) {
 // The settings have no recovery path when unreadable; the run stops with the status
 // of unreadable input rather than iterating on invented values. The file is opened like
 // the result files: created (empty, hence unreadable) when missing.
-bool readParameters(PowerFlowModule& m) {
+// Writes: settings.
+bool readParameters(PowerFlowRun& m, PowerFlowSettings& settings) {
     InputFile file;
-    const bool ok = file.open(files::kPowerFlowParameters, true) && readInt(file, m.MAXIT) &&
-                    readReal(file, m.TOLP) && readReal(file, m.TOLQ) && readInt(file, m.IQLIM);
+    const bool ok = file.open(files::kPowerFlowParameters, true) && readInt(file, settings.MAXIT) &&
+                    readReal(file, settings.TOLP) && readReal(file, settings.TOLQ) &&
+                    readInt(file, settings.IQLIM);
     file.close();
     if (!ok) {
         m.fail(3);
@@ -74,7 +76,7 @@ bool readParameters(PowerFlowModule& m) {
         m.log(r);
         return false;
     }
-    if (m.MAXIT < 0 || m.MAXIT > kMaxIterations) {
+    if (settings.MAXIT < 0 || settings.MAXIT > kMaxIterations) {
         m.fail(8);
         Record r;
         r.text(" DATA ERROR : MAXIT IN pfparam.dat IS OUTSIDE 0 TO ").number(kMaxIterations);
@@ -87,7 +89,7 @@ bool readParameters(PowerFlowModule& m) {
 void run(PowerFlowModule& m) {
     m.reset();
     m.files.openAll();
-    if (readParameters(m)) READPF(m);
+    if (readParameters(m, m.settings)) READPF(m);
     if (!m.status.failed()) YMATRX(m);
     if (!m.status.failed()) FDLF(m);
     if (!m.status.failed()) PFOUT(m);

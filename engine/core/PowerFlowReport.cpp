@@ -40,57 +40,68 @@ void heading(EngineFile& report) {
     report.writeEmpty();
 }
 
+// Everything the result writers read, and the area tables they fill.
+struct Report {
+    PowerFlowRun& run;
+    const PowerFlowNetwork& net;
+    const PowerFlowBranches& br;
+    const PowerFlowAdmittance& y;
+    PowerFlowSolution& sol;
+};
+
 // The bus, voltage and angle columns shared by busotp.dat and the report, then four
 // values of width 10 with 5 decimals.
-void busRecord(EngineFile& file, const PowerFlowModule& m, int i, double a, double b, double c,
-               double d) {
+void busRecord(EngineFile& file, const Report& rep, int i, double a, double b, double c, double d) {
     Record r;
-    r.blanks(2).integer(m.EXTNUM[i], 4).blanks(2).real(m.VMAG[i], 6, 4);
-    r.blanks(2).real(m.VANG[i] * kDegreesPerRadian, 7, 2);
+    r.blanks(2).integer(rep.net.EXTNUM[i], 4).blanks(2).real(rep.sol.VMAG[i], 6, 4);
+    r.blanks(2).real(rep.sol.VANG[i] * kDegreesPerRadian, 7, 2);
     for (double value : {a, b, c, d}) r.blanks(2).real(value, 10, 5);
     file.write(r);
 }
 
-void writeBus(PowerFlowModule& m, int i) {
-    const double base = m.BASEMVA;
-    busRecord(m.files.bus, m, i, m.PGEN[i] * base, m.QGEN[i] * base, m.PGEN[i] - m.PLOAD[i],
-              m.QGEN[i] - m.QLOAD[i]);
-    m.files.report.writeEmpty();
-    busRecord(m.files.report, m, i, m.PGEN[i] * base, m.QGEN[i] * base, m.PLOAD[i] * base,
-              m.QLOAD[i] * base);
+void writeBus(const Report& rep, int i) {
+    const PowerFlowNetwork& net = rep.net;
+    const PowerFlowSolution& sol = rep.sol;
+    const double base = net.BASEMVA;
+    busRecord(rep.run.files.bus, rep, i, sol.PGEN[i] * base, sol.QGEN[i] * base,
+              sol.PGEN[i] - net.PLOAD[i], sol.QGEN[i] - net.QLOAD[i]);
+    rep.run.files.report.writeEmpty();
+    busRecord(rep.run.files.report, rep, i, sol.PGEN[i] * base, sol.QGEN[i] * base,
+              net.PLOAD[i] * base, net.QLOAD[i] * base);
 }
 
-void writeFlow(PowerFlowModule& m, int l, bool fromEnd) {
-    const BranchEndFlow f = branchEndFlow(m, l, fromEnd);
-    const double base = m.BASEMVA;
+void writeFlow(const Report& rep, int l, bool fromEnd) {
+    const PowerFlowNetwork& net = rep.net;
+    PowerFlowSolution& sol = rep.sol;
+    const BranchEndFlow f = branchEndFlow(net, rep.br, rep.y, sol, l, fromEnd);
+    const double base = net.BASEMVA;
     Record r;
-    r.blanks(1).integer(m.EXTNUM[f.bus], 4).blanks(1).integer(m.EXTNUM[f.other], 4);
+    r.blanks(1).integer(net.EXTNUM[f.bus], 4).blanks(1).integer(net.EXTNUM[f.other], 4);
     r.blanks(1).real(f.p, 10, 5).blanks(1).real(f.q, 10, 5);
     r.blanks(2).real(f.current, 10, 5).blanks(2).integer(f.overloaded ? 1 : 0, 2);
-    m.files.branch.write(r);
+    rep.run.files.branch.write(r);
 
     r.clear();
-    r.blanks(4).text("TO-BUS").blanks(2).integer(m.EXTNUM[f.other], 4).blanks(4);
+    r.blanks(4).text("TO-BUS").blanks(2).integer(net.EXTNUM[f.other], 4).blanks(4);
     r.real(f.p * base, 10, 5).text(" MW").blanks(2).real(f.q * base, 10, 5).text(" MVAR");
     r.blanks(3);
     if (f.overloaded)
         r.text("OVERLOAD");
     else
         r.blanks(8);
-    m.files.report.write(r);
+    rep.run.files.report.write(r);
 
-    const int ai = m.BUSAREA[f.bus];
-    const int aj = m.BUSAREA[f.other];
+    const int ai = net.BUSAREA[f.bus];
+    const int aj = net.BUSAREA[f.other];
     if (ai == aj) {
-        m.AREALOSS[ai] += f.p * base;
+        sol.AREALOSS[ai] += f.p * base;
     } else {
-        m.PINT[ai][aj] += f.p * base;
-        m.QINT[ai][aj] += f.q * base;
+        sol.PINT[ai][aj] += f.p * base;
+        sol.QINT[ai][aj] += f.q * base;
     }
 }
 
-void areaSection(PowerFlowModule& m) {
-    EngineFile& report = m.files.report;
+void areaSection(EngineFile& report, const PowerFlowNetwork& net, const PowerFlowSolution& sol) {
     for (int k = 0; k < 3; ++k) report.writeEmpty();
     Record r;
     r.blanks(2).text("*********************** AREA INTERCHANGE REPORT ");
@@ -105,39 +116,60 @@ void areaSection(PowerFlowModule& m) {
     r.blanks(16).text("TO   AREA").blanks(2).text(" MW FLOW ").text(" MVAR FLOW");
     report.write(r);
     report.writeEmpty();
-    for (int a = 1; a <= m.NAREA; ++a) {
+    for (int a = 1; a <= net.NAREA; ++a) {
         report.writeEmpty();
         r.clear();
-        r.blanks(4).integer(a, 4).blanks(3).text("AREA LOSS = ").real(m.AREALOSS[a], 8, 2);
+        r.blanks(4).integer(a, 4).blanks(3).text("AREA LOSS = ").real(sol.AREALOSS[a], 8, 2);
         r.blanks(2).text("MW");
         report.write(r);
-        for (int b = 1; b <= m.NAREA; ++b) {
-            if (b == a || !(std::fabs(m.PINT[a][b]) > kInterchangeFloor)) continue;
+        for (int b = 1; b <= net.NAREA; ++b) {
+            if (b == a || !(std::fabs(sol.PINT[a][b]) > kInterchangeFloor)) continue;
             r.clear();
-            r.blanks(18).integer(b, 4).blanks(1).real(m.PINT[a][b], 10, 2);
-            r.blanks(2).real(m.QINT[a][b], 10, 2);
+            r.blanks(18).integer(b, 4).blanks(1).real(sol.PINT[a][b], 10, 2);
+            r.blanks(2).real(sol.QINT[a][b], 10, 2);
             report.write(r);
         }
     }
 }
 
+// BRCHN: for every bus, the branches whose from bus it is and, apart, those whose to bus
+// it is, in file order; head per bus, next per branch, -1 at the end.
+struct BranchChains {
+    Table<int, kMaxBuses> FRHEAD{}, TOHEAD{};
+    Table<int, kMaxBranches> FRNEXT{}, TONEXT{};
+};
+
+void BRCHN(const PowerFlowNetwork& net, const PowerFlowBranches& br, BranchChains& ch) {
+    for (int i = 1; i <= net.NB; ++i) ch.FRHEAD[i] = ch.TOHEAD[i] = -1;
+    // Walk backwards so that inserting at the head leaves each chain in file order.
+    for (int l = br.NBR; l >= 1; --l) {
+        ch.FRNEXT[l] = ch.FRHEAD[br.FROMB[l]];
+        ch.FRHEAD[br.FROMB[l]] = l;
+        ch.TONEXT[l] = ch.TOHEAD[br.TOB[l]];
+        ch.TOHEAD[br.TOB[l]] = l;
+    }
+}
+
 } // namespace
 
-void PFOUT(PowerFlowModule& m) {
-    if (m.status.failed()) return;
-    for (auto& row : m.PINT) row.fill(0.0);
-    for (auto& row : m.QINT) row.fill(0.0);
-    m.AREALOSS.fill(0.0);
-    BRCHN(m);
+void PFOUT(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowBranches& branches,
+           const PowerFlowAdmittance& admittance, PowerFlowSolution& solution) {
+    if (run.status.failed()) return;
+    for (auto& row : solution.PINT) row.fill(0.0);
+    for (auto& row : solution.QINT) row.fill(0.0);
+    solution.AREALOSS.fill(0.0);
+    BranchChains chains;
+    BRCHN(network, branches, chains);
 
-    writeStatusRecord(m.files.bus, 0);
-    heading(m.files.report);
-    for (int i = 1; i <= m.NB; ++i) {
-        writeBus(m, i);
-        for (int l = m.FRHEAD[i]; l > 0; l = m.FRNEXT[l]) writeFlow(m, l, true);
-        for (int l = m.TOHEAD[i]; l > 0; l = m.TONEXT[l]) writeFlow(m, l, false);
+    const Report report{run, network, branches, admittance, solution};
+    writeStatusRecord(run.files.bus, 0);
+    heading(run.files.report);
+    for (int i = 1; i <= network.NB; ++i) {
+        writeBus(report, i);
+        for (int l = chains.FRHEAD[i]; l > 0; l = chains.FRNEXT[l]) writeFlow(report, l, true);
+        for (int l = chains.TOHEAD[i]; l > 0; l = chains.TONEXT[l]) writeFlow(report, l, false);
     }
-    areaSection(m);
+    areaSection(run.files.report, network, solution);
 }
 
 } // namespace tarvex::engine

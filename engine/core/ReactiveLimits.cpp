@@ -8,34 +8,35 @@
 // voltage above it. Every move forces a new B'' factorization.
 namespace tarvex::engine {
 
-void QLIMIT(PowerFlowModule& m) {
-    m.QLIMDONE = true;
-    for (int k = 1; k <= m.NGEN; ++k) {
-        const int b = m.GENBUS[k];
-        if (m.BTYPE[b] == 3) {
-            if (m.QGEN[b] > m.QMAX[k]) {
-                m.QGEN[b] = m.QMAX[k];
-                m.BTYPE[b] = 2;
-                m.SWITCHED = true;
-                ++m.NTOPQ;
+bool QLIMIT(const PowerFlowNetwork& net, PowerFlowSolution& sol) {
+    bool switched = false;
+    for (int k = 1; k <= net.NGEN; ++k) {
+        const int b = net.GENBUS[k];
+        if (sol.BTYPE[b] == 3) {
+            if (sol.QGEN[b] > net.QMAX[k]) {
+                sol.QGEN[b] = net.QMAX[k];
+                sol.BTYPE[b] = 2;
+                switched = true;
+                ++sol.NTOPQ;
             }
-            if (m.QGEN[b] < m.QMIN[k]) {
-                m.QGEN[b] = m.QMIN[k];
-                m.BTYPE[b] = 2;
-                m.SWITCHED = true;
-                ++m.NTOPQ;
+            if (sol.QGEN[b] < net.QMIN[k]) {
+                sol.QGEN[b] = net.QMIN[k];
+                sol.BTYPE[b] = 2;
+                switched = true;
+                ++sol.NTOPQ;
             }
         } else {
-            const bool atMin = m.QGEN[b] == m.QMIN[k] && m.VMAG[b] < m.GENV[k];
-            const bool atMax = m.QGEN[b] == m.QMAX[k] && m.VMAG[b] > m.GENV[k];
+            const bool atMin = sol.QGEN[b] == net.QMIN[k] && sol.VMAG[b] < net.GENV[k];
+            const bool atMax = sol.QGEN[b] == net.QMAX[k] && sol.VMAG[b] > net.GENV[k];
             if (atMin || atMax) {
-                m.BTYPE[b] = 3;
-                m.VMAG[b] = m.GENV[k];
-                m.SWITCHED = true;
-                ++m.NTOPV;
+                sol.BTYPE[b] = 3;
+                sol.VMAG[b] = net.GENV[k];
+                switched = true;
+                ++sol.NTOPV;
             }
         }
     }
+    return switched;
 }
 
 } // namespace tarvex::engine

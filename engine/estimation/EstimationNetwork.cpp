@@ -17,22 +17,23 @@ bool readEstimationNetwork(EstimationNetwork& net) {
     reader.files.log.close();
     if (reader.status.failed()) return false;
 
-    net.NB = reader.NB;
-    net.NBR = reader.NBR;
-    net.SLACK = reader.SLACK;
-    net.INTIDX = reader.INTIDX;
+    net.NB = reader.network.NB;
+    net.NBR = reader.branches.NBR;
+    net.SLACK = reader.network.SLACK;
+    net.INTIDX = reader.network.INTIDX;
     for (int i = 1; i <= net.NB; ++i) {
-        net.EXTNUM[i] = reader.EXTNUM[i];
+        net.EXTNUM[i] = reader.network.EXTNUM[i];
         net.SHUNTB[i] = 0.0;
     }
-    for (int s = 1; s <= reader.NSH; ++s) net.SHUNTB[reader.SHBUS[s]] += reader.SHB[s];
+    for (int s = 1; s <= reader.network.NSH; ++s)
+        net.SHUNTB[reader.network.SHBUS[s]] += reader.network.SHB[s];
     for (int l = 1; l <= net.NBR; ++l) {
-        net.FROMB[l] = reader.FROMB[l];
-        net.TOB[l] = reader.TOB[l];
-        net.BR_R[l] = reader.BR_R[l] == 0.0 ? kMinimumResistance : reader.BR_R[l];
-        net.BR_X[l] = reader.BR_X[l];
-        net.BR_B[l] = reader.BR_B[l];
-        net.TAP[l] = reader.TAP[l];
+        net.FROMB[l] = reader.branches.FROMB[l];
+        net.TOB[l] = reader.branches.TOB[l];
+        net.BR_R[l] = reader.branches.BR_R[l] == 0.0 ? kMinimumResistance : reader.branches.BR_R[l];
+        net.BR_X[l] = reader.branches.BR_X[l];
+        net.BR_B[l] = reader.branches.BR_B[l];
+        net.TAP[l] = reader.branches.TAP[l];
     }
     return true;
 }

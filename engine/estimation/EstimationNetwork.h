@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/EngineFile.h"
-#include "engine/core/PowerFlowTables.h"
+#include "engine/core/PowerFlowNetwork.h"
 #include "engine/estimation/EstimationLimits.h"
 #include "engine/estimation/MeasurementSet.h"
 

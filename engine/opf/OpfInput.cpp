@@ -94,11 +94,11 @@ bool mapGenerators(OpfModule& s) {
     const PowerFlowModule& m = s.pf;
     for (int g = 1; g <= s.NOPG; ++g) {
         const int bus = s.OGBUS[g];
-        const int i = bus >= 1 && bus <= kMaxBusNumber ? m.INTIDX[bus] : 0;
+        const int i = bus >= 1 && bus <= kMaxBusNumber ? m.network.INTIDX[bus] : 0;
         int row = 0;
-        for (int k = 1; k <= m.NGEN; ++k)
-            if (m.GENBUS[k] == i) row = k;
-        if (i == 0 || (i != m.SLACK && row == 0)) {
+        for (int k = 1; k <= m.network.NGEN; ++k)
+            if (m.network.GENBUS[k] == i) row = k;
+        if (i == 0 || (i != m.network.SLACK && row == 0)) {
             busError(s, kNotAGeneratorBus,
                      "IS NOT ON THE SWING BUS OR A VOLTAGE-CONTROLLED BUS OF THE CASE", bus);
             return false;
@@ -109,15 +109,15 @@ bool mapGenerators(OpfModule& s) {
                 return false;
             }
         s.GBUS[g] = i;
-        s.GROW[g] = i == m.SLACK ? 0 : row;
+        s.GROW[g] = i == m.network.SLACK ? 0 : row;
     }
     // Every generator of the case must have its record.
-    for (int k = 0; k <= m.NGEN; ++k) {
-        const int i = k == 0 ? m.SLACK : m.GENBUS[k];
+    for (int k = 0; k <= m.network.NGEN; ++k) {
+        const int i = k == 0 ? m.network.SLACK : m.network.GENBUS[k];
         bool found = false;
         for (int g = 1; g <= s.NOPG; ++g) found = found || s.GBUS[g] == i;
         if (!found) {
-            busError(s, kGeneratorRecordCount, "HAS NO COST RECORD", m.EXTNUM[i]);
+            busError(s, kGeneratorRecordCount, "HAS NO COST RECORD", m.network.EXTNUM[i]);
             return false;
         }
     }
@@ -127,7 +127,7 @@ bool mapGenerators(OpfModule& s) {
 // Cost points in p.u. on the case base; segments, widths and slopes ($/hr per p.u.).
 bool buildSegments(OpfModule& s) {
     const PowerFlowModule& m = s.pf;
-    const double base = m.BASEMVA;
+    const double base = m.network.BASEMVA;
     s.NSEGV = (s.NSEG - 1) * s.NOPG;
     s.SUMPMIN = 0.0;
     for (int g = 1; g <= s.NOPG; ++g) {
@@ -149,8 +149,8 @@ bool buildSegments(OpfModule& s) {
             s.QLO[g] = -kSwingReactiveLimitMvar / base;
             s.QHI[g] = kSwingReactiveLimitMvar / base;
         } else {
-            s.QLO[g] = m.QMIN[s.GROW[g]];
-            s.QHI[g] = m.QMAX[s.GROW[g]];
+            s.QLO[g] = m.network.QMIN[s.GROW[g]];
+            s.QHI[g] = m.network.QMAX[s.GROW[g]];
         }
     }
     return true;

@@ -64,17 +64,17 @@ void applyDispatch(OpfModule& s) {
     if (!s.HAVEDISP) return;
     for (int g = 1; g <= s.NOPG; ++g) {
         const int i = s.GBUS[g];
-        if (i == m.SLACK) continue;
-        m.PGEN[i] = s.PDISP[g];
-        m.QGEN[i] = s.QDISP[g];
-        if (s.FIXQ && m.BTYPE[i] == 3) {
-            m.BTYPE[i] = 2;
-            --m.NPV;
-            ++m.NPQ;
+        if (i == m.network.SLACK) continue;
+        m.network.PGEN[i] = s.PDISP[g];
+        m.network.QGEN[i] = s.QDISP[g];
+        if (s.FIXQ && m.network.BTYPE[i] == 3) {
+            m.network.BTYPE[i] = 2;
+            --m.network.NPV;
+            ++m.network.NPQ;
         }
     }
     // Held outputs are not limit-checked: they lie within the limits by construction.
-    if (s.FIXQ) m.IQLIM = 0;
+    if (s.FIXQ) m.settings.IQLIM = 0;
 }
 
 } // namespace
@@ -83,25 +83,25 @@ bool OPFPF(OpfModule& s, bool reporting) {
     PowerFlowModule& m = s.pf;
     m.reset();
     openRunFiles(m.files, reporting);
-    m.MAXIT = s.MAXIT;
-    m.TOLP = s.TOLP;
-    m.TOLQ = s.TOLQ;
-    m.IQLIM = s.IQLIM;
+    m.settings.MAXIT = s.MAXIT;
+    m.settings.TOLP = s.TOLP;
+    m.settings.TOLQ = s.TOLQ;
+    m.settings.IQLIM = s.IQLIM;
     READPF(m);
     if (reporting && !m.status.failed()) OPFBRT(s);
     if (!m.status.failed()) applyDispatch(s);
     YMATRX(m);
     FDLF(m);
     if (!m.status.failed()) {
-        s.PDEM = m.PLOSS / m.BASEMVA;
+        s.PDEM = m.solution.PLOSS / m.network.BASEMVA;
         s.QDEM = 0.0;
-        for (int i = 1; i <= m.NB; ++i) {
-            s.PDEM += m.PLOAD[i];
-            s.QDEM += m.QGEN[i];
+        for (int i = 1; i <= m.network.NB; ++i) {
+            s.PDEM += m.network.PLOAD[i];
+            s.QDEM += m.solution.QGEN[i];
         }
         for (int g = 1; g <= s.NOPG; ++g) {
-            s.PNOW[g] = m.PGEN[s.GBUS[g]];
-            s.QNOW[g] = m.QGEN[s.GBUS[g]];
+            s.PNOW[g] = m.solution.PGEN[s.GBUS[g]];
+            s.QNOW[g] = m.solution.QGEN[s.GBUS[g]];
         }
     }
     if (reporting && !m.status.failed()) {
@@ -131,14 +131,17 @@ void OPFBRT(OpfModule& s) {
     f.writeEmpty();
     line(f, "  FROM  TO       R        XL       S");
     f.writeEmpty();
-    for (int l = 1; l <= m.NBR; ++l) {
+    for (int l = 1; l <= m.branches.NBR; ++l) {
         Record r;
-        r.integer(m.EXTNUM[m.FROMB[l]], 4).blanks(3).integer(m.EXTNUM[m.TOB[l]], 4).blanks(3);
-        fixedReal(r, m.BR_R[l], 6, 5);
+        r.integer(m.network.EXTNUM[m.branches.FROMB[l]], 4)
+            .blanks(3)
+            .integer(m.network.EXTNUM[m.branches.TOB[l]], 4)
+            .blanks(3);
+        fixedReal(r, m.branches.BR_R[l], 6, 5);
         r.blanks(3);
-        fixedReal(r, m.BR_X[l], 6, 5);
+        fixedReal(r, m.branches.BR_X[l], 6, 5);
         r.blanks(3);
-        fixedReal(r, 2.0 * m.BR_B[l], 6, 5);
+        fixedReal(r, 2.0 * m.branches.BR_B[l], 6, 5);
         f.write(r);
     }
     f.writeEmpty();
@@ -150,7 +153,7 @@ void OPFBRT(OpfModule& s) {
 void OPFDISP(OpfModule& s) {
     PowerFlowModule& m = s.pf;
     EngineFile& f = m.files.report;
-    const double base = m.BASEMVA;
+    const double base = m.network.BASEMVA;
     for (int k = 0; k < 3; ++k) f.writeEmpty();
     line(f, "  *******************OPTIMAL POWER FLOW REPORT "
             "***************************");
@@ -173,9 +176,9 @@ void OPFDISP(OpfModule& s) {
         const int i = s.GBUS[g];
         Record r;
         r.blanks(2).integer(s.OGBUS[g], 4).blanks(10);
-        fixedReal(r, m.PGEN[i] * base, 6, 2);
+        fixedReal(r, m.solution.PGEN[i] * base, 6, 2);
         r.blanks(3);
-        fixedReal(r, m.QGEN[i] * base, 6, 2);
+        fixedReal(r, m.solution.QGEN[i] * base, 6, 2);
         r.blanks(2);
         fixedReal(r, s.LAMBDA[g] / base, 6, 2);
         f.write(r);

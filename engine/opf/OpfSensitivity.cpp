@@ -36,16 +36,16 @@ bool addViolation(OpfModule& s) {
 // shunt susceptance absorbs.
 void injections(const PowerFlowModule& m, Table<double, kMaxBuses>& p,
                 Table<double, kMaxBuses>& q) {
-    for (int i = 1; i <= m.NB; ++i) p[i] = q[i] = 0.0;
-    for (int l = 1; l <= m.NBR; ++l)
+    for (int i = 1; i <= m.network.NB; ++i) p[i] = q[i] = 0.0;
+    for (int l = 1; l <= m.branches.NBR; ++l)
         for (int end = 0; end < 2; ++end) {
             const BranchEndFlow f = branchEndFlow(m, l, end == 0);
             p[f.bus] += f.p;
             q[f.bus] += f.q;
         }
-    for (int k = 1; k <= m.NSH; ++k) {
-        const int i = m.SHBUS[k];
-        q[i] -= m.VMAG[i] * m.VMAG[i] * m.SHB[k];
+    for (int k = 1; k <= m.network.NSH; ++k) {
+        const int i = m.network.SHBUS[k];
+        q[i] -= m.solution.VMAG[i] * m.solution.VMAG[i] * m.network.SHB[k];
     }
 }
 
@@ -65,9 +65,9 @@ double& jac(OpfModule& s, int r, int c) {
 void jacobianAndGradients(OpfModule& s, bool generatorsHold, int first, int last) {
     PowerFlowModule& m = s.pf;
     int n = 0;
-    for (int i = 1; i <= m.NB; ++i) s.THIDX[i] = i == m.SLACK ? -1 : n++;
-    for (int i = 1; i <= m.NB; ++i) {
-        const bool held = i == m.SLACK || (generatorsHold && m.BTYPE[i] == 3);
+    for (int i = 1; i <= m.network.NB; ++i) s.THIDX[i] = i == m.network.SLACK ? -1 : n++;
+    for (int i = 1; i <= m.network.NB; ++i) {
+        const bool held = i == m.network.SLACK || (generatorsHold && m.solution.BTYPE[i] == 3);
         s.VIDX[i] = held ? -1 : n++;
     }
     s.NJ = n;
@@ -78,11 +78,11 @@ void jacobianAndGradients(OpfModule& s, bool generatorsHold, int first, int last
         const int u = s.VIDX[s.VVBUS[k]];
         if (row >= first && row < last && u >= 0) s.GRAD[row][u] = 1.0;
     }
-    for (int i = 1; i <= m.NB; ++i)
+    for (int i = 1; i <= m.network.NB; ++i)
         for (int kind = 0; kind < 2; ++kind) {
             const int u = kind == 0 ? s.THIDX[i] : s.VIDX[i];
             if (u < 0) continue;
-            double& x = kind == 0 ? m.VANG[i] : m.VMAG[i];
+            double& x = kind == 0 ? m.solution.VANG[i] : m.solution.VMAG[i];
             const double saved = x;
             x = saved + kStep;
             injections(m, s.PINJ1, s.QINJ1);
@@ -96,7 +96,7 @@ void jacobianAndGradients(OpfModule& s, bool generatorsHold, int first, int last
                     s.GRAD[k - 1][u] =
                         (up[k] - apparent(m, s.VLBR[k], s.VLSGN[k] > 0)) / (2.0 * kStep);
             x = saved;
-            for (int b = 1; b <= m.NB; ++b) {
+            for (int b = 1; b <= m.network.NB; ++b) {
                 if (s.THIDX[b] >= 0)
                     jac(s, s.THIDX[b], u) = (s.PINJ1[b] - s.PINJ0[b]) / (2.0 * kStep);
                 if (s.VIDX[b] >= 0)
@@ -145,16 +145,16 @@ void solveUnit(OpfModule& s, int row) {
 void OPFLIM(OpfModule& s) {
     const PowerFlowModule& m = s.pf;
     s.NVL = s.NVV = 0;
-    for (int l = 1; l <= m.NBR; ++l) {
+    for (int l = 1; l <= m.branches.NBR; ++l) {
         const float sft = static_cast<float>(apparent(m, l, true));
         const float stf = static_cast<float>(apparent(m, l, false));
-        const double rate = m.RATE1[l];
+        const double rate = m.branches.RATE1[l];
         int sign = 0;
         double flow = 0.0;
-        if (rate < m.BASEMVA * sft) {
+        if (rate < m.network.BASEMVA * sft) {
             sign = 1;
             flow = sft;
-        } else if (rate < m.BASEMVA * stf) {
+        } else if (rate < m.network.BASEMVA * stf) {
             sign = -1;
             flow = stf;
         }
@@ -163,10 +163,10 @@ void OPFLIM(OpfModule& s) {
         ++s.NVL;
         s.VLBR[s.NVL] = l;
         s.VLSGN[s.NVL] = sign;
-        s.LMARGIN[s.NVL] = (rate - m.BASEMVA * flow) / m.BASEMVA;
+        s.LMARGIN[s.NVL] = (rate - m.network.BASEMVA * flow) / m.network.BASEMVA;
     }
-    for (int b = 1; b <= m.NB; ++b) {
-        const double v = m.VMAG[b];
+    for (int b = 1; b <= m.network.NB; ++b) {
+        const double v = m.solution.VMAG[b];
         int sign = 0;
         double margin = 0.0;
         if (v > s.VMAXO) {
@@ -203,7 +203,7 @@ bool sensitivityPass(OpfModule& s, bool real, int first, int last) {
     }
     for (int g = 1; g <= s.NOPG; ++g) {
         const int i = s.GBUS[g];
-        if (i == m.SLACK) continue;
+        if (i == m.network.SLACK) continue;
         const int unknown = real ? s.THIDX[i] : s.VIDX[i];
         if (unknown < 0) continue;
         solveUnit(s, unknown);

@@ -30,10 +30,10 @@ struct Entry {
 // Sum of the coordinate entries at (row, column); duplicates act as their sum.
 Entry sumAt(const PowerFlowModule& m, int row, int column) {
     Entry e{row, column, 0, 0};
-    for (int k = 1; k <= m.NZ; ++k) {
-        if (m.IROW[k] == row && m.JCOL[k] == column) {
-            e.bp += m.VALBP[k];
-            e.bpp += m.VALBPP[k];
+    for (int k = 1; k <= m.factors.NZ; ++k) {
+        if (m.factors.IROW[k] == row && m.factors.JCOL[k] == column) {
+            e.bp += m.factors.VALBP[k];
+            e.bpp += m.factors.VALBPP[k];
         }
     }
     return e;
@@ -80,14 +80,14 @@ TEST(AdmittanceTest, Ieee14ListingMatchesHandWorkedValues) {
 
     // The pi-model legs of transformer 4-7: (1 - 1/t) B_ij at the tap side and
     // (1 - t) B_ij at the other side.
-    EXPECT_NEAR(m->SHFR_B[8], -0.109989037, 1e-9);
-    EXPECT_NEAR(m->SHTO_B[8], 0.107569279, 1e-9);
-    EXPECT_DOUBLE_EQ(m->SHFR_G[8], 0.0);
+    EXPECT_NEAR(m->admittance.SHFR_B[8], -0.109989037, 1e-9);
+    EXPECT_NEAR(m->admittance.SHTO_B[8], 0.107569279, 1e-9);
+    EXPECT_DOUBLE_EQ(m->admittance.SHFR_G[8], 0.0);
     // A line keeps half its charging in both legs.
-    EXPECT_DOUBLE_EQ(m->SHFR_B[1], 0.0264);
-    EXPECT_DOUBLE_EQ(m->SHTO_B[1], 0.0264);
+    EXPECT_DOUBLE_EQ(m->admittance.SHFR_B[1], 0.0264);
+    EXPECT_DOUBLE_EQ(m->admittance.SHTO_B[1], 0.0264);
     // B' diagonal of bus 2: 1/0.05917 + 1/0.19797 + 1/0.17632 + 1/0.17388.
-    EXPECT_NEAR(m->BPDG[2], -33.374326, 1e-6);
+    EXPECT_NEAR(m->admittance.BPDG[2], -33.374326, 1e-6);
 }
 
 // Hand-written golden listing of a three-bus case with the swing bus second, a
@@ -106,12 +106,12 @@ TEST(AdmittanceTest, ThreeBusDecoupledMatrices) {
     ScopedWorkDir dir;
     auto m = runReader(readFileText(testDataPath("engine/three_bus.dat")));
     ASSERT_FALSE(m->status.failed());
-    EXPECT_EQ(m->PERM[1], 2);
-    EXPECT_EQ(m->PERM[2], 1);
-    EXPECT_EQ(m->PERM[3], 3);
-    EXPECT_EQ(m->IPERM[2], 1);
-    EXPECT_EQ(m->IPERM[1], 2);
-    EXPECT_EQ(m->NZ, 4); // two diagonals, the 1-3 pair (branches to the swing bus drop out)
+    EXPECT_EQ(m->admittance.PERM[1], 2);
+    EXPECT_EQ(m->admittance.PERM[2], 1);
+    EXPECT_EQ(m->admittance.PERM[3], 3);
+    EXPECT_EQ(m->admittance.IPERM[2], 1);
+    EXPECT_EQ(m->admittance.IPERM[1], 2);
+    EXPECT_EQ(m->factors.NZ, 4); // two diagonals, the 1-3 pair (branches to the swing bus drop out)
     // Row 1 is bus 1 (lines to 2 and 3): B' = 1/0.06 + 1/0.04, B'' = 38.489412 by hand.
     const Entry d1 = sumAt(*m, 1, 1);
     EXPECT_NEAR(d1.bp, 1 / 0.06 + 1 / 0.04, 1e-9);
@@ -125,19 +125,19 @@ TEST(AdmittanceTest, ThreeBusDecoupledMatrices) {
     EXPECT_NEAR(o.bpp, -23.529412, 1e-6);
     EXPECT_NEAR(sumAt(*m, 2, 1).bpp, -23.529412, 1e-6);
     // The untreated copy keeps -B of the admittance matrix for bus 3: 33.469412.
-    for (int k = 1; k <= m->NZ; ++k) {
-        EXPECT_EQ(m->IROW0[k], m->IROW[k]);
-        EXPECT_EQ(m->JCOL0[k], m->JCOL[k]);
-        if (m->IROW[k] == 2 && m->JCOL[k] == 2) {
-            EXPECT_NEAR(m->VALBPP0[k], 33.469412, 1e-6);
+    for (int k = 1; k <= m->factors.NZ; ++k) {
+        EXPECT_EQ(m->factors.IROW0[k], m->factors.IROW[k]);
+        EXPECT_EQ(m->factors.JCOL0[k], m->factors.JCOL[k]);
+        if (m->factors.IROW[k] == 2 && m->factors.JCOL[k] == 2) {
+            EXPECT_NEAR(m->factors.VALBPP0[k], 33.469412, 1e-6);
         }
     }
     // Flat start; scheduled injections in per unit.
-    EXPECT_DOUBLE_EQ(m->VMAG[1], 1.0);
-    EXPECT_DOUBLE_EQ(m->VMAG[2], 1.05);
-    EXPECT_DOUBLE_EQ(m->VMAG[3], 1.02);
-    EXPECT_DOUBLE_EQ(m->PSCH[3], 0.4);
-    EXPECT_DOUBLE_EQ(m->QSCH[1], -0.3);
+    EXPECT_DOUBLE_EQ(m->solution.VMAG[1], 1.0);
+    EXPECT_DOUBLE_EQ(m->solution.VMAG[2], 1.05);
+    EXPECT_DOUBLE_EQ(m->solution.VMAG[3], 1.02);
+    EXPECT_DOUBLE_EQ(m->admittance.PSCH[3], 0.4);
+    EXPECT_DOUBLE_EQ(m->admittance.QSCH[1], -0.3);
 }
 
 // Consecutive parallels of one orientation merge into one off-diagonal; parallels
@@ -156,18 +156,18 @@ TEST(AdmittanceTest, ParallelBranchesMergeOnlyWhenConsecutive) {
     };
     auto merged = build({other, a, b});
     ASSERT_FALSE(merged->status.failed());
-    EXPECT_EQ(merged->NMBR, 2);
-    EXPECT_EQ(merged->MBR[2], 2);
-    EXPECT_NEAR(merged->BPOFF[2], 1 / 0.1 + 1 / 0.2, 1e-12);
-    EXPECT_EQ(merged->NZ, 4);
+    EXPECT_EQ(merged->admittance.NMBR, 2);
+    EXPECT_EQ(merged->admittance.MBR[2], 2);
+    EXPECT_NEAR(merged->admittance.BPOFF[2], 1 / 0.1 + 1 / 0.2, 1e-12);
+    EXPECT_EQ(merged->factors.NZ, 4);
     const Entry m1 = sumAt(*merged, 1, 2);
     EXPECT_NEAR(m1.bp, -(1 / 0.1 + 1 / 0.2), 1e-12);
 
     for (const auto& order : {std::vector<BranchSpec>{a, other, b}, {other, a, reversed}}) {
         auto apart = build(order);
         ASSERT_FALSE(apart->status.failed());
-        EXPECT_EQ(apart->NMBR, 3);
-        EXPECT_EQ(apart->NZ, 6);
+        EXPECT_EQ(apart->admittance.NMBR, 3);
+        EXPECT_EQ(apart->factors.NZ, 6);
         const Entry s = sumAt(*apart, 1, 2);
         EXPECT_NEAR(s.bp, m1.bp, 1e-12);
         EXPECT_NEAR(s.bpp, m1.bpp, 1e-12);
@@ -182,8 +182,8 @@ TEST(AdmittanceTest, TapOfOneIsALine) {
     c.branch({.from = 1, .to = 2, .r = 0.0, .x = 0.1, .charging = 0.04, .tap = 1.0});
     auto m = runReader(c.text());
     ASSERT_FALSE(m->status.failed());
-    EXPECT_NEAR(m->BDIAG[2], -10.0 + 0.02, 1e-12);
-    EXPECT_NEAR(m->BR_X[1], 10.0, 1e-12);
+    EXPECT_NEAR(m->admittance.BDIAG[2], -10.0 + 0.02, 1e-12);
+    EXPECT_NEAR(m->admittance.BIJ[1], 10.0, 1e-12);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(EngineFaultTest, GeneratorHeldAtItsLimitInACaseWithoutLoadBusesIsSolved) {
     ScopedWorkDir dir;
     const PowerFlowModule& m = runPowerFlow(noLoadBusCase());
     ASSERT_FALSE(m.status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_TRUE(m.CONVERGED);
+    EXPECT_TRUE(m.solution.CONVERGED);
     const Results r = readResults();
     ASSERT_EQ(r.status, 0);
     const BusResult& gen = *r.bus(2);
@@ -82,7 +82,7 @@ TEST(EngineFaultTest, IterationLimitAboveOneThousandIsRefused) {
         const PowerFlowModule& m = runPowerFlow(noLoadBusCase(), parameters(c.maxit, 0, 0, 1));
         EXPECT_EQ(readResults().status, c.status);
         if (c.status != 0) {
-            EXPECT_EQ(m.HALFIT, 0.0);
+            EXPECT_EQ(m.solution.HALFIT, 0.0);
             EXPECT_NE(
                 readFileText(files::kErrorLog).find("MAXIT IN pfparam.dat IS OUTSIDE 0 TO 1000"),
                 std::string::npos);
@@ -104,7 +104,7 @@ TEST(EngineFaultTest, NonFiniteStateEndsTheRunAsDivergence) {
         const std::string buses = readFileText(files::kBusResults);
         EXPECT_EQ(buses.find("nan"), std::string::npos) << buses;
         EXPECT_EQ(buses.find("inf"), std::string::npos) << buses;
-        EXPECT_FALSE(m.CONVERGED);
+        EXPECT_FALSE(m.solution.CONVERGED);
         EXPECT_EQ(readResults().status, 6);
     }
 }

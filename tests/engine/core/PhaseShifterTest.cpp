@@ -67,12 +67,12 @@ TEST_P(PhaseShifterTest, SolutionAndFlowsMatchAComplexTapComputation) {
     ScopedWorkDir dir;
     const PowerFlowModule& m = runPowerFlow(loopCase(c), parameters(100, 1e-7, 1e-7, 1));
     ASSERT_FALSE(m.status.failed()) << readFileText(files::kErrorLog);
-    ASSERT_TRUE(m.CONVERGED);
+    ASSERT_TRUE(m.solution.CONVERGED);
 
     std::array<Complex, 4> v{}; // by external bus number
     for (int bus = 1; bus <= 3; ++bus) {
-        const int i = m.INTIDX[bus];
-        v[bus] = std::polar(m.VMAG[i], m.VANG[i]);
+        const int i = m.network.INTIDX[bus];
+        v[bus] = std::polar(m.solution.VMAG[i], m.solution.VANG[i]);
     }
     std::array<Complex, 4> injection{}; // power leaving each bus into the network, p.u.
     const Results r = readResults();

@@ -41,13 +41,13 @@ TEST(PowerFlowFilesTest, EveryResultFileOfATwoAreaCaseIsTheGoldenFile) {
     EXPECT_EQ(readFileText(files::kPowerFlowReport), golden("two_areas_pfoutput.dat"));
     EXPECT_EQ(readFileText(files::kErrorLog), "");
 
-    EXPECT_NEAR(m.QCHARGE,
+    EXPECT_NEAR(m.solution.QCHARGE,
                 100 * (0.025 * (1.04 * 1.04 + 1.0255 * 1.0255) +
                        0.015 * (1.0255 * 1.0255 + 0.9998 * 0.9998) +
                        0.9986 * 0.9986 * (1 - 1 / 0.975) * (10 / 0.975) +
                        1.0065 * 1.0065 * (1 - 0.975) * (10 / 0.975)),
                 0.01);
-    EXPECT_NEAR(m.QSHUNT, 100 * 0.9998 * 0.9998 * 0.10, 0.01);
+    EXPECT_NEAR(m.solution.QSHUNT, 100 * 0.9998 * 0.9998 * 0.10, 0.01);
     // The golden flows and injections are those of a solved network.
     EXPECT_LT(largestImbalance(readResults(), {{3, 0.10}}), 0.002);
 }

@@ -171,7 +171,7 @@ TEST(PowerFlowRunTest, FourthConsecutiveRiseOfThePMismatchIsDivergence) {
 
     const auto& threeRises = runPowerFlow(resistiveFeeder(), parameters(static_cast<int>(fourth)));
     EXPECT_FALSE(threeRises.status.failed());
-    EXPECT_FALSE(threeRises.CONVERGED);
+    EXPECT_FALSE(threeRises.solution.CONVERGED);
     EXPECT_EQ(readResults().status, 0);
     EXPECT_EQ(summary(readFileText(files::kPowerFlowReport)).p.size(), fourth);
 }

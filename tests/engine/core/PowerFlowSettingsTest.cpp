@@ -33,10 +33,10 @@ TEST(PowerFlowSettingsTest, ReadsTheFourItemsInFreeFormat) {
         ScopedWorkDir dir;
         const auto& m = runPowerFlow(readFileText(testDataPath("engine/three_bus.dat")), c.text);
         EXPECT_FALSE(m.status.failed()) << c.text << readFileText(files::kErrorLog);
-        EXPECT_EQ(m.MAXIT, c.maxit) << c.text;
-        EXPECT_DOUBLE_EQ(m.TOLP, c.tolp) << c.text;
-        EXPECT_DOUBLE_EQ(m.TOLQ, c.tolq) << c.text;
-        EXPECT_EQ(m.IQLIM, c.iqlim) << c.text;
+        EXPECT_EQ(m.settings.MAXIT, c.maxit) << c.text;
+        EXPECT_DOUBLE_EQ(m.settings.TOLP, c.tolp) << c.text;
+        EXPECT_DOUBLE_EQ(m.settings.TOLQ, c.tolq) << c.text;
+        EXPECT_EQ(m.settings.IQLIM, c.iqlim) << c.text;
     }
 }
 

@@ -59,17 +59,17 @@ TEST(PowerFlowSolutionTest, Ieee14MatchesThePublishedSolution) {
     const Published* swing = nullptr;
     for (const Published& p : published) {
         if (p.type == 3) swing = &p;
-        const int i = m.INTIDX[p.number];
-        EXPECT_NEAR(m.VMAG[i], p.voltage, 0.002) << "bus " << p.number;
-        EXPECT_NEAR(m.VANG[i] * kDegrees, p.angle, 0.05) << "bus " << p.number;
+        const int i = m.network.INTIDX[p.number];
+        EXPECT_NEAR(m.solution.VMAG[i], p.voltage, 0.002) << "bus " << p.number;
+        EXPECT_NEAR(m.solution.VANG[i] * kDegrees, p.angle, 0.05) << "bus " << p.number;
         totalGen += p.genP;
         totalLoad += p.loadP;
     }
     ASSERT_NE(swing, nullptr);
-    EXPECT_EQ(m.EXTNUM[m.SLACK], swing->number);
-    EXPECT_NEAR(m.PGEN[m.SLACK] * m.BASEMVA, swing->genP, 1.0);
-    EXPECT_NEAR(m.QGEN[m.SLACK] * m.BASEMVA, swing->genQ, 2.0);
-    EXPECT_NEAR(m.PLOSS, totalGen - totalLoad, 1.0);
+    EXPECT_EQ(m.network.EXTNUM[m.network.SLACK], swing->number);
+    EXPECT_NEAR(m.solution.PGEN[m.network.SLACK] * m.network.BASEMVA, swing->genP, 1.0);
+    EXPECT_NEAR(m.solution.QGEN[m.network.SLACK] * m.network.BASEMVA, swing->genQ, 2.0);
+    EXPECT_NEAR(m.solution.PLOSS, totalGen - totalLoad, 1.0);
 
     // The same figures as the editor reads them from the result files.
     const Results r = readResults();

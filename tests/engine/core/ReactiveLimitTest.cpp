@@ -40,21 +40,22 @@ const LimitCase kLimitCases[] = {
 TEST(ReactiveLimitTest, CheckMovesGeneratorsBetweenVoltageControlAndLimits) {
     for (const LimitCase& c : kLimitCases) {
         auto m = std::make_unique<PowerFlowModule>();
-        m->NB = 2;
-        m->NGEN = 1;
-        m->GENBUS[1] = 2;
-        m->GENV[1] = 1.02;
-        m->QMIN[1] = -0.2;
-        m->QMAX[1] = 0.5;
-        m->BTYPE[2] = c.type;
-        m->QGEN[2] = c.q;
-        m->VMAG[2] = c.v;
-        tarvex::engine::QLIMIT(*m);
-        EXPECT_TRUE(m->QLIMDONE) << c.name;
-        EXPECT_EQ(m->BTYPE[2], c.typeAfter) << c.name;
-        EXPECT_DOUBLE_EQ(m->QGEN[2], c.qAfter) << c.name;
-        EXPECT_DOUBLE_EQ(m->VMAG[2], c.vAfter) << c.name;
-        EXPECT_EQ(m->SWITCHED, c.switched) << c.name;
+        tarvex::engine::PowerFlowNetwork& net = m->network;
+        tarvex::engine::PowerFlowSolution& sol = m->solution;
+        net.NB = 2;
+        net.NGEN = 1;
+        net.GENBUS[1] = 2;
+        net.GENV[1] = 1.02;
+        net.QMIN[1] = -0.2;
+        net.QMAX[1] = 0.5;
+        sol.BTYPE[2] = c.type;
+        sol.QGEN[2] = c.q;
+        sol.VMAG[2] = c.v;
+        const bool switched = tarvex::engine::QLIMIT(net, sol);
+        EXPECT_EQ(sol.BTYPE[2], c.typeAfter) << c.name;
+        EXPECT_DOUBLE_EQ(sol.QGEN[2], c.qAfter) << c.name;
+        EXPECT_DOUBLE_EQ(sol.VMAG[2], c.vAfter) << c.name;
+        EXPECT_EQ(switched, c.switched) << c.name;
     }
 }
 
@@ -83,18 +84,18 @@ TEST(ReactiveLimitTest, GeneratorHeldAtMaximumAndAnotherSwitchedBack) {
     const PowerFlowModule& m = runPowerFlow(limitCase(), parameters(100, 0.001, 0.001, 1));
     ASSERT_FALSE(m.status.failed()) << readFileText(files::kErrorLog);
     // Two moves to a load bus (one per generator) and one back to voltage control.
-    EXPECT_EQ(m.NTOPQ, 2);
-    EXPECT_EQ(m.NTOPV, 1);
+    EXPECT_EQ(m.solution.NTOPQ, 2);
+    EXPECT_EQ(m.solution.NTOPV, 1);
 
     const Results r = readResults();
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.buses.size(), 5u);
     const BusResult& small = *r.bus(2);
-    EXPECT_EQ(m.BTYPE[2], 2);
+    EXPECT_EQ(m.solution.BTYPE[2], 2);
     EXPECT_DOUBLE_EQ(small.genQ, kSmallGenMax);
     EXPECT_LT(small.voltage, 1.0); // it cannot hold its set point
     const BusResult& hill = *r.bus(3);
-    EXPECT_EQ(m.BTYPE[3], 3);
+    EXPECT_EQ(m.solution.BTYPE[3], 3);
     EXPECT_DOUBLE_EQ(hill.voltage, 1.05);
     EXPECT_LT(hill.genQ, 0.0);
     EXPECT_GT(hill.genQ, -100.0);
@@ -107,8 +108,8 @@ TEST(ReactiveLimitTest, WithLimitsIgnoredTheGeneratorExceedsItsMaximum) {
     ScopedWorkDir dir;
     const PowerFlowModule& m = runPowerFlow(limitCase(), parameters(100, 0.001, 0.001, 0));
     ASSERT_FALSE(m.status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_EQ(m.NTOPQ, 0);
-    EXPECT_EQ(m.NTOPV, 0);
+    EXPECT_EQ(m.solution.NTOPQ, 0);
+    EXPECT_EQ(m.solution.NTOPV, 0);
     const Results r = readResults();
     EXPECT_DOUBLE_EQ(r.bus(2)->voltage, 1.0);
     EXPECT_GT(r.bus(2)->genQ, 3 * kSmallGenMax);

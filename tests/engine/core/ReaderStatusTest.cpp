@@ -241,14 +241,14 @@ TEST(ReaderLimitsTest, FullTablesAreAccepted) {
     ScopedWorkDir dir;
     auto buses = runReader(manyBuses(40));
     EXPECT_FALSE(buses->status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_EQ(buses->NB, 40);
+    EXPECT_EQ(buses->network.NB, 40);
     auto generators = runReader(manyGenerators(39));
     EXPECT_FALSE(generators->status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_EQ(generators->NGEN, 39);
-    EXPECT_EQ(generators->GENBUS[39], 40);
+    EXPECT_EQ(generators->network.NGEN, 39);
+    EXPECT_EQ(generators->network.GENBUS[39], 40);
     auto branches = runReader(manyBranches(100));
     EXPECT_FALSE(branches->status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_EQ(branches->NBR, 100);
+    EXPECT_EQ(branches->branches.NBR, 100);
 }
 
 // A missing case file is reported like an unreadable title card.

@@ -64,11 +64,11 @@ SolvedCase solvedIeee14(bool currents) {
     const auto& pf = runPowerFlow(c.text, parameters(100, 1.0E-7, 1.0E-7, 1));
     EXPECT_EQ(statusOf("busotp.dat"), 0);
     c.meters = powerFlowMeters(pf, currents);
-    c.vmag.assign(pf.NB + 1, 0.0);
-    c.vang.assign(pf.NB + 1, 0.0);
-    for (int i = 1; i <= pf.NB; ++i) {
-        c.vmag[i] = pf.VMAG[i];
-        c.vang[i] = pf.VANG[i];
+    c.vmag.assign(pf.network.NB + 1, 0.0);
+    c.vang.assign(pf.network.NB + 1, 0.0);
+    for (int i = 1; i <= pf.network.NB; ++i) {
+        c.vmag[i] = pf.solution.VMAG[i];
+        c.vang[i] = pf.solution.VANG[i];
     }
     return c;
 }

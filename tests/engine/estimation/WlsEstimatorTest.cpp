@@ -61,10 +61,10 @@ TEST(WlsEstimator, ExactMeasurementsOfASolvedPowerFlowGiveItsStateBack) {
         const auto& pf = runPowerFlow(caseText, parameters(100, 1.0E-7, 1.0E-7, 1));
         ASSERT_EQ(statusOf("busotp.dat"), 0);
         const auto meters = powerFlowMeters(pf, currents);
-        std::vector<double> vmag(pf.NB + 1), vang(pf.NB + 1);
-        for (int i = 1; i <= pf.NB; ++i) {
-            vmag[i] = pf.VMAG[i];
-            vang[i] = pf.VANG[i];
+        std::vector<double> vmag(pf.network.NB + 1), vang(pf.network.NB + 1);
+        for (int i = 1; i <= pf.network.NB; ++i) {
+            vmag[i] = pf.solution.VMAG[i];
+            vang[i] = pf.solution.VANG[i];
         }
         runWls(caseText, meters);
         ASSERT_EQ(statusOf("Zhat.dat"), 0) << readFileText("ERROR.LOG");

@@ -167,10 +167,11 @@ TEST(OpfMain, GeneratorRecordsAreMappedByBusNumber) {
 }
 
 double apparentMva(const engine::PowerFlowModule& m, int from, int to, bool fromEnd) {
-    for (int l = 1; l <= m.NBR; ++l)
-        if (m.EXTNUM[m.FROMB[l]] == from && m.EXTNUM[m.TOB[l]] == to) {
+    for (int l = 1; l <= m.branches.NBR; ++l)
+        if (m.network.EXTNUM[m.branches.FROMB[l]] == from &&
+            m.network.EXTNUM[m.branches.TOB[l]] == to) {
             const engine::BranchEndFlow f = engine::branchEndFlow(m, l, fromEnd);
-            return m.BASEMVA * std::hypot(f.p, f.q);
+            return m.network.BASEMVA * std::hypot(f.p, f.q);
         }
     return std::nan("");
 }
@@ -195,9 +196,9 @@ TEST(OpfMain, LimitConstraintsBringTheOverloadedLineWithinItsRatingAtHigherCost)
         const engine::PowerFlowModule& m = engine::opfModule().pf;
         EXPECT_LE(apparentMva(m, 3, 5, true), kRating);
         EXPECT_LE(apparentMva(m, 3, 5, false), kRating);
-        for (int i = 1; i <= m.NB; ++i) {
-            EXPECT_LE(m.VMAG[i], 1.051) << "bus " << m.EXTNUM[i];
-            EXPECT_GE(m.VMAG[i], 0.95) << "bus " << m.EXTNUM[i];
+        for (int i = 1; i <= m.network.NB; ++i) {
+            EXPECT_LE(m.solution.VMAG[i], 1.051) << "bus " << m.network.EXTNUM[i];
+            EXPECT_GE(m.solution.VMAG[i], 0.95) << "bus " << m.network.EXTNUM[i];
         }
         const DispatchTable t = readDispatch(readFileText("opfoutput.dat"));
         EXPECT_GT(t.totalCost, unconstrainedCost + 1.0);
@@ -217,7 +218,8 @@ TEST(OpfMain, LimitConstraintsRaiseALowVoltageWithTheReactiveOutputs) {
     ASSERT_EQ(runOpf(sixBusCase(), generatorFile(sixBusCosts(), limits)), 0)
         << readFileText("ERROR.LOG");
     const engine::PowerFlowModule& m = engine::opfModule().pf;
-    for (int i = 1; i <= m.NB; ++i) EXPECT_GE(m.VMAG[i], 0.965) << "bus " << m.EXTNUM[i];
+    for (int i = 1; i <= m.network.NB; ++i)
+        EXPECT_GE(m.solution.VMAG[i], 0.965) << "bus " << m.network.EXTNUM[i];
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/PowerFlowNetwork.h"
+
+// What the admittance build (YMATRX) derives from the case and the iterations only read:
+// the bus positions, the diagonals of the bus admittance matrix and of B', the scheduled
+// injections, the pi-model terms of every branch and the merged parallel branches.
+namespace tarvex::engine {
+
+struct PowerFlowAdmittance {
+    // Bus positions: position 1 is the swing bus (a single swap with internal index 1).
+    Table<int, kMaxBuses> PERM{};  // position -> bus
+    Table<int, kMaxBuses> IPERM{}; // bus -> position
+
+    // Admittance diagonals G_ii, B_ii and the B' diagonal, by position.
+    Table<double, kMaxBuses> GDIAG{}, BDIAG{}, BPDG{};
+    // Scheduled net injections PGEN - PLOAD and QGEN - QLOAD of the case, by bus.
+    Table<double, kMaxBuses> PSCH{}, QSCH{};
+
+    // Per branch: the off-diagonal element G_ij + jB_ij after tap scaling, 1 / X, and the
+    // pi-model shunt legs at the from and the to end.
+    Table<double, kMaxBranches> GIJ{}, BIJ{};
+    Table<double, kMaxBranches> INVX{};
+    Table<double, kMaxBranches> SHFR_G{}, SHFR_B{}, SHTO_G{}, SHTO_B{};
+
+    // Merged parallel branches (PARBR): first branch of each merged set and the summed
+    // 1/X and B_ij of its members.
+    int NMBR = 0;
+    Table<int, kMaxBranches> MBR{};
+    Table<double, kMaxBranches> BPOFF{}, BOFF{};
+};
+
+} // namespace tarvex::engine

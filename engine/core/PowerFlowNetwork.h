@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/PowerFlowLimits.h"
+
+#include <array>
+
+// The buses of the case as the case reader (READPF) leaves them: title, base, counters,
+// the bus table, the generator table and the shunt table. Nothing of the solution is kept
+// here: the admittance build copies the bus types and the generation into the solution,
+// which the iterations then change. Every table is 1-based (element 0 unused) and sized
+// by the capacities in PowerFlowLimits.h. Units: powers in per unit on BASEMVA, voltages
+// in per unit, angles in radians.
+namespace tarvex::engine {
+
+template <typename T, int N> using Table = std::array<T, N + 1>;
+
+struct PowerFlowNetwork {
+    // Case title card.
+    std::array<char, 31> TITLE{}; // columns 1-30, NUL-terminated
+    double BASEMVA = 0.0;         // system base, MVA
+
+    // Counters.
+    int NB = 0;    // buses
+    int NPQ = 0;   // load buses
+    int NPV = 0;   // voltage-controlled buses
+    int NGEN = 0;  // generator rows
+    int NSH = 0;   // shunt rows
+    int NAREA = 0; // largest area number seen (not a count)
+    int SLACK = 0; // internal index of the swing bus
+
+    // Bus table, one row per bus card in file order (the row is the internal index).
+    Table<int, kMaxBuses> EXTNUM{};     // external bus number
+    Table<int, kMaxBusNumber> INTIDX{}; // internal index by external number (0: no card)
+    Table<int, kMaxBuses> BTYPE{};      // 1 swing, 2 load (PQ), 3 voltage controlled (PV)
+    Table<double, kMaxBuses> VDES{};    // desired voltage, p.u.
+    Table<double, kMaxBuses> ANG0{};    // angle on the card, rad
+    Table<double, kMaxBuses> PLOAD{}, QLOAD{}, PGEN{}, QGEN{}; // p.u.
+    Table<int, kMaxBuses> BUSAREA{}, BUSZONE{};
+
+    // Generator table: voltage-controlled buses whose reactive limits differ.
+    Table<int, kMaxGenerators> GENBUS{};          // internal bus index
+    Table<double, kMaxGenerators> GENV{};         // voltage set point, p.u.
+    Table<double, kMaxGenerators> QMIN{}, QMAX{}; // p.u.
+
+    // Shunt table: bus cards with a non-zero shunt susceptance.
+    Table<int, kMaxShunts> SHBUS{};  // internal bus index
+    Table<double, kMaxShunts> SHB{}; // susceptance, p.u. as written
+};
+
+} // namespace tarvex::engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/EngineLogStream.h"
+#include "engine/core/EngineStatus.h"
+#include "engine/core/PowerFlowFiles.h"
+#include "engine/core/Record.h"
+
+// What a power flow run reports through: the open result files, the sparse solver's
+// message stream into the log and the error flag with its status code.
+namespace tarvex::engine {
+
+struct PowerFlowRun {
+    PowerFlowFiles files;
+    // The sparse solver's messages, into the log file; made once, since setting up a
+    // stream costs more than a whole iteration.
+    EngineLogStream solverLog{files.log};
+    EngineStatus status;
+
+    // Raises the error flag and writes the status record as the first record of the
+    // status file. The caller writes the explanation to the log.
+    void fail(int code);
+    // Writes one record to the log.
+    void log(const Record& record) { files.log.write(record); }
+};
+
+// The status record: three blanks and the code as an integer of width 4. A reader that
+// takes the first integer of the file accepts it for success and failure alike.
+void writeStatusRecord(EngineFile& file, int code);
+
+} // namespace tarvex::engine
