@@ -93,6 +93,9 @@ TEST(ReactiveLimitTest, GeneratorHeldAtMaximumAndAnotherSwitchedBack) {
     const BusResult& small = *r.bus(2);
     EXPECT_EQ(m.solution.BTYPE[2], 2);
     EXPECT_DOUBLE_EQ(small.genQ, kSmallGenMax);
+    // The case as read stays as read: the switch lives in the solution only.
+    EXPECT_EQ(m.network.BTYPE[2], 3);
+    EXPECT_DOUBLE_EQ(m.network.QGEN[2], 0.0);
     EXPECT_LT(small.voltage, 1.0); // it cannot hold its set point
     const BusResult& hill = *r.bus(3);
     EXPECT_EQ(m.solution.BTYPE[3], 3);
