@@ -74,7 +74,7 @@ void runNineBus(benchmark::State& state, const char* dynamicData) {
     const StabilityInputs inputs(dynamicData);
     for (auto _ : state) {
         const int status = tarvex::engine::stability::TSMAIN();
-        if (status != 0 || tarvex::engine::stability::stabilityModule().stepsRun != 2001)
+        if (status != 0 || tarvex::engine::stability::stabilityModule().records.stepsRun != 2001)
             state.SkipWithError("the transient run did not complete");
     }
 }

@@ -127,16 +127,16 @@ bool printSwings(std::ostream& out, const fs::path& dir) {
     const st::StabilityModule& m = st::stabilityModule();
     bool inStep = true;
     char line[160];
-    for (int i = 2; i <= m.NMAC; ++i) {
+    for (int i = 2; i <= m.caseData.NMAC; ++i) {
         std::snprintf(line, sizeof line,
                       "machine %d (bus %d): largest angle to machine 1 (bus %d) %10.2f deg\n", i,
-                      m.GBUS[i], m.GBUS[1], m.MAXANGLE[i]);
+                      m.machines.GBUS[i], m.machines.GBUS[1], m.records.MAXANGLE[i]);
         out << line;
-        inStep = inStep && m.MAXANGLE[i] < 180.0;
+        inStep = inStep && m.records.MAXANGLE[i] < 180.0;
     }
     out << (inStep ? "in step" : "out of step") << "\n";
-    if (m.nonConvergedSteps > 0)
-        out << "Newton's method stopped at its iteration limit in " << m.nonConvergedSteps
+    if (m.records.nonConvergedSteps > 0)
+        out << "Newton's method stopped at its iteration limit in " << m.records.nonConvergedSteps
             << " steps (see ERROR.LOG)\n";
     out << "curves: " << (dir / tarvex::files::kTransientPlot).lexically_normal().string() << "\n";
     return inStep;
@@ -144,8 +144,8 @@ bool printSwings(std::ostream& out, const fs::path& dir) {
 
 bool machinesInStep() {
     const st::StabilityModule& m = st::stabilityModule();
-    for (int i = 2; i <= m.NMAC; ++i)
-        if (!(m.MAXANGLE[i] < 180.0)) return false;
+    for (int i = 2; i <= m.caseData.NMAC; ++i)
+        if (!(m.records.MAXANGLE[i] < 180.0)) return false;
     return true;
 }
 

@@ -28,9 +28,9 @@ constexpr double kMaxSteps = 20.0;
 bool quickRun() {
     static st::StabilityModule module;
     module.reset();
-    st::TSCASE(module);
-    st::TSPARM(module);
-    return module.status.failed() || module.TMAX / module.DT <= kMaxSteps;
+    st::TSCASE(module.caseData, module.run);
+    st::TSPARM(module.caseData, module.settings, module.run);
+    return module.run.status.failed() || module.settings.TMAX / module.settings.DT <= kMaxSteps;
 }
 
 } // namespace

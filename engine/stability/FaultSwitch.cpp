@@ -13,17 +13,17 @@ namespace {
 // The machine's internal voltage behind X'd in the network frame: E' on the q axis for
 // the classical machine, E'd + jE'q turned by delta - pi/2 for the two-axis one (its
 // saliency left out: this is only where Newton's method starts).
-Complex internalVoltage(const StabilityModule& m, int i) {
+Complex internalVoltage(const StabilityMachineData& g, const StabilityState& st, int i) {
     const Complex e =
-        m.MODEL == kModelTwoAxis ? Complex(m.EDP[i], m.EQP[i]) : Complex(0.0, m.EQP[i]);
-    return e * std::polar(1.0, m.DELTA[i] - 1.57079632679489661923);
+        g.MODEL == kModelTwoAxis ? Complex(st.EDP[i], st.EQP[i]) : Complex(0.0, st.EQP[i]);
+    return e * std::polar(1.0, st.DELTA[i] - 1.57079632679489661923);
 }
 
 // Solves YWORK v = IWORK by Gaussian elimination with partial pivoting; false when
 // the matrix is singular.
-bool solveDense(StabilityModule& m, int n) {
-    auto& a = m.YWORK;
-    auto& b = m.IWORK;
+bool solveDense(StabilityNewton& w, int n) {
+    auto& a = w.YWORK;
+    auto& b = w.IWORK;
     for (int k = 1; k <= n; ++k) {
         int pivot = k;
         for (int r = k + 1; r <= n; ++r)
@@ -51,61 +51,65 @@ bool solveDense(StabilityModule& m, int n) {
 // voltages. Starting from the old angles instead can lead it to a collapsed solution
 // (a load bus at zero voltage satisfies its own constant-impedance equations), whose
 // Jacobian is singular.
-void networkStart(StabilityModule& m) {
-    const int n = m.NBUS;
+// Reads the network, the machines' reactances and internal voltages; writes VM and VA
+// (and the dense work space).
+void networkStart(const StabilityCaseData& c, const StabilityMachineData& g,
+                  const StabilityNetwork& net, StabilityState& st, StabilityNewton& w) {
+    const int n = c.NBUS;
     for (int p = 1; p <= n; ++p) {
-        for (int q = 1; q <= n; ++q) m.YWORK[p][q] = m.YB[p][q];
-        m.YWORK[p][p] += m.YLOAD[p];
-        m.IWORK[p] = Complex();
+        for (int q = 1; q <= n; ++q) w.YWORK[p][q] = net.YB[p][q];
+        w.YWORK[p][p] += net.YLOAD[p];
+        w.IWORK[p] = Complex();
     }
-    for (int i = 1; i <= m.NMAC; ++i) {
-        const Complex y = 1.0 / Complex(m.RS[i], m.XDP[i]);
-        m.YWORK[i][i] += y;
-        m.IWORK[i] = internalVoltage(m, i) * y;
+    for (int i = 1; i <= c.NMAC; ++i) {
+        const Complex y = 1.0 / Complex(g.RS[i], g.XDP[i]);
+        w.YWORK[i][i] += y;
+        w.IWORK[i] = internalVoltage(g, st, i) * y;
     }
-    if (!solveDense(m, n)) return; // keep the starting point as it was
+    if (!solveDense(w, n)) return; // keep the starting point as it was
     for (int p = 1; p <= n; ++p) {
-        if (!std::isfinite(std::abs(m.IWORK[p]))) return;
+        if (!std::isfinite(std::abs(w.IWORK[p]))) return;
     }
     for (int p = 1; p <= n; ++p) {
-        m.VM[p] = std::abs(m.IWORK[p]);
-        m.VA[p] = std::arg(m.IWORK[p]);
+        st.VM[p] = std::abs(w.IWORK[p]);
+        st.VA[p] = std::arg(w.IWORK[p]);
     }
 }
 
 } // namespace
 
-void FAULTSW(StabilityModule& m) {
+void FAULTSW(const StabilityCaseData& c, const StabilityMachineData& g, const StabilitySettings& s,
+             StabilityNetwork& net, StabilityState& st, StabilityNewton& w) {
     bool changed = false;
-    for (int p = 1; p <= m.NBUS; ++p) {
-        if (m.FAULT[p] && !m.APPLIED[p]) {
-            m.YSAVE[p] = m.YB[p][p];
-            m.YB[p][p] = Complex(-0.0, -kFaultAdmittance);
-            m.APPLIED[p] = true;
+    for (int p = 1; p <= c.NBUS; ++p) {
+        if (net.FAULT[p] && !net.APPLIED[p]) {
+            net.YSAVE[p] = net.YB[p][p];
+            net.YB[p][p] = Complex(-0.0, -kFaultAdmittance);
+            net.APPLIED[p] = true;
             changed = true;
-        } else if (m.APPLIED[p] && !m.FAULT[p]) {
-            m.APPLIED[p] = false;
+        } else if (net.APPLIED[p] && !net.FAULT[p]) {
+            net.APPLIED[p] = false;
             changed = true;
-            m.FANY = false;
-            m.YB[p][p] = m.YSAVE[p];
+            net.FANY = false;
+            net.YB[p][p] = net.YSAVE[p];
             // The post-fault solution starts from the pre-fault magnitudes.
-            for (int q = 1; q <= m.NBUS; ++q) m.VM[q] = m.VM0[q];
+            for (int q = 1; q <= c.NBUS; ++q) st.VM[q] = c.VM0[q];
         }
     }
-    if (m.LTRIP) {
-        const int f = m.FBUS, t = m.TBUS;
-        const Complex series = m.YB[f][t];
+    if (net.LTRIP) {
+        const int f = s.FBUS, t = s.TBUS;
+        const Complex series = net.YB[f][t];
         for (int p : {f, t}) {
-            m.YB[p][p] += series;
-            if (std::abs(m.YB[p][p]) < kMinimumDiagonal)
-                m.YB[p][p] = Complex(kMinimumDiagonal, 0.0);
+            net.YB[p][p] += series;
+            if (std::abs(net.YB[p][p]) < kMinimumDiagonal)
+                net.YB[p][p] = Complex(kMinimumDiagonal, 0.0);
         }
-        m.YB[f][t] = Complex();
-        m.YB[t][f] = Complex();
-        m.LTRIP = false;
+        net.YB[f][t] = Complex();
+        net.YB[t][f] = Complex();
+        net.LTRIP = false;
         changed = true;
     }
-    if (changed) networkStart(m);
+    if (changed) networkStart(c, g, net, st, w);
 }
 
 } // namespace tarvex::engine::stability

@@ -18,15 +18,15 @@ namespace {
 // 30 degree angle 2E-7 rad off the solved power flow, enough to set the machines moving.
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
-void cardError(StabilityModule& m, const char* what, const CaseCard& card) {
+void cardError(StabilityLog& run, const char* what, const CaseCard& card) {
     Record line;
     line.text(" DATA ERROR : ").text(what).text(" IN ").text(files::kCaseFile).text(" ON LINE ");
     line.number(card.line());
-    m.fail(kCaseUnreadable, line);
+    run.fail(kCaseUnreadable, line);
 }
 
 // One bus card; false (run failed) on a malformed field or a bus beyond the tables.
-bool readBus(StabilityModule& m, const CaseCard& card, int number) {
+bool readBus(StabilityCaseData& c, StabilityLog& run, const CaseCard& card, int number) {
     int type = 0;
     double v = 0, a = 0, pl = 0, ql = 0, pg = 0, qg = 0, qmax = 0, qmin = 0;
     if (!card.readInt(25, 26, type) || !card.readReal(28, 33, 3, v) ||
@@ -34,75 +34,76 @@ bool readBus(StabilityModule& m, const CaseCard& card, int number) {
         !card.readReal(50, 59, 1, ql) || !card.readReal(60, 67, 1, pg) ||
         !card.readReal(68, 75, 1, qg) || !card.readReal(91, 98, 1, qmax) ||
         !card.readReal(99, 106, 1, qmin)) {
-        cardError(m, "UNREADABLE BUS CARD", card);
+        cardError(run, "UNREADABLE BUS CARD", card);
         return false;
     }
-    if (m.NBUS >= kMaxBuses || number < 1 || number > kMaxBuses) {
+    if (c.NBUS >= kMaxBuses || number < 1 || number > kMaxBuses) {
         Record line;
         line.text(" CAPACITY : MORE THAN ").number(kMaxBuses).text(" BUSES OR BUS NUMBER ");
         line.number(number).text(" OUTSIDE 1..").number(kMaxBuses);
-        m.fail(kCapacity, line);
+        run.fail(kCapacity, line);
         return false;
     }
-    if (m.BUSSEEN[number]) {
-        cardError(m, "BUS NUMBER REPEATED", card);
+    if (c.BUSSEEN[number]) {
+        cardError(run, "BUS NUMBER REPEATED", card);
         return false;
     }
-    m.BUSSEEN[number] = true;
-    ++m.NBUS;
-    m.VM[number] = v == 0.0 ? 1.0 : v;
-    m.VA[number] = a * kDegreesToRadians;
-    m.PL[number] = pl / m.BASEMVA;
-    m.QL[number] = ql / m.BASEMVA;
-    m.BT[number] = (type == 0 || type == 1) ? 1 : (type == 2 || type == 3) ? type : 0;
+    c.BUSSEEN[number] = true;
+    ++c.NBUS;
+    c.VM0[number] = v == 0.0 ? 1.0 : v;
+    c.VA0[number] = a * kDegreesToRadians;
+    c.PL[number] = pl / c.BASEMVA;
+    c.QL[number] = ql / c.BASEMVA;
+    c.BT[number] = (type == 0 || type == 1) ? 1 : (type == 2 || type == 3) ? type : 0;
     if (type == 2 || type == 3) {
-        ++m.NMAC;
-        m.PG[number] = pg / m.BASEMVA;
-        m.QG[number] = qg / m.BASEMVA;
-        m.QMX[number] = qmax / m.BASEMVA;
-        m.QMN[number] = qmin / m.BASEMVA;
+        ++c.NMAC;
+        c.PG[number] = pg / c.BASEMVA;
+        c.QG[number] = qg / c.BASEMVA;
+        c.QMX[number] = qmax / c.BASEMVA;
+        c.QMN[number] = qmin / c.BASEMVA;
     }
     return true;
 }
 
 // Reads the cards of a section up to its terminator: the bus and branch -999, the loss
 // zone -99, the interchange -9 and the tie line -999 are all negative in columns 1-4.
-bool sectionCards(StabilityModule& m, CaseFile& file, bool buses, bool branches) {
+bool sectionCards(StabilityCaseData& c, StabilityLog& run, CaseFile& file, bool buses,
+                  bool branches) {
     CaseCard card;
     while (file.next(card)) {
         int number = 0;
         if (!card.readInt(1, 4, number)) {
-            cardError(m, "UNREADABLE CARD NUMBER", card);
+            cardError(run, "UNREADABLE CARD NUMBER", card);
             return false;
         }
         if (number < 0) return true;
-        if (buses && !readBus(m, card, number)) return false;
-        if (branches && ++m.NBRANCH > kMaxBranches) {
+        if (buses && !readBus(c, run, card, number)) return false;
+        if (branches && ++c.NBRANCH > kMaxBranches) {
             Record line;
             line.text(" CAPACITY : MORE THAN ").number(kMaxBranches).text(" BRANCHES");
-            m.fail(kCapacity, line);
+            run.fail(kCapacity, line);
             return false;
         }
     }
-    cardError(m, "END OF FILE INSIDE A SECTION", card);
+    cardError(run, "END OF FILE INSIDE A SECTION", card);
     return false;
 }
 
-void readCase(StabilityModule& m) {
+void readCase(StabilityCaseData& c, StabilityLog& run) {
     CaseFile file;
     if (!file.open(files::kCaseFile)) {
-        m.fail(kCaseUnreadable, " DATA ERROR : THE POWER FLOW CASE pfinput.dat IS MISSING");
+        run.fail(kCaseUnreadable, " DATA ERROR : THE POWER FLOW CASE pfinput.dat IS MISSING");
         return;
     }
     CaseCard card;
-    if (!file.next(card) || !card.readReal(31, 36, 1, m.BASEMVA)) {
-        m.fail(kCaseUnreadable, " DATA ERROR : THE TITLE CARD OF pfinput.dat CANNOT BE READ");
+    if (!file.next(card) || !card.readReal(31, 36, 1, c.BASEMVA)) {
+        run.fail(kCaseUnreadable, " DATA ERROR : THE TITLE CARD OF pfinput.dat CANNOT BE READ");
         return;
     }
-    if (m.BASEMVA <= 0.0) {
+    if (c.BASEMVA <= 0.0) {
         Record line;
-        line.text(" DATA ERROR : BASE MVA IS ENTERED AS ").real(m.BASEMVA, 6, 1);
-        m.fail(kBaseMva, line);
+        line.text(" DATA ERROR : BASE MVA IS ENTERED AS ").real(c.BASEMVA, 6, 1);
+        run.fail(kBaseMva, line);
         return;
     }
     while (file.next(card)) {
@@ -111,19 +112,19 @@ void readCase(StabilityModule& m) {
         const bool branches = card.startsWith("BRANCH DATA");
         if (buses || branches || card.startsWith("LOSS ZONES ") || card.startsWith("INTERCHANGE") ||
             card.startsWith("TIE LINES F")) {
-            if (!sectionCards(m, file, buses, branches)) return;
+            if (!sectionCards(c, run, file, buses, branches)) return;
         }
     }
-    if (m.NBUS == 0) {
-        m.fail(kCaseUnreadable, " DATA ERROR : pfinput.dat HOLDS NO BUS CARDS");
+    if (c.NBUS == 0) {
+        run.fail(kCaseUnreadable, " DATA ERROR : pfinput.dat HOLDS NO BUS CARDS");
         return;
     }
-    for (int b = 1; b <= m.NBUS; ++b) {
-        if (!m.BUSSEEN[b]) {
+    for (int b = 1; b <= c.NBUS; ++b) {
+        if (!c.BUSSEEN[b]) {
             Record line;
-            line.text(" DATA ERROR : THE BUSES ARE NOT NUMBERED 1..").number(m.NBUS);
+            line.text(" DATA ERROR : THE BUSES ARE NOT NUMBERED 1..").number(c.NBUS);
             line.text(" WITHOUT GAPS (BUS ").number(b).text(" IS MISSING)");
-            m.fail(kCaseUnreadable, line);
+            run.fail(kCaseUnreadable, line);
             return;
         }
     }
@@ -153,10 +154,10 @@ bool parseEntry(const char* text, int& i, int& j, double& g, double& b) {
     return std::isfinite(g) && std::isfinite(b);
 }
 
-void readAdmittances(StabilityModule& m) {
+void readAdmittances(StabilityCaseData& c, StabilityLog& run) {
     CaseFile file;
     if (!file.open(files::kAdmittanceListing)) {
-        m.fail(kCaseUnreadable, " DATA ERROR : THE ADMITTANCE LIST ymatrix.dat IS MISSING");
+        run.fail(kCaseUnreadable, " DATA ERROR : THE ADMITTANCE LIST ymatrix.dat IS MISSING");
         return;
     }
     CaseCard card;
@@ -171,36 +172,36 @@ void readAdmittances(StabilityModule& m) {
             if (*p == '\0') continue; // a blank line ends nothing
             Record line;
             line.text(" DATA ERROR : UNREADABLE ENTRY IN ymatrix.dat ON LINE ").number(card.line());
-            m.fail(kCaseUnreadable, line);
+            run.fail(kCaseUnreadable, line);
             return;
         }
         if (i == 0) break;
-        if (m.NY >= kMaxAdmittances) {
+        if (c.NY >= kMaxAdmittances) {
             Record line;
             line.text(" CAPACITY : MORE THAN ").number(kMaxAdmittances).text(" ADMITTANCE ENTRIES");
-            m.fail(kCapacity, line);
+            run.fail(kCapacity, line);
             return;
         }
-        if (i < 1 || i > m.NBUS || j < 1 || j > m.NBUS) {
+        if (i < 1 || i > c.NBUS || j < 1 || j > c.NBUS) {
             Record line;
-            line.text(" DATA ERROR : ymatrix.dat NAMES BUS ").number(i < 1 || i > m.NBUS ? i : j);
+            line.text(" DATA ERROR : ymatrix.dat NAMES BUS ").number(i < 1 || i > c.NBUS ? i : j);
             line.text(" THAT IS NOT IN THE CASE (LINE ").number(card.line()).text(")");
-            m.fail(kCaseUnreadable, line);
+            run.fail(kCaseUnreadable, line);
             return;
         }
-        ++m.NY;
-        m.IY[m.NY] = i;
-        m.JY[m.NY] = j;
-        m.YV[m.NY] = Complex(g, b);
+        ++c.NY;
+        c.IY[c.NY] = i;
+        c.JY[c.NY] = j;
+        c.YV[c.NY] = Complex(g, b);
     }
 }
 
 } // namespace
 
-void TSCASE(StabilityModule& m) {
-    readCase(m);
-    if (m.status.failed()) return;
-    readAdmittances(m);
+void TSCASE(StabilityCaseData& c, StabilityLog& run) {
+    readCase(c, run);
+    if (run.status.failed()) return;
+    readAdmittances(c, run);
 }
 
 } // namespace tarvex::engine::stability

@@ -23,67 +23,74 @@ void writeStatus(int code) {
 }
 
 // PLOTOUT: voltage and angle of every plotted bus; a machine bus shows its rotor angle.
-void PLOTOUT(StabilityModule& m, EngineFile& plot) {
-    for (int k = 1; k <= m.NPLOT; ++k) {
-        const int p = m.POS[m.IPLOT[k]];
+// Reads: NMAC, the plotted buses, POS and the state. Writes: the plot file.
+void PLOTOUT(const StabilityCaseData& c, const StabilitySettings& s, const StabilityNetwork& n,
+             const StabilityState& st, EngineFile& plot) {
+    for (int k = 1; k <= s.NPLOT; ++k) {
+        const int p = n.POS[s.IPLOT[k]];
         Record voltage;
-        voltage.real(m.VM[p], 15, 6);
+        voltage.real(st.VM[p], 15, 6);
         plot.write(voltage);
         Record angle;
-        angle.real((p <= m.NMAC ? m.DELTA[p] : m.VA[p]) * kRadiansToDegrees, 15, 6);
+        angle.real((p <= c.NMAC ? st.DELTA[p] : st.VA[p]) * kRadiansToDegrees, 15, 6);
         plot.write(angle);
     }
 }
 
-void trackAngles(StabilityModule& m) {
-    for (int i = 2; i <= m.NMAC; ++i) {
-        const double d = std::fabs(m.DELTA[i] - m.DELTA[1]) * kRadiansToDegrees;
-        if (d > m.MAXANGLE[i]) m.MAXANGLE[i] = d;
+// Reads: NMAC and the rotor angles. Writes: MAXANGLE.
+void trackAngles(const StabilityCaseData& c, const StabilityState& st, StabilityRecords& r) {
+    for (int i = 2; i <= c.NMAC; ++i) {
+        const double d = std::fabs(st.DELTA[i] - st.DELTA[1]) * kRadiansToDegrees;
+        if (d > r.MAXANGLE[i]) r.MAXANGLE[i] = d;
     }
 }
 
 } // namespace
 
 int runStability(StabilityModule& m) {
-    m.log.close();
+    StabilityLog& run = m.run;
+    run.log.close();
     m.reset();
-    m.log.open(files::kErrorLog);
+    run.log.open(files::kErrorLog);
     bool first = true;
-    TSCASE(m);
-    DYNRD(m);
-    TSINIT(m);
-    if (!m.status.failed()) {
+    StabilityCaseData& c = m.caseData;
+    const StabilitySettings& s = m.settings;
+    StabilityNetwork& n = m.network;
+    TSCASE(c, run);
+    DYNRD(c, m.machines, m.exciters, n, run);
+    TSINIT(c, m.machines, m.exciters, m.settings, n, m.state, m.newton, run);
+    if (!run.status.failed()) {
         EngineFile plot;
         plot.open(files::kTransientPlot);
-        const int steps = static_cast<int>(m.TMAX / m.DT);
+        const int steps = static_cast<int>(s.TMAX / s.DT);
         Record header;
-        header.integer(m.NPLOT, 4).integer(steps + 1, 6);
+        header.integer(s.NPLOT, 4).integer(steps + 1, 6);
         plot.write(header);
         double t = 0.0;
-        while (t <= m.TMAX) {
+        while (t <= s.TMAX) {
             Record time;
             time.real(t, 8, 6);
             plot.write(time);
-            if (first && t > m.TFAULT && t < m.TCLEAR) {
-                m.FANY = true;
+            if (first && t > s.TFAULT && t < s.TCLEAR) {
+                n.FANY = true;
                 first = false;
-                m.FAULT[m.FBUS] = true;
-            } else if (!first && t > m.TCLEAR) {
-                m.FAULT[m.FBUS] = false;
-                if (m.LFAULT) m.LTRIP = true;
+                n.FAULT[s.FBUS] = true;
+            } else if (!first && t > s.TCLEAR) {
+                n.FAULT[s.FBUS] = false;
+                if (s.LFAULT) n.LTRIP = true;
             }
-            if (m.FANY) FAULTSW(m);
-            TSSTEP(m);
-            if (m.status.failed()) break;
-            PLOTOUT(m, plot);
-            trackAngles(m);
-            ++m.stepsRun;
-            t += m.DT;
+            if (n.FANY) FAULTSW(c, m.machines, s, n, m.state, m.newton);
+            TSSTEP(c, m.machines, m.exciters, s, n, m.state, m.newton, m.records, run);
+            if (run.status.failed()) break;
+            PLOTOUT(c, s, n, m.state, plot);
+            trackAngles(c, m.state, m.records);
+            ++m.records.stepsRun;
+            t += s.DT;
         }
     }
-    m.log.close();
-    writeStatus(m.status.code());
-    return m.status.code();
+    run.log.close();
+    writeStatus(run.status.code());
+    return run.status.code();
 }
 
 StabilityModule& stabilityModule() {

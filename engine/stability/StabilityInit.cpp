@@ -11,9 +11,10 @@ namespace tarvex::engine::stability {
 
 namespace {
 
-template <typename T> void permute(T& table, const StabilityModule& m) {
+template <typename T>
+void permute(T& table, const StabilityCaseData& c, const StabilityNetwork& n) {
     T copy = table;
-    for (int p = 1; p <= m.NBUS; ++p) table[p] = copy[m.ORD[p]];
+    for (int p = 1; p <= c.NBUS; ++p) table[p] = copy[n.ORD[p]];
 }
 
 // The machine frame: the q axis lies along the rotor angle, so a phasor X in the network
@@ -31,95 +32,102 @@ double saturation(double efd) {
     return 0.0039 * std::exp(1.555 * efd);
 }
 
-void classical(StabilityModule& m, int i, Complex vt, Complex current) {
-    const Complex e = vt + Complex(0.0, m.XDP[i]) * current;
-    m.DELTA[i] = std::atan2(e.imag(), e.real());
-    m.EQP[i] = std::abs(e);
-    const Complex idq = toMachineFrame(current, m.DELTA[i]);
-    m.ID[i] = idq.real();
-    m.IQ[i] = idq.imag();
-    m.PM[i] = m.EQP[i] * m.IQ[i];
+// Reads the machine's reactance; writes its states in `st`.
+void classical(const StabilityMachineData& g, StabilityState& st, int i, Complex vt,
+               Complex current) {
+    const Complex e = vt + Complex(0.0, g.XDP[i]) * current;
+    st.DELTA[i] = std::atan2(e.imag(), e.real());
+    st.EQP[i] = std::abs(e);
+    const Complex idq = toMachineFrame(current, st.DELTA[i]);
+    st.ID[i] = idq.real();
+    st.IQ[i] = idq.imag();
+    st.PM[i] = st.EQP[i] * st.IQ[i];
 }
 
-void twoAxis(StabilityModule& m, int i, Complex vt, Complex current) {
-    const Complex eq = vt + Complex(m.RS[i], m.XQ[i]) * current;
-    m.DELTA[i] = std::atan2(eq.imag(), eq.real());
-    const Complex idq = toMachineFrame(current, m.DELTA[i]);
-    const Complex vdq = toMachineFrame(vt, m.DELTA[i]);
-    m.ID[i] = idq.real();
-    m.IQ[i] = idq.imag();
-    m.EDP[i] = vdq.real() + m.RS[i] * m.ID[i] - m.XQP[i] * m.IQ[i];
-    m.EQP[i] = vdq.imag() + m.RS[i] * m.IQ[i] + m.XDP[i] * m.ID[i];
-    m.EFD[i] = m.EQP[i] + (m.XD[i] - m.XDP[i]) * m.ID[i];
-    m.VR[i] = (m.KE[i] + saturation(m.EFD[i])) * m.EFD[i];
-    m.RF[i] = (m.KF[i] / m.TF[i]) * m.EFD[i];
-    m.VREF[i] = m.VM[i] + m.VR[i] / m.KA[i];
-    m.PM[i] = m.EDP[i] * m.ID[i] + m.EQP[i] * m.IQ[i] + (m.XQP[i] - m.XDP[i]) * m.ID[i] * m.IQ[i];
+// Reads the machine and exciter data and the terminal voltage VM; writes the states.
+void twoAxis(const StabilityMachineData& g, const StabilityExciterData& x, StabilityState& st,
+             int i, Complex vt, Complex current) {
+    const Complex eq = vt + Complex(g.RS[i], g.XQ[i]) * current;
+    st.DELTA[i] = std::atan2(eq.imag(), eq.real());
+    const Complex idq = toMachineFrame(current, st.DELTA[i]);
+    const Complex vdq = toMachineFrame(vt, st.DELTA[i]);
+    st.ID[i] = idq.real();
+    st.IQ[i] = idq.imag();
+    st.EDP[i] = vdq.real() + g.RS[i] * st.ID[i] - g.XQP[i] * st.IQ[i];
+    st.EQP[i] = vdq.imag() + g.RS[i] * st.IQ[i] + g.XDP[i] * st.ID[i];
+    st.EFD[i] = st.EQP[i] + (g.XD[i] - g.XDP[i]) * st.ID[i];
+    st.VR[i] = (x.KE[i] + saturation(st.EFD[i])) * st.EFD[i];
+    st.RF[i] = (x.KF[i] / x.TF[i]) * st.EFD[i];
+    st.VREF[i] = st.VM[i] + st.VR[i] / x.KA[i];
+    st.PM[i] =
+        st.EDP[i] * st.ID[i] + st.EQP[i] * st.IQ[i] + (g.XQP[i] - g.XDP[i]) * st.ID[i] * st.IQ[i];
 }
 
 } // namespace
 
-void TSINIT(StabilityModule& m) {
-    if (m.status.failed()) return;
-    TSPARM(m);
-    if (m.status.failed()) return;
-    m.NOFF = m.blockSize() * m.NMAC;
-    m.NUNK = m.NOFF + 2 * m.NBUS;
-    if (m.NUNK > kMaxUnknowns) {
+void TSINIT(StabilityCaseData& c, const StabilityMachineData& g, const StabilityExciterData& x,
+            StabilitySettings& s, StabilityNetwork& n, StabilityState& st, StabilityNewton& w,
+            StabilityLog& run) {
+    if (run.status.failed()) return;
+    TSPARM(c, s, run);
+    if (run.status.failed()) return;
+    w.NOFF = g.blockSize() * c.NMAC;
+    w.NUNK = w.NOFF + 2 * c.NBUS;
+    if (w.NUNK > kMaxUnknowns) {
         Record r;
-        r.text(" CAPACITY : ").number(m.NUNK).text(" UNKNOWNS, AT MOST ").number(kMaxUnknowns);
-        m.fail(kCapacity, r);
+        r.text(" CAPACITY : ").number(w.NUNK).text(" UNKNOWNS, AT MOST ").number(kMaxUnknowns);
+        run.fail(kCapacity, r);
         return;
     }
-    permute(m.VM, m);
-    permute(m.VA, m);
-    permute(m.PL, m);
-    permute(m.QL, m);
-    permute(m.PG, m);
-    permute(m.QG, m);
-    permute(m.QMN, m);
-    permute(m.QMX, m);
-    permute(m.BT, m);
-    m.VM0 = m.VM;
-    m.VA0 = m.VA;
-    m.FBUS = m.POS[m.FBUS];
-    if (m.LFAULT) m.TBUS = m.POS[m.TBUS];
+    permute(c.VM0, c, n);
+    permute(c.VA0, c, n);
+    permute(c.PL, c, n);
+    permute(c.QL, c, n);
+    permute(c.PG, c, n);
+    permute(c.QG, c, n);
+    permute(c.QMN, c, n);
+    permute(c.QMX, c, n);
+    permute(c.BT, c, n);
+    st.VM = c.VM0;
+    st.VA = c.VA0;
+    s.FBUS = n.POS[s.FBUS];
+    if (s.LFAULT) s.TBUS = n.POS[s.TBUS];
     // Entries are assigned, not summed: a later entry for the same pair replaces one
     // before it (two parallel branches keep the off-diagonal of the last listed).
-    for (int e = 1; e <= m.NY; ++e) {
-        const int i = m.POS[m.IY[e]];
-        const int j = m.POS[m.JY[e]];
-        m.IY[e] = i;
-        m.JY[e] = j;
-        m.YB[i][j] = m.YV[e];
-        m.YB[j][i] = m.YV[e];
+    for (int e = 1; e <= c.NY; ++e) {
+        const int i = n.POS[c.IY[e]];
+        const int j = n.POS[c.JY[e]];
+        c.IY[e] = i;
+        c.JY[e] = j;
+        n.YB[i][j] = c.YV[e];
+        n.YB[j][i] = c.YV[e];
     }
     // A bus without any admittance to the rest of the network leaves its rows of the
     // Jacobian empty.
-    for (int p = 1; p <= m.NBUS; ++p) {
+    for (int p = 1; p <= c.NBUS; ++p) {
         bool connected = false;
-        for (int q = 1; q <= m.NBUS; ++q)
-            connected = connected || (q != p && std::abs(m.YB[p][q]) > 0.0);
-        if (!connected && m.NBUS > 1) {
+        for (int q = 1; q <= c.NBUS; ++q)
+            connected = connected || (q != p && std::abs(n.YB[p][q]) > 0.0);
+        if (!connected && c.NBUS > 1) {
             Record r;
             r.text(" NETWORK ERROR : BUS ")
-                .number(m.ORD[p])
+                .number(n.ORD[p])
                 .text(" HAS NO BRANCH TO THE REST OF THE NETWORK");
-            m.fail(kSolutionFailed, r);
+            run.fail(kSolutionFailed, r);
             return;
         }
     }
-    for (int p = 1; p <= m.NBUS; ++p) {
-        m.YLOAD[p] = Complex(m.PL[p], -m.QL[p]) / (m.VM[p] * m.VM[p]);
+    for (int p = 1; p <= c.NBUS; ++p) {
+        n.YLOAD[p] = Complex(c.PL[p], -c.QL[p]) / (st.VM[p] * st.VM[p]);
     }
-    for (int i = 1; i <= m.NMAC; ++i) {
-        m.OMEGA[i] = kSynchronousSpeed;
-        const Complex vt = std::polar(m.VM[i], m.VA[i]);
-        const Complex current = std::conj(Complex(m.PG[i], m.QG[i]) / vt);
-        if (m.MODEL == kModelTwoAxis) {
-            twoAxis(m, i, vt, current);
+    for (int i = 1; i <= c.NMAC; ++i) {
+        st.OMEGA[i] = kSynchronousSpeed;
+        const Complex vt = std::polar(st.VM[i], st.VA[i]);
+        const Complex current = std::conj(Complex(c.PG[i], c.QG[i]) / vt);
+        if (g.MODEL == kModelTwoAxis) {
+            twoAxis(g, x, st, i, vt, current);
         } else {
-            classical(m, i, vt, current);
+            classical(g, st, i, vt, current);
         }
     }
 }

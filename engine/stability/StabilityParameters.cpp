@@ -13,27 +13,27 @@ namespace tarvex::engine::stability {
 
 namespace {
 
-void shortSettings(StabilityModule& m, const char* what) {
+void shortSettings(StabilityLog& run, const char* what) {
     Record r;
     r.text(" DATA ERROR : ").text(files::kTransientParameters).text(" IS MISSING OR SHORT (");
     r.text(what).text(")");
-    m.fail(kShortInput, r);
+    run.fail(kShortInput, r);
 }
 
-void badSetting(StabilityModule& m, const char* what, int value) {
+void badSetting(StabilityLog& run, const char* what, int value) {
     Record r;
     r.text(" DATA ERROR : ").text(files::kTransientParameters).text(": ").text(what).text(" ");
     r.number(value);
-    m.fail(kShortInput, r);
+    run.fail(kShortInput, r);
 }
 
 } // namespace
 
-void TSPARM(StabilityModule& m) {
-    if (m.status.failed()) return;
+void TSPARM(const StabilityCaseData& c, StabilitySettings& s, StabilityLog& run) {
+    if (run.status.failed()) return;
     CaseFile file;
     if (!file.open(files::kTransientParameters)) {
-        shortSettings(m, "NO FILE");
+        shortSettings(run, "NO FILE");
         return;
     }
     FreeFormatReader reader(file);
@@ -43,59 +43,59 @@ void TSPARM(StabilityModule& m) {
     int fbus = 0, tbus = 0;
     if (!reader.reals(values, 3) || !reader.integer(kind) || !reader.reals(times, 2) ||
         !reader.integer(fbus) || !reader.integer(tbus)) {
-        shortSettings(m, "SETTINGS");
+        shortSettings(run, "SETTINGS");
         return;
     }
-    m.TOL = values[0];
-    m.DT = values[1];
-    m.TMAX = values[2];
-    m.LFAULT = (kind & 1) != 0;
-    m.TFAULT = times[0];
-    m.TCLEAR = times[1];
-    m.FBUS = fbus;
-    m.TBUS = m.LFAULT ? tbus : 0;
+    s.TOL = values[0];
+    s.DT = values[1];
+    s.TMAX = values[2];
+    s.LFAULT = (kind & 1) != 0;
+    s.TFAULT = times[0];
+    s.TCLEAR = times[1];
+    s.FBUS = fbus;
+    s.TBUS = s.LFAULT ? tbus : 0;
     CaseCard card;
-    if (!file.next(card) || !card.readInt(13, 16, m.NPLOT)) {
-        shortSettings(m, "BUS TO PLOT");
+    if (!file.next(card) || !card.readInt(13, 16, s.NPLOT)) {
+        shortSettings(run, "BUS TO PLOT");
         return;
     }
-    if (m.NPLOT < 0 || m.NPLOT > kMaxPlotted) {
+    if (s.NPLOT < 0 || s.NPLOT > kMaxPlotted) {
         Record r;
-        r.text(" CAPACITY : ").number(m.NPLOT).text(" PLOTTED BUSES, AT MOST ").number(kMaxPlotted);
-        m.fail(kCapacity, r);
+        r.text(" CAPACITY : ").number(s.NPLOT).text(" PLOTTED BUSES, AT MOST ").number(kMaxPlotted);
+        run.fail(kCapacity, r);
         return;
     }
     // The Variables to Plot dialog offers lines too ("Line 1-2"), which the program
     // cannot plot: a name without a bus number in columns 5-8 is passed over rather
     // than ending the run.
-    const int listed = m.NPLOT;
-    m.NPLOT = 0;
+    const int listed = s.NPLOT;
+    s.NPLOT = 0;
     for (int k = 1; k <= listed; ++k) {
         if (!file.next(card)) {
-            shortSettings(m, "PLOTTED BUS");
+            shortSettings(run, "PLOTTED BUS");
             return;
         }
         int bus = 0;
         if (!card.readInt(5, 8, bus)) continue;
-        if (bus < 1 || bus > m.NBUS) {
-            badSetting(m, "PLOTTED BUS NOT IN THE CASE", bus);
+        if (bus < 1 || bus > c.NBUS) {
+            badSetting(run, "PLOTTED BUS NOT IN THE CASE", bus);
             return;
         }
-        m.IPLOT[++m.NPLOT] = bus;
+        s.IPLOT[++s.NPLOT] = bus;
     }
-    if (m.TMAX > 10.0) m.TMAX = kTimeCap;
+    if (s.TMAX > 10.0) s.TMAX = kTimeCap;
     // A step that is not positive would never end the run; a fault bus outside the case
     // has no row in the network.
-    if (!(m.DT > 0.0) || !std::isfinite(m.TMAX) || m.TMAX / m.DT > 1.0E6) {
-        shortSettings(m, "TIME STEP NOT POSITIVE OR TOO SMALL FOR THE SIMULATION TIME");
+    if (!(s.DT > 0.0) || !std::isfinite(s.TMAX) || s.TMAX / s.DT > 1.0E6) {
+        shortSettings(run, "TIME STEP NOT POSITIVE OR TOO SMALL FOR THE SIMULATION TIME");
         return;
     }
-    if (m.FBUS < 1 || m.FBUS > m.NBUS) {
-        badSetting(m, "FAULTED BUS NOT IN THE CASE", m.FBUS);
+    if (s.FBUS < 1 || s.FBUS > c.NBUS) {
+        badSetting(run, "FAULTED BUS NOT IN THE CASE", s.FBUS);
         return;
     }
-    if (m.LFAULT && (m.TBUS < 1 || m.TBUS > m.NBUS || m.TBUS == m.FBUS)) {
-        badSetting(m, "FAULTED LINE END NOT IN THE CASE", m.TBUS);
+    if (s.LFAULT && (s.TBUS < 1 || s.TBUS > c.NBUS || s.TBUS == s.FBUS)) {
+        badSetting(run, "FAULTED LINE END NOT IN THE CASE", s.TBUS);
         return;
     }
 }

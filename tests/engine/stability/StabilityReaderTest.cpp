@@ -20,9 +20,9 @@ namespace st = engine::stability;
 st::StabilityModule& readInputs() {
     st::StabilityModule& m = st::stabilityModule();
     m.reset();
-    st::TSCASE(m);
-    st::DYNRD(m);
-    st::TSPARM(m);
+    st::TSCASE(m.caseData, m.run);
+    st::DYNRD(m.caseData, m.machines, m.exciters, m.network, m.run);
+    st::TSPARM(m.caseData, m.settings, m.run);
     return m;
 }
 
@@ -39,13 +39,13 @@ TEST(StabilityReaderTest, EndOfDataCountsFromColumnTwo) {
     const std::string data = readFileText("dyinput.dat");
     writeFileText("dyinput.dat", "END OF DATA\n" + data);
     st::StabilityModule& read = readInputs();
-    EXPECT_FALSE(read.status.failed());
-    EXPECT_EQ(read.NGEN, 2);
+    EXPECT_FALSE(read.run.status.failed());
+    EXPECT_EQ(read.machines.NGEN, 2);
 
     writeFileText("dyinput.dat", " END OF DATA\n" + data);
     st::StabilityModule& stopped = readInputs();
-    EXPECT_EQ(stopped.status.code(), st::kGeneratorMismatch);
-    EXPECT_EQ(stopped.NGEN, 0);
+    EXPECT_EQ(stopped.run.status.code(), st::kGeneratorMismatch);
+    EXPECT_EQ(stopped.machines.NGEN, 0);
 }
 
 // Two-axis machines with their DC1 exciters have seven states. The exciter of the
@@ -70,16 +70,16 @@ TEST(StabilityReaderTest, ExcitersFillTheSlotOfTheirMachine) {
     data = data.substr(0, first) + bus5 + data.substr(first, second - first) + data.substr(end);
     writeFileText("dyinput.dat", data);
     st::StabilityModule& m = readInputs();
-    ASSERT_FALSE(m.status.failed());
-    EXPECT_EQ(m.NSTATE, st::kTwoAxisStates);
-    EXPECT_EQ(m.GBUS[2], 5);
-    EXPECT_DOUBLE_EQ(m.KA[2], 35.0);
-    EXPECT_DOUBLE_EQ(m.KA[1], 20.0);
+    ASSERT_FALSE(m.run.status.failed());
+    EXPECT_EQ(m.machines.NSTATE, st::kTwoAxisStates);
+    EXPECT_EQ(m.machines.GBUS[2], 5);
+    EXPECT_DOUBLE_EQ(m.exciters.KA[2], 35.0);
+    EXPECT_DOUBLE_EQ(m.exciters.KA[1], 20.0);
     // Machine buses first in record order, then the others by number.
     const int order[] = {3, 5, 1, 2, 4};
     for (int p = 1; p <= 5; ++p) {
-        EXPECT_EQ(m.ORD[p], order[p - 1]) << "position " << p;
-        EXPECT_EQ(m.POS[order[p - 1]], p);
+        EXPECT_EQ(m.network.ORD[p], order[p - 1]) << "position " << p;
+        EXPECT_EQ(m.network.POS[order[p - 1]], p);
     }
 }
 
@@ -93,8 +93,8 @@ TEST(StabilityReaderTest, SimulationTimeCap) {
         s.time = time;
         writeTwoMachineInputs({{1, 1}, {2, 1}}, s);
         st::StabilityModule& m = readInputs();
-        ASSERT_FALSE(m.status.failed()) << time;
-        EXPECT_DOUBLE_EQ(m.TMAX, read) << time;
+        ASSERT_FALSE(m.run.status.failed()) << time;
+        EXPECT_DOUBLE_EQ(m.settings.TMAX, read) << time;
     }
 }
 
@@ -108,11 +108,11 @@ TEST(StabilityReaderTest, UnknownBusTypeIsALoadBus) {
     y.push_back({2, 3, -0.0, 5.0});
     writeInputs(buses, y, {{1, 1}, {2, 1}}, Settings{});
     st::StabilityModule& m = readInputs();
-    ASSERT_FALSE(m.status.failed());
-    EXPECT_EQ(m.NBUS, 3);
-    EXPECT_EQ(m.NMAC, 2);
-    EXPECT_EQ(m.BT[3], 0);
-    EXPECT_DOUBLE_EQ(m.PL[3], 0.1);
+    ASSERT_FALSE(m.run.status.failed());
+    EXPECT_EQ(m.caseData.NBUS, 3);
+    EXPECT_EQ(m.caseData.NMAC, 2);
+    EXPECT_EQ(m.caseData.BT[3], 0);
+    EXPECT_DOUBLE_EQ(m.caseData.PL[3], 0.1);
 }
 
 } // namespace

@@ -51,33 +51,37 @@ TEST_P(EquilibriumTest, AnglesAndSpeedsStayConstantWithoutAFault) {
                 {{1, model, 5.0, 0.0}, {2, model, 8.0, 0.0}}, settings);
     StabilityModule& m = stabilityModule();
     ASSERT_EQ(runStability(m), 0) << readFileText("ERROR.LOG");
-    EXPECT_EQ(m.stepsRun, 2001);
+    EXPECT_EQ(m.records.stepsRun, 2001);
     const auto angles = plottedAngles(2);
     ASSERT_EQ(angles[0].size(), 2001u);
     for (int k = 0; k < 2; ++k) {
         for (double a : angles[k]) ASSERT_NEAR(a, angles[k].front(), 1.0E-6 * 180.0 / M_PI);
     }
     for (int i = 1; i <= 2; ++i) {
-        EXPECT_NEAR(m.OMEGA[i], kSynchronousSpeed, 1.0E-6);
-        EXPECT_NEAR(m.DELTA[i] * 180.0 / engine::stability::kPi, angles[i - 1].front(), 1.0E-4);
+        EXPECT_NEAR(m.state.OMEGA[i], kSynchronousSpeed, 1.0E-6);
+        EXPECT_NEAR(m.state.DELTA[i] * 180.0 / engine::stability::kPi, angles[i - 1].front(),
+                    1.0E-4);
     }
     // The machine at bus 1 leads: its rotor is ahead of its 30 degree terminal.
     EXPECT_GT(angles[0].front(), 30.0);
 
     // The speeds, which the plot file does not hold, step by step through the same run.
     m.reset();
-    engine::stability::TSCASE(m);
-    engine::stability::DYNRD(m);
-    engine::stability::TSINIT(m);
-    ASSERT_FALSE(m.status.failed());
-    const double delta1 = m.DELTA[1], delta2 = m.DELTA[2];
+    engine::stability::TSCASE(m.caseData, m.run);
+    engine::stability::DYNRD(m.caseData, m.machines, m.exciters, m.network, m.run);
+    engine::stability::TSINIT(m.caseData, m.machines, m.exciters, m.settings, m.network, m.state,
+                              m.newton, m.run);
+    ASSERT_FALSE(m.run.status.failed());
+    const auto& x = m.state;
+    const double delta1 = x.DELTA[1], delta2 = x.DELTA[2];
     for (int step = 1; step <= 2000; ++step) {
-        engine::stability::TSSTEP(m);
-        ASSERT_FALSE(m.status.failed());
-        ASSERT_NEAR(m.OMEGA[1], kSynchronousSpeed, 1.0E-6) << "step " << step;
-        ASSERT_NEAR(m.OMEGA[2], kSynchronousSpeed, 1.0E-6) << "step " << step;
-        ASSERT_NEAR(m.DELTA[1], delta1, 1.0E-6) << "step " << step;
-        ASSERT_NEAR(m.DELTA[2], delta2, 1.0E-6) << "step " << step;
+        engine::stability::TSSTEP(m.caseData, m.machines, m.exciters, m.settings, m.network,
+                                  m.state, m.newton, m.records, m.run);
+        ASSERT_FALSE(m.run.status.failed());
+        ASSERT_NEAR(x.OMEGA[1], kSynchronousSpeed, 1.0E-6) << "step " << step;
+        ASSERT_NEAR(x.OMEGA[2], kSynchronousSpeed, 1.0E-6) << "step " << step;
+        ASSERT_NEAR(x.DELTA[1], delta1, 1.0E-6) << "step " << step;
+        ASSERT_NEAR(x.DELTA[2], delta2, 1.0E-6) << "step " << step;
     }
 }
 
@@ -97,31 +101,35 @@ TEST(NetworkInjectionTest, MatchesTheComplexPowerInEveryQuadrant) {
     for (const C y : offDiagonals) {
         StabilityModule& m = stabilityModule();
         m.reset();
-        m.NBUS = 2;
-        m.YB[1][1] = m.YB[2][2] = C(0.3, -2.5);
-        m.YB[1][2] = m.YB[2][1] = y;
-        m.VM[1] = 1.04;
-        m.VA[1] = 0.5;
-        m.VM[2] = 0.97;
-        m.VA[2] = -0.2;
-        engine::stability::NETINJ(m);
-        const C v1 = std::polar(m.VM[1], m.VA[1]), v2 = std::polar(m.VM[2], m.VA[2]);
-        const C s1 = v1 * std::conj(m.YB[1][1] * v1 + y * v2);
-        EXPECT_NEAR(m.VM[1] * m.PS[1], s1.real(), 1.0E-12) << y;
-        EXPECT_NEAR(m.VM[1] * m.QS[1], s1.imag(), 1.0E-12) << y;
+        auto& yb = m.network.YB;
+        auto& x = m.state;
+        m.caseData.NBUS = 2;
+        yb[1][1] = yb[2][2] = C(0.3, -2.5);
+        yb[1][2] = yb[2][1] = y;
+        x.VM[1] = 1.04;
+        x.VA[1] = 0.5;
+        x.VM[2] = 0.97;
+        x.VA[2] = -0.2;
+        engine::stability::NETINJ(m.caseData, m.network, x);
+        const C v1 = std::polar(x.VM[1], x.VA[1]), v2 = std::polar(x.VM[2], x.VA[2]);
+        const C s1 = v1 * std::conj(yb[1][1] * v1 + y * v2);
+        EXPECT_NEAR(x.VM[1] * x.PS[1], s1.real(), 1.0E-12) << y;
+        EXPECT_NEAR(x.VM[1] * x.QS[1], s1.imag(), 1.0E-12) << y;
     }
     // The hand figures of the lossless branch 1/j0.5 at 30 degrees: P = sin 30 / 0.5 = 1
     // leaves bus 1, Q = (1 - cos 30) / 0.5 = 0.2679.
     StabilityModule& m = stabilityModule();
     m.reset();
-    m.NBUS = 2;
-    m.YB[1][1] = m.YB[2][2] = C(0.0, -2.0);
-    m.YB[1][2] = m.YB[2][1] = C(-0.0, 2.0);
-    m.VM[1] = m.VM[2] = 1.0;
-    m.VA[1] = 30.0 * M_PI / 180.0;
-    engine::stability::NETINJ(m);
-    EXPECT_NEAR(m.PS[1], 1.0, 1.0E-12);
-    EXPECT_NEAR(m.QS[1], 0.2679492, 1.0E-7);
+    auto& yb = m.network.YB;
+    auto& x = m.state;
+    m.caseData.NBUS = 2;
+    yb[1][1] = yb[2][2] = C(0.0, -2.0);
+    yb[1][2] = yb[2][1] = C(-0.0, 2.0);
+    x.VM[1] = x.VM[2] = 1.0;
+    x.VA[1] = 30.0 * M_PI / 180.0;
+    engine::stability::NETINJ(m.caseData, m.network, x);
+    EXPECT_NEAR(x.PS[1], 1.0, 1.0E-12);
+    EXPECT_NEAR(x.QS[1], 0.2679492, 1.0E-7);
 }
 
 // One machine against a very large one (an infinite bus) through X = 0.5, with a
@@ -149,7 +157,7 @@ protected:
                     {{1, 1, kH, 0.0, 1.0, kXd}, {2, 1, kHBig, 0.0, 1.0, kXdBig}}, s);
         StabilityModule& m = stabilityModule();
         EXPECT_EQ(runStability(m), 0) << readFileText("ERROR.LOG");
-        return m.MAXANGLE[2];
+        return m.records.MAXANGLE[2];
     }
 };
 
