@@ -104,6 +104,15 @@ void failSolution(ShortCircuitModule& m, const char* what) {
     m.fail(kSolutionFailed, r);
 }
 
+// A network within the table capacities whose fill-in passes the solver storage (a
+// densely meshed network) is too large for the solver, not a failed solution.
+void failStorage(ShortCircuitModule& m, const char* what, int limit) {
+    Record r;
+    r.text(" SHORT CIRCUIT: ").text(what).text(" NEEDS MORE THAN ").number(limit);
+    r.text(" ENTRIES WITH FILL-IN, THE LIMIT OF THE SOLVER STORAGE");
+    m.fail(kTooLarge, r);
+}
+
 } // namespace
 
 void SEQZ(ShortCircuitModule& m, SequenceNetwork& net) {
@@ -116,7 +125,7 @@ void SEQZ(ShortCircuitModule& m, SequenceNetwork& net) {
 
     EngineLogStream log(m.log);
     if (!orderBuses(m, net, log))
-        return failSolution(m, "THE ORDERING OF THE BUSES RAN OUT OF STORAGE");
+        return failStorage(m, "THE ORDERING OF THE BUSES", kMaxPatternEntries);
 
     const std::span<double> rhs(m.RHS.data(), static_cast<std::size_t>(2 * n + 1));
     SparseOptions options;
@@ -133,7 +142,7 @@ void SEQZ(ShortCircuitModule& m, SequenceNetwork& net) {
             int ierr = 0;
             if (!factored) {
                 if (!load(m, net, susceptanceFirst))
-                    return failSolution(m, "THE ADMITTANCE MATRIX EXCEEDS THE SOLVER STORAGE");
+                    return failStorage(m, "THE ADMITTANCE MATRIX", kMaxMatrixEntries);
                 ierr = SPARSE(m.SOLVER, rhs, 2 * n, m.SOLVER.entryCapacity(), kPivotTolerance, 1,
                               options, log);
             } else {
@@ -144,6 +153,7 @@ void SEQZ(ShortCircuitModule& m, SequenceNetwork& net) {
                 susceptanceFirst = false;
                 continue;
             }
+            if (ierr == -2) return failStorage(m, "THE ADMITTANCE MATRIX", kMaxMatrixEntries);
             if (ierr != 0)
                 return failSolution(m, "THE SPARSE FACTORIZATION OF THE ADMITTANCE MATRIX FAILED");
             factored = true;

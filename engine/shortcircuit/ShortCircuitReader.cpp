@@ -31,7 +31,9 @@ namespace {
 
 constexpr int kMaxFields = 6;
 // Two-integer lines held until the section rule can place them: the faults and up to
-// two headers.
+// two headers. Which of them are headers is known only at the first record line, so the
+// fault count is checked against kMaxFaults then; a longer run of pairs has more faults
+// than the tables hold whatever the headers are.
 constexpr int kMaxPairs = kMaxFaults + 2;
 
 // An optional sign followed by digits only.
@@ -59,6 +61,14 @@ struct Reader {
         r.text(" SHORT CIRCUIT DATA ERROR IN ").text(files::kShortCircuitInput).text(" LINE ");
         r.number(lineNumber).text(": ").text(what);
         m.fail(code, r);
+    }
+
+    // A file beyond a capacity: "MORE THAN <limit> <what>".
+    void tooLarge(int limit, const char* what) {
+        Record r;
+        r.text(" SHORT CIRCUIT DATA ERROR IN ").text(files::kShortCircuitInput).text(" LINE ");
+        r.number(lineNumber).text(": MORE THAN ").number(limit).text(" ").text(what);
+        m.fail(kTooLarge, r);
     }
 
     // Next non-blank line split into numbers. False at the end of the file or on a
@@ -110,8 +120,12 @@ struct Reader {
             fail(kMalformedInput, "A SECTION HEADER NEEDS BUSES AND RECORDS >= 0");
             return false;
         }
-        if (buses > kMaxBuses || count > kMaxRecords) {
-            fail(kTooLarge, "MORE BUSES OR RECORDS THAN THE TABLES HOLD");
+        if (buses > kMaxBuses) {
+            tooLarge(kMaxBuses, "BUSES, THE LIMIT OF THE SHORT CIRCUIT TABLES");
+            return false;
+        }
+        if (count > kMaxRecords) {
+            tooLarge(kMaxRecords, "RECORDS IN A SEQUENCE NETWORK, THE LIMIT OF ITS TABLE");
             return false;
         }
         return true;
@@ -167,7 +181,7 @@ struct Reader {
                 break;
             }
             if (pairs == kMaxPairs) {
-                fail(kTooLarge, "MORE FAULTS THAN THE TABLES HOLD");
+                tooLarge(kMaxFaults, "SIMULTANEOUS FAULTS, THE LIMIT OF THE FAULT TABLES");
                 return;
             }
             ++pairs;
@@ -183,6 +197,10 @@ struct Reader {
         const int headers = positiveRecordsFollow ? 1 : 2;
         if (pairs < headers) {
             fail(kMalformedInput, "A SECTION HEADER IS MISSING");
+            return;
+        }
+        if (pairs - headers > kMaxFaults) {
+            tooLarge(kMaxFaults, "SIMULTANEOUS FAULTS, THE LIMIT OF THE FAULT TABLES");
             return;
         }
         int buses = 0, count = 0;
