@@ -101,6 +101,10 @@ struct StatusCase {
     const char* log = "";
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ShortCircuitStatus : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(ShortCircuitStatus, IsReportedFirstInTheBusFileWithALogLine) {
