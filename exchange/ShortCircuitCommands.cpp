@@ -43,14 +43,25 @@ void CShortCircuitCommands::ReadBusResults(CResultFile& file) {
 }
 
 void CShortCircuitCommands::ReadBranchResults(CResultFile& file) {
-    // Both ends share one stored current: a later row for the other direction replaces
-    // the value shown for the first.
+    // The solver writes one row per branch in array order: the row in a branch's place
+    // goes to that branch when it joins the row's buses, so parallel branches each show
+    // their own current. A row out of place goes to every branch between its buses;
+    // both ends share one stored current, so a later row for the other direction
+    // replaces the value shown for the first.
+    auto apply = [](CLine& line, const CResultFile::FaultBranchRow& row) {
+        if (line.m_bus1 == row.from && line.m_bus2 == row.to)
+            line.SetShortCircuitResult(row.current, row.angle, 1);
+        if (line.m_bus1 == row.to && line.m_bus2 == row.from)
+            line.SetShortCircuitResult(row.current, row.angle, 2);
+    };
     CResultFile::FaultBranchRow row;
-    while (file.ReadFaultBranchRow(row))
-        for (const auto& line : m_doc.LineArray()) {
-            if (line->m_bus1 == row.from && line->m_bus2 == row.to)
-                line->SetShortCircuitResult(row.current, row.angle, 1);
-            if (line->m_bus1 == row.to && line->m_bus2 == row.from)
-                line->SetShortCircuitResult(row.current, row.angle, 2);
+    for (int k = 0; file.ReadFaultBranchRow(row); ++k) {
+        CLine* own = k < m_doc.GetLineCount() ? m_doc.GetLine(k) : nullptr;
+        if (own != nullptr && ((own->m_bus1 == row.from && own->m_bus2 == row.to) ||
+                               (own->m_bus1 == row.to && own->m_bus2 == row.from))) {
+            apply(*own, row);
+            continue;
         }
+        for (const auto& line : m_doc.LineArray()) apply(*line, row);
+    }
 }

@@ -160,8 +160,53 @@ TEST_F(ShortCircuitCommandsTest, AMissingResultFileChangesNothing) {
     EXPECT_EQ(doc.GetBus(0)->m_scVoltage, 0);
 }
 
+TEST_F(ShortCircuitCommandsTest, ParallelLinesEachShowTheirOwnCurrent) {
+    // A generator (X1 = 0.2) at bus 1 feeds a three-phase fault at bus 2 through two
+    // parallel lines of j0.1 and j0.3, together j0.075: I = 1 / j0.275 = 3.636364 at -90
+    // degrees, divided 3 : 1, so 2.727273 in the first line and 0.909091 in the second.
+    // A third line of j0.3 drawn the other way round (2 to 1) makes the paths j0.1 and
+    // twice j0.3, together j0.06: I = 1 / j0.26, 0.6 of it in the first line and 0.2 in
+    // each of the others, the third one's flowing from its first bus (2) at +90 degrees.
+    for (const bool third : {false, true}) {
+        doc.DeleteContents();
+        ui.messages.clear();
+        addBuses(2);
+        addGround(1, 0, 0.2, 0, 0, 1, 0);
+        addLine(1, 2, 0, 0.1);
+        addLine(1, 2, 0, 0.3);
+        if (third) addLine(2, 1, 0, 0.3);
+        addFault(2, 3);
+        commands(tarvex::engine::shortcircuit::SHORTCKT).RunShortCircuit();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        const double total = third ? 1 / 0.26 : 1 / 0.275;
+        const double share[] = {third ? 0.6 : 0.75, third ? 0.2 : 0.25, 0.2};
+        EXPECT_NEAR(doc.GetBus(1)->m_scCurrent, total, 1e-5);
+        for (int k = 0; k < doc.GetLineCount(); ++k) {
+            const CLine& line = *doc.GetLine(k);
+            EXPECT_NEAR(line.m_scCurrent, share[k] * total, 1e-5) << "line " << k;
+            EXPECT_NEAR(line.m_scCurrentAngle, k == 2 ? 90 : -90, 1e-4) << "line " << k;
+            EXPECT_EQ(line.m_scValid1, 1) << "line " << k;
+            EXPECT_EQ(line.m_scValid2, 0) << "line " << k;
+        }
+    }
+}
+
+TEST_F(ShortCircuitCommandsTest, RowsOutOfPlaceGoToEveryBranchBetweenTheirBuses) {
+    // Rows of a solver that lists the branches in another order still reach them.
+    addBuses(3);
+    addLine(1, 2, 0, 0.1);
+    addLine(2, 3, 0, 0.1);
+    commands([] {
+        writeFileText(files::kShortCircuitBuses, "0\n");
+        writeFileText(files::kShortCircuitLines, "2 3 1.5 10\n1 2 2.5 20\n");
+    }).RunShortCircuit();
+    EXPECT_EQ(doc.GetLine(0)->m_scCurrent, 2.5);
+    EXPECT_EQ(doc.GetLine(1)->m_scCurrent, 1.5);
+}
+
 TEST_F(ShortCircuitCommandsTest, ALaterRowForTheOtherDirectionReplacesTheSharedCurrent) {
-    twoBusNetwork(3);
+    addBuses(2);
+    addLine(1, 2, 0, 0.1);
     commands([] {
         writeFileText(files::kShortCircuitBuses, "0\n");
         writeFileText(files::kShortCircuitLines, "1 2 3.5 -80\n2 1 1.25 100\n");
