@@ -204,6 +204,27 @@ void checkMachines(const StabilityCaseData& c, const StabilityMachineData& g,
             run.fail(kMissingExciter, r);
             return;
         }
+        // A negative reactance describes no machine, though the equations would run.
+        const char* negative = g.XDP[n] < 0.0   ? "X'D"
+                               : !twoAxis       ? nullptr
+                               : g.XD[n] < 0.0  ? "XD"
+                               : g.XQ[n] < 0.0  ? "XQ"
+                               : g.XQP[n] < 0.0 ? "X'Q"
+                                                : nullptr;
+        if (negative != nullptr) {
+            Record r;
+            r.text(" DATA ERROR : THE MACHINE AT BUS ").number(bus);
+            r.text(" HAS A NEGATIVE REACTANCE ").text(negative);
+            run.fail(kShortInput, r);
+            return;
+        }
+        if (twoAxis && !(x.KA[n] > 0.0)) {
+            Record r;
+            r.text(" DATA ERROR : THE DC1 EXCITER AT BUS ").number(bus);
+            r.text(" HAS A GAIN KA OF ").real(x.KA[n], 9, 4).text(", NOT ABOVE ZERO");
+            run.fail(kShortInput, r);
+            return;
+        }
         // The machine equations divide by these.
         const bool usable = g.H[n] > 0.0 && (g.XDP[n] != 0.0 || twoAxis) &&
                             (!twoAxis || (g.TDOP[n] > 0.0 && g.TQOP[n] > 0.0 && x.TA[n] > 0.0 &&

@@ -17,7 +17,8 @@ void TSCASE(StabilityCaseData& caseData, StabilityLog& run);
 void DYNRD(const StabilityCaseData& caseData, StabilityMachineData& machines,
            StabilityExciterData& exciters, StabilityNetwork& network, StabilityLog& run);
 // Reads TSparameter.dat into the simulation settings.
-// Reads: NBUS of the case. Writes: the settings.
+// Reads: NBUS and the admittance entries (by bus number) of the case. Writes: the
+// settings.
 void TSPARM(const StabilityCaseData& caseData, StabilitySettings& settings, StabilityLog& run);
 // Settings (TSPARM), bus permutation, admittance matrix, loads and the initial machine
 // states. Reads: the machine and exciter data, ORD and POS. Writes: the case tables

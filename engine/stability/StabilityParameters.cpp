@@ -83,6 +83,13 @@ void TSPARM(const StabilityCaseData& c, StabilitySettings& s, StabilityLog& run)
         }
         s.IPLOT[++s.NPLOT] = bus;
     }
+    if (s.TMAX < 0.0) {
+        Record r;
+        r.text(" DATA ERROR : ").text(files::kTransientParameters).text(": SIMULATION TIME ");
+        r.real(s.TMAX, 10, 4).text(" S IS NEGATIVE");
+        run.fail(kShortInput, r);
+        return;
+    }
     if (s.TMAX > 10.0) s.TMAX = kTimeCap;
     // A step that is not positive would never end the run; a fault bus outside the case
     // has no row in the network.
@@ -96,6 +103,20 @@ void TSPARM(const StabilityCaseData& c, StabilitySettings& s, StabilityLog& run)
     }
     if (s.LFAULT && (s.TBUS < 1 || s.TBUS > c.NBUS || s.TBUS == s.FBUS)) {
         badSetting(run, "FAULTED LINE END NOT IN THE CASE", s.TBUS);
+        return;
+    }
+    // A line fault trips the line between its two ends: there must be one to trip.
+    bool joined = false;
+    for (int e = 1; e <= c.NY; ++e) {
+        const bool pair =
+            (c.IY[e] == s.FBUS && c.JY[e] == s.TBUS) || (c.IY[e] == s.TBUS && c.JY[e] == s.FBUS);
+        joined = joined || (pair && c.YV[e] != Complex());
+    }
+    if (s.LFAULT && !joined) {
+        Record r;
+        r.text(" DATA ERROR : ").text(files::kTransientParameters).text(": NO BRANCH JOINS THE");
+        r.text(" FAULTED LINE ENDS ").number(s.FBUS).text(" AND ").number(s.TBUS);
+        run.fail(kShortInput, r);
         return;
     }
 }

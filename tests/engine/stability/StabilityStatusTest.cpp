@@ -42,6 +42,7 @@ struct StatusCase {
     int status;
     std::function<void(Inputs&)> before; // changes the inputs before they are written
     std::function<void()> after;         // edits the written files
+    const char* log = "";                // what the ERROR.LOG line must name
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os) {
@@ -60,7 +61,9 @@ TEST_P(StabilityStatusTest, ReportsTheStatus) {
     writeFileText("pfinput.dat", caseText(in.buses, in.base));
     if (GetParam().after) GetParam().after();
     EXPECT_EQ(st::runStability(st::stabilityModule()), GetParam().status);
-    EXPECT_FALSE(readFileText("ERROR.LOG").empty());
+    const std::string log = readFileText("ERROR.LOG");
+    EXPECT_FALSE(log.empty());
+    EXPECT_NE(log.find(GetParam().log), std::string::npos) << log;
     EXPECT_EQ(readFileText("tsstatus.dat"), format("   %4d\n", GetParam().status));
     EXPECT_EQ(readFileText("dyplot.dat").find("nan"), std::string::npos);
 }
@@ -133,6 +136,47 @@ const StatusCase kCases[] = {
     {"ZeroInertia", st::kShortInput, [](Inputs& in) { in.machines[0].h = 0.0; }, {}},
     {"ZeroTimeStep", st::kShortInput, [](Inputs& in) { in.settings.step = 0.0; }, {}},
     {"FaultBusOutsideCase", st::kShortInput, [](Inputs& in) { in.settings.bus1 = 7; }, {}},
+    // Refused before any step, each with the value at fault named.
+    {"NegativeSimulationTime",
+     st::kShortInput,
+     [](Inputs& in) { in.settings.time = -1.0; },
+     {},
+     "SIMULATION TIME    -1.0000 S IS NEGATIVE"},
+    {"NegativeTransientReactance",
+     st::kShortInput,
+     [](Inputs& in) { in.machines[1].xdPrime = -0.2; },
+     {},
+     "BUS 2 HAS A NEGATIVE REACTANCE X'D"},
+    {"NegativeTransientReactanceTwoAxis",
+     st::kShortInput,
+     [](Inputs& in) {
+         in.machines = {{1, 2}, {2, 2}};
+         in.machines[0].xqPrime = -0.3;
+     },
+     {},
+     "BUS 1 HAS A NEGATIVE REACTANCE X'Q"},
+    {"ExciterGainZero", st::kShortInput,
+     [](Inputs& in) {
+         in.machines = {{1, 2}, {2, 2}};
+     },
+     [] {
+         editFile("dyinput.dat",
+                  [](std::string& t) { replace(t, "  20.0000   0.2000", "   0.0000   0.2000"); });
+     },
+     "EXCITER AT BUS 1 HAS A GAIN KA OF    0.0000"},
+    // A line fault from bus 1 to bus 3, which only bus 2 joins: there is no line to trip.
+    {"LineFaultWithoutALine",
+     st::kShortInput,
+     [](Inputs& in) {
+         in.buses.push_back({3, 0, 1.0, 0.0});
+         in.y.push_back({3, 3, 0.0, -1.0});
+         in.y.push_back({2, 3, -0.0, 1.0});
+         in.y.push_back({3, 2, -0.0, 1.0});
+         in.settings.faultKind = 1;
+         in.settings.bus2 = 3;
+     },
+     {},
+     "NO BRANCH JOINS THE FAULTED LINE ENDS 1 AND 3"},
     {"BusBeyondTables", st::kCapacity, [](Inputs& in) { in.buses[1].number = 51; }, {}},
     {"TooManyPlottedBuses",
      st::kCapacity,
