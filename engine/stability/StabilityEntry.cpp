@@ -63,14 +63,20 @@ int runStability(StabilityModule& m) {
         EngineFile plot;
         plot.open(files::kTransientPlot);
         const int steps = static_cast<int>(s.TMAX / s.DT);
+        // Every step is recorded when the plot pane can show them all; otherwise steps
+        // 0, k, 2k, ... with the fewest k that keeps the records within its capacity.
+        const int every = (steps + kMaxPlotRecords) / kMaxPlotRecords;
         Record header;
-        header.integer(s.NPLOT, 4).integer(steps + 1, 6);
+        header.integer(s.NPLOT, 4).integer((steps + every) / every, 6);
         plot.write(header);
         double t = 0.0;
-        while (t <= s.TMAX) {
-            Record time;
-            time.real(t, 8, 6);
-            plot.write(time);
+        for (int step = 0; t <= s.TMAX; ++step) {
+            const bool recorded = step % every == 0;
+            if (recorded) {
+                Record time;
+                time.real(t, 8, 6);
+                plot.write(time);
+            }
             if (first && t > s.TFAULT && t < s.TCLEAR) {
                 n.FANY = true;
                 first = false;
@@ -82,7 +88,7 @@ int runStability(StabilityModule& m) {
             if (n.FANY) FAULTSW(c, m.machines, s, n, m.state, m.newton);
             TSSTEP(c, m.machines, m.exciters, s, n, m.state, m.newton, m.records, run);
             if (run.status.failed()) break;
-            PLOTOUT(c, s, n, m.state, plot);
+            if (recorded) PLOTOUT(c, s, n, m.state, plot);
             trackAngles(c, m.state, m.records);
             ++m.records.stepsRun;
             t += s.DT;

@@ -4,11 +4,14 @@
 // once; a run that needs more fails with status 66 before anything is simulated.
 namespace tarvex::engine::stability {
 
-inline constexpr int kMaxBuses = 50;             // external bus numbers 1..50, no gaps
-inline constexpr int kMaxMachines = 10;          // generator records (machine buses)
-inline constexpr int kMaxAdmittances = 199;      // entries read from ymatrix.dat
-inline constexpr int kMaxBranches = 100;         // branch cards (read, not simulated)
-inline constexpr int kMaxPlotted = 50;           // buses written to dyplot.dat
+inline constexpr int kMaxBuses = 50;        // external bus numbers 1..50, no gaps
+inline constexpr int kMaxMachines = 10;     // generator records (machine buses)
+inline constexpr int kMaxAdmittances = 199; // entries read from ymatrix.dat
+inline constexpr int kMaxBranches = 100;    // branch cards (read, not simulated)
+inline constexpr int kMaxPlotted = 50;      // buses written to dyplot.dat
+// Time records of dyplot.dat: the plot pane refuses a file announcing 10000 or more, so
+// a run of more steps writes every k-th step, the fewest k that keeps it below.
+inline constexpr int kMaxPlotRecords = 9999;
 inline constexpr int kMaxUnknowns = 170;         // machine blocks plus two per bus
 inline constexpr int kMaxJacobianEntries = 3400; // with fill-in
 // States per machine: classical (angle, speed); two-axis (E'q, E'd, angle, speed) plus

@@ -98,6 +98,57 @@ TEST_P(PlotFileCountTest, HeaderAndStepGroups) {
     EXPECT_EQ(lines[lines.size() - group], c.lastTime);
 }
 
+// The step groups of dyplot.dat after its header, as text.
+std::vector<std::string> stepGroups(int plotted) {
+    std::istringstream in(readFileText("dyplot.dat"));
+    std::string line, group;
+    std::getline(in, line);
+    std::vector<std::string> groups;
+    for (int k = 0; std::getline(in, line); ++k) {
+        group += line + "\n";
+        if (k % (1 + 2 * plotted) == 2 * plotted) groups.push_back(std::move(group)), group = "";
+    }
+    return groups;
+}
+
+// A run of more steps than the plot pane shows (it refuses a file announcing 10000
+// records) writes every k-th step, the fewest k that keeps it within: 20000 steps of
+// 0.1 ms give every third, 6667 records. They are the full run's records of those
+// steps, byte for byte, with the fault switched on and off between them.
+TEST(PlotFileTest, ALongRunRecordsEveryKthStepWithinThePlotCapacity) {
+    Settings s;
+    s.step = 0.0001;
+    s.faultStart = 0.05;
+    s.faultClear = 0.1;
+    s.faultKind = 1;
+    s.plotted = {1, 3};
+    std::vector<std::string> full, kept;
+    {
+        ScopedWorkDir dir;
+        s.time = 0.9; // 9001 records: all of them
+        writeThreeBusInputs(s);
+        ASSERT_EQ(st::runStability(st::stabilityModule()), 0) << readFileText("ERROR.LOG");
+        EXPECT_EQ(readFileText("dyplot.dat").substr(0, 11), "   2  9001\n");
+        full = stepGroups(2);
+    }
+    {
+        ScopedWorkDir dir;
+        s.time = 2.0;
+        writeThreeBusInputs(s);
+        ASSERT_EQ(st::runStability(st::stabilityModule()), 0) << readFileText("ERROR.LOG");
+        // Steps 0..20000: the accumulated time of the last stays at or below 2 s; it is
+        // not a multiple of three and leaves no record.
+        EXPECT_EQ(st::stabilityModule().records.stepsRun, 20001);
+        EXPECT_EQ(readFileText("dyplot.dat").substr(0, 11), "   2  6667\n");
+        kept = stepGroups(2);
+    }
+    ASSERT_EQ(kept.size(), 6667u);
+    ASSERT_GE(full.size(), 9000u);
+    for (std::size_t j = 0; 3 * j < full.size(); ++j)
+        ASSERT_EQ(kept[j], full[3 * j]) << "record " << j;
+    EXPECT_EQ(kept.back().substr(0, 9), "1.999800\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, PlotFileCountTest,
     ::testing::Values(CountCase{"HundredthsPassOne", 1.0, 0.01, 2, 101, 100, "0.990000"},
