@@ -27,39 +27,90 @@ public:
     CSkemtorDoc(const CSkemtorDoc&) = delete;
     CSkemtorDoc& operator=(const CSkemtorDoc&) = delete;
 
-#define TARVEX_DOC_ARRAY(Name, Type, member)                                                       \
-    int Add##Name(std::unique_ptr<Type> element) {                                                 \
-        member.Add(std::move(element));                                                            \
-        SetModifiedFlag(true);                                                                     \
-        return 1;                                                                                  \
-    }                                                                                              \
-    int Remove##Name(int index) {                                                                  \
-        const int removed = member.Remove(index);                                                  \
-        if (removed) SetModifiedFlag(true);                                                        \
-        return removed;                                                                            \
-    }                                                                                              \
-    Type* Get##Name(int index) const {                                                             \
-        return member.Get(index);                                                                  \
-    }                                                                                              \
-    int Get##Name##Count() const {                                                                 \
-        return member.Count();                                                                     \
-    }                                                                                              \
-    const CElementArray<Type>& Name##Array() const {                                               \
-        return member;                                                                             \
-    }
+    // Per element kind: Add (takes ownership, always 1), Remove (0 for an index out of
+    // range), Get (null out of range), Get...Count and the whole array. Adding or removing
+    // an element marks the document modified.
+    int AddBus(std::unique_ptr<CBus> element) { return AddTo(m_buses, std::move(element)); }
+    int RemoveBus(int index) { return RemoveFrom(m_buses, index); }
+    CBus* GetBus(int index) const { return m_buses.Get(index); }
+    int GetBusCount() const { return m_buses.Count(); }
+    const CElementArray<CBus>& BusArray() const { return m_buses; }
 
-    TARVEX_DOC_ARRAY(Bus, CBus, m_buses)
-    TARVEX_DOC_ARRAY(Line, CLine, m_lines)
-    TARVEX_DOC_ARRAY(Capacitance, CCapacitance, m_capacitances)
-    TARVEX_DOC_ARRAY(PowerFlow, CPowerFlow, m_powerFlows)
-    TARVEX_DOC_ARRAY(Current, CCurrent, m_currents)
-    TARVEX_DOC_ARRAY(PowerInjection, CPowerInjection, m_powerInjections)
-    TARVEX_DOC_ARRAY(Voltage, CVoltage, m_voltages)
-    TARVEX_DOC_ARRAY(Short, CShort, m_shorts)
-    TARVEX_DOC_ARRAY(Zground, CZground, m_zgrounds)
-    TARVEX_DOC_ARRAY(Breaker, CCircuitBreaker, m_breakers)
-    TARVEX_DOC_ARRAY(Generator, CGenerator, m_generators)
-#undef TARVEX_DOC_ARRAY
+    int AddLine(std::unique_ptr<CLine> element) { return AddTo(m_lines, std::move(element)); }
+    int RemoveLine(int index) { return RemoveFrom(m_lines, index); }
+    CLine* GetLine(int index) const { return m_lines.Get(index); }
+    int GetLineCount() const { return m_lines.Count(); }
+    const CElementArray<CLine>& LineArray() const { return m_lines; }
+
+    int AddCapacitance(std::unique_ptr<CCapacitance> element) {
+        return AddTo(m_capacitances, std::move(element));
+    }
+    int RemoveCapacitance(int index) { return RemoveFrom(m_capacitances, index); }
+    CCapacitance* GetCapacitance(int index) const { return m_capacitances.Get(index); }
+    int GetCapacitanceCount() const { return m_capacitances.Count(); }
+    const CElementArray<CCapacitance>& CapacitanceArray() const { return m_capacitances; }
+
+    int AddPowerFlow(std::unique_ptr<CPowerFlow> element) {
+        return AddTo(m_powerFlows, std::move(element));
+    }
+    int RemovePowerFlow(int index) { return RemoveFrom(m_powerFlows, index); }
+    CPowerFlow* GetPowerFlow(int index) const { return m_powerFlows.Get(index); }
+    int GetPowerFlowCount() const { return m_powerFlows.Count(); }
+    const CElementArray<CPowerFlow>& PowerFlowArray() const { return m_powerFlows; }
+
+    int AddCurrent(std::unique_ptr<CCurrent> element) {
+        return AddTo(m_currents, std::move(element));
+    }
+    int RemoveCurrent(int index) { return RemoveFrom(m_currents, index); }
+    CCurrent* GetCurrent(int index) const { return m_currents.Get(index); }
+    int GetCurrentCount() const { return m_currents.Count(); }
+    const CElementArray<CCurrent>& CurrentArray() const { return m_currents; }
+
+    int AddPowerInjection(std::unique_ptr<CPowerInjection> element) {
+        return AddTo(m_powerInjections, std::move(element));
+    }
+    int RemovePowerInjection(int index) { return RemoveFrom(m_powerInjections, index); }
+    CPowerInjection* GetPowerInjection(int index) const { return m_powerInjections.Get(index); }
+    int GetPowerInjectionCount() const { return m_powerInjections.Count(); }
+    const CElementArray<CPowerInjection>& PowerInjectionArray() const { return m_powerInjections; }
+
+    int AddVoltage(std::unique_ptr<CVoltage> element) {
+        return AddTo(m_voltages, std::move(element));
+    }
+    int RemoveVoltage(int index) { return RemoveFrom(m_voltages, index); }
+    CVoltage* GetVoltage(int index) const { return m_voltages.Get(index); }
+    int GetVoltageCount() const { return m_voltages.Count(); }
+    const CElementArray<CVoltage>& VoltageArray() const { return m_voltages; }
+
+    int AddShort(std::unique_ptr<CShort> element) { return AddTo(m_shorts, std::move(element)); }
+    int RemoveShort(int index) { return RemoveFrom(m_shorts, index); }
+    CShort* GetShort(int index) const { return m_shorts.Get(index); }
+    int GetShortCount() const { return m_shorts.Count(); }
+    const CElementArray<CShort>& ShortArray() const { return m_shorts; }
+
+    int AddZground(std::unique_ptr<CZground> element) {
+        return AddTo(m_zgrounds, std::move(element));
+    }
+    int RemoveZground(int index) { return RemoveFrom(m_zgrounds, index); }
+    CZground* GetZground(int index) const { return m_zgrounds.Get(index); }
+    int GetZgroundCount() const { return m_zgrounds.Count(); }
+    const CElementArray<CZground>& ZgroundArray() const { return m_zgrounds; }
+
+    int AddBreaker(std::unique_ptr<CCircuitBreaker> element) {
+        return AddTo(m_breakers, std::move(element));
+    }
+    int RemoveBreaker(int index) { return RemoveFrom(m_breakers, index); }
+    CCircuitBreaker* GetBreaker(int index) const { return m_breakers.Get(index); }
+    int GetBreakerCount() const { return m_breakers.Count(); }
+    const CElementArray<CCircuitBreaker>& BreakerArray() const { return m_breakers; }
+
+    int AddGenerator(std::unique_ptr<CGenerator> element) {
+        return AddTo(m_generators, std::move(element));
+    }
+    int RemoveGenerator(int index) { return RemoveFrom(m_generators, index); }
+    CGenerator* GetGenerator(int index) const { return m_generators.Get(index); }
+    int GetGeneratorCount() const { return m_generators.Count(); }
+    const CElementArray<CGenerator>& GeneratorArray() const { return m_generators; }
 
     // Deletes every element of every array; run when a document is closed or re-read.
     void DeleteContents();
@@ -82,9 +133,7 @@ public:
 
     // A newly placed bus is numbered one past the current count, whatever numbers the
     // existing buses carry after edits or deletions.
-    int NextBusNumber() const {
-        return GetBusCount() + 1;
-    }
+    int NextBusNumber() const { return GetBusCount() + 1; }
 
     // First bus with this number, or null.
     CBus* FindBus(int number) const;
@@ -100,14 +149,21 @@ public:
     std::array<CPointL, kMaxNewLinePoints> m_newLinePoints{};
     int m_newLinePointCount = 0;
 
-    void SetModifiedFlag(bool modified) {
-        m_modified = modified;
-    }
-    bool IsModified() const {
-        return m_modified;
-    }
+    void SetModifiedFlag(bool modified) { m_modified = modified; }
+    bool IsModified() const { return m_modified; }
 
 private:
+    template <class T> int AddTo(CElementArray<T>& array, std::unique_ptr<T> element) {
+        array.Add(std::move(element));
+        SetModifiedFlag(true);
+        return 1;
+    }
+    template <class T> int RemoveFrom(CElementArray<T>& array, int index) {
+        const int removed = array.Remove(index);
+        if (removed) SetModifiedFlag(true);
+        return removed;
+    }
+
     CElementArray<CBus> m_buses;
     CElementArray<CLine> m_lines;
     CElementArray<CCapacitance> m_capacitances;
