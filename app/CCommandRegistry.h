@@ -24,16 +24,23 @@ class CCommandRegistry {
 public:
     using Rule = std::function<bool()>;
 
+    // What a command that ran did to the document, for the edit history.
+    enum class Kind {
+        Edit,    // whatever it changed is one step that can be undone
+        Analysis // it wrote results (or cleared them): looking at the network, not editing it
+    };
+
     struct Command {
-        CommandId id;
-        QString label;                 // menu text with its mnemonic, without the shortcut
-        QList<QKeySequence> shortcuts; // the first is the one shown in menus
-        QString tooltip;
-        QString prompt; // shown in the status bar's message pane
+        CommandId id{};
+        QString label{};                 // menu text with its mnemonic, without the shortcut
+        QList<QKeySequence> shortcuts{}; // the first is the one shown in menus
+        QString tooltip{};
+        QString prompt{}; // shown in the status bar's message pane
         CToolbarIcons::Kind icon = CToolbarIcons::Kind::None;
-        Rule enabled;              // empty: always enabled
-        Rule checked;              // empty: not a check item
-        std::function<void()> run; // empty: not handled, so always disabled
+        Rule enabled{};              // empty: always enabled
+        Rule checked{};              // empty: not a check item
+        std::function<void()> run{}; // empty: not handled, so always disabled
+        Kind kind = Kind::Edit;
     };
 
     explicit CCommandRegistry(QObject* actionParent);

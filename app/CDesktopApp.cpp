@@ -92,24 +92,12 @@ void CDesktopApp::SaveWindowPlacement() {
 }
 
 void CDesktopApp::CommandRan(CommandId id, bool done) {
-    switch (id) {
-    case CommandId::RunPowerFlow:
-    case CommandId::ClearResults:
-    case CommandId::RunObservability:
-    case CommandId::RunWlsEstimation:
-    case CommandId::RunLavEstimation:
-    case CommandId::RunShortCircuit:
-    case CommandId::RunTransientStability:
-    case CommandId::RunOptimalPowerFlow:
-        // A run writes the solved state into the bus data (and Clear Results the flat
-        // start back): results, not edits.
-        if (done) {
-            m_history.Absorb();
-            return;
-        }
-        break;
-    default:
-        break;
+    // A run writes the solved state into the bus data (and Clear Results the flat start
+    // back): results, not edits.
+    const CCommandRegistry::Command* command = m_commands->Find(id);
+    if (done && command && command->kind == CCommandRegistry::Kind::Analysis) {
+        m_history.Absorb();
+        return;
     }
     m_history.Checkpoint();
 }

@@ -13,11 +13,12 @@
 #include "exchange/WlsCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
-#include "exchange/PlacementCommands.h"
 #include "exchange/OptimalPowerFlowCommands.h"
+#include "exchange/PlacementCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
 #include "exchange/StabilityCommands.h"
+#include "model/ModeTraits.h"
 #include "view/CSkemtorView.h"
 
 #include <QAction>
@@ -26,7 +27,8 @@
 #include <QToolBar>
 
 using Id = CommandId;
-using Kind = CToolbarIcons::Kind;
+using Icon = CToolbarIcons::Kind;
+using CommandKind = CCommandRegistry::Kind;
 using Command = CCommandRegistry::Command;
 using Mode = CSkemtorApp::Mode;
 using Tool = CSkemtorApp::Tool;
@@ -36,6 +38,55 @@ namespace {
 QList<QKeySequence> keys(std::initializer_list<QKeySequence> list) {
     return QList<QKeySequence>(list);
 }
+
+// The element tools; each arms its tool through the command of the same number.
+struct ToolCommand {
+    Tool tool;
+    Id id;
+    const char* label;
+    const char* tooltip;
+    const char* prompt;
+    Icon icon;
+};
+constexpr ToolCommand kToolCommands[] = {
+    {Tool::Pointer, Id::ToolPointer, "&Pointer", "Choose to return to pointer", "Pointer",
+     Icon::Pointer},
+    {Tool::HorizontalBus, Id::ToolHorizontalBus, "&Horizontal", "Place a Horizontal Bus",
+     "Place a Horizontal Bus", Icon::HorizontalBus},
+    {Tool::VerticalBus, Id::ToolVerticalBus, "&Vertical", "Place a Vertical Bus",
+     "Place a Vertical Bus", Icon::VerticalBus},
+    {Tool::Line, Id::ToolLine, "&Line", "Place a Line or Transformer",
+     "Place a Line or Transformer", Icon::Line},
+    {Tool::Capacitor, Id::ToolCapacitor, "&Capacitor", "Place a Capacitor", "Place a Capacitor",
+     Icon::Capacitor},
+    {Tool::CircuitBreaker, Id::ToolCircuitBreaker, "Circuit &Breaker", "Place a Circuit Breaker",
+     "Place a Circuit Breaker", Icon::CircuitBreaker},
+    {Tool::CurrentMeasurement, Id::ToolCurrentMeasurement, "&Current",
+     "Place a Current Measurement", "Place a Current Measurement", Icon::CurrentMeasurement},
+    {Tool::PowerFlowMeasurement, Id::ToolPowerFlowMeasurement, "Power &Flow",
+     "Place a Power Flow Measurement", "Place a Power Flow Measurement",
+     Icon::PowerFlowMeasurement},
+    {Tool::PowerInjectionMeasurement, Id::ToolPowerInjectionMeasurement, "Power &Injection",
+     "Place a Power Injection Measurement", "Place a Power Injection Measurement",
+     Icon::PowerInjectionMeasurement},
+    {Tool::VoltageMeasurement, Id::ToolVoltageMeasurement, "&Voltage",
+     "Place a Voltage Measurement", "Place a Voltage Measurement", Icon::VoltageMeasurement},
+    {Tool::Generator, Id::ToolGenerator, "&Generator", "Place a Generator", "Place a Generator",
+     Icon::Generator},
+    {Tool::ImpedanceToGround, Id::ToolImpedanceToGround, "Impedance to &Ground",
+     "Place an Impedance to Ground", "Place an Impedance to Ground", Icon::ImpedanceToGround},
+    {Tool::ShortCircuit, Id::ToolShortCircuit, "&Short Circuit", "Place a Short Circuit",
+     "Place a Short Circuit", Icon::ShortCircuit},
+};
+
+// The editor's tools and the commands that arm them are two enumerations of the same
+// numbers: a tool is armed by the command whose id equals it.
+constexpr bool toolsMatchTheirCommands() {
+    for (const ToolCommand& t : kToolCommands)
+        if (static_cast<int>(t.tool) != static_cast<int>(t.id)) return false;
+    return true;
+}
+static_assert(toolsMatchTheirCommands(), "CSkemtorApp::Tool and the CommandId::Tool* ids differ");
 
 } // namespace
 
@@ -59,236 +110,157 @@ void CDesktopApp::RunTransientStability() {
 
 void CDesktopApp::RegisterFileCommands() {
     CCommandRegistry& c = *m_commands;
-    c.Add({Id::FileNew,
-           "&New",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_N)}),
-           "New",
-           "Create a new network",
-           Kind::New,
-           {},
-           {},
-           [this] { FileNew(); }});
-    c.Add({Id::FileOpen,
-           "&Open...",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_O)}),
-           "Open",
-           "Open an existing network",
-           Kind::Open,
-           {},
-           {},
-           [this] { FileOpen(); }});
-    c.Add({Id::FileSave,
-           "&Save",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_S)}),
-           "Save",
-           "Save the network",
-           Kind::Save,
-           {},
-           {},
-           [this] { FileSave(); }});
-    c.Add({Id::FileSaveAs,
-           "Save &As...",
-           {},
-           {},
-           "Save the network with a new name",
-           Kind::None,
-           {},
-           {},
-           [this] { FileSaveAs(); }});
-    c.Add({Id::CreateIeeeDataFile,
-           "Create &IEEE Data File",
-           {},
-           {},
-           "Write the network as a power flow case file in the IEEE common data format",
-           Kind::None,
-           {},
-           {},
-           [this] { PowerFlow().CreateIeeeDataFile(); }});
-    c.Add({Id::CreateMeasurementFile,
-           "Create &Measurement File",
-           {},
-           {},
-           "Write the state estimation measurements to a file",
-           Kind::None,
-           {},
-           {},
-           [this] { Estimation().CreateMeasurementFile(); }});
-    c.Add({Id::FilePrint,
-           "&Print...",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_P)}),
-           "Print",
-           "Print the diagram",
-           Kind::Print,
-           {},
-           {},
-           [this] { Print(); }});
-    c.Add({Id::FilePrintPreview,
-           "Print Pre&view",
-           {},
-           {},
-           "Show the printed page",
-           Kind::None,
-           {},
-           {},
-           [this] { PrintPreview(); }});
-    c.Add({Id::FilePrintSetup,
-           "P&rint Setup...",
-           {},
-           {},
-           "Choose the printer and the page",
-           Kind::None,
-           {},
-           {},
-           [this] { PrintSetup(); }});
-    c.Add({Id::FileExportDiagram,
-           "&Export Diagram...",
-           {},
-           {},
-           "Save the diagram with its labels as a PNG, SVG or PDF picture",
-           Kind::None,
-           {},
-           {},
-           [this] { ExportDiagram(); }});
+    c.Add({.id = Id::FileNew,
+           .label = "&New",
+           .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::Key_N)}),
+           .tooltip = "New",
+           .prompt = "Create a new network",
+           .icon = Icon::New,
+           .run = [this] { FileNew(); }});
+    c.Add({.id = Id::FileOpen,
+           .label = "&Open...",
+           .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::Key_O)}),
+           .tooltip = "Open",
+           .prompt = "Open an existing network",
+           .icon = Icon::Open,
+           .run = [this] { FileOpen(); }});
+    c.Add({.id = Id::FileSave,
+           .label = "&Save",
+           .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::Key_S)}),
+           .tooltip = "Save",
+           .prompt = "Save the network",
+           .icon = Icon::Save,
+           .run = [this] { FileSave(); }});
+    c.Add({.id = Id::FileSaveAs,
+           .label = "Save &As...",
+           .prompt = "Save the network with a new name",
+           .run = [this] { FileSaveAs(); }});
+    c.Add({.id = Id::CreateIeeeDataFile,
+           .label = "Create &IEEE Data File",
+           .prompt = "Write the network as a power flow case file in the IEEE common data format",
+           .run = [this] { PowerFlow().CreateIeeeDataFile(); }});
+    c.Add({.id = Id::CreateMeasurementFile,
+           .label = "Create &Measurement File",
+           .prompt = "Write the state estimation measurements to a file",
+           .run = [this] { Estimation().CreateMeasurementFile(); }});
+    c.Add({.id = Id::FilePrint,
+           .label = "&Print...",
+           .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::Key_P)}),
+           .tooltip = "Print",
+           .prompt = "Print the diagram",
+           .icon = Icon::Print,
+           .run = [this] { Print(); }});
+    c.Add({.id = Id::FilePrintPreview,
+           .label = "Print Pre&view",
+           .prompt = "Show the printed page",
+           .run = [this] { PrintPreview(); }});
+    c.Add({.id = Id::FilePrintSetup,
+           .label = "P&rint Setup...",
+           .prompt = "Choose the printer and the page",
+           .run = [this] { PrintSetup(); }});
+    c.Add({.id = Id::FileExportDiagram,
+           .label = "&Export Diagram...",
+           .prompt = "Save the diagram with its labels as a PNG, SVG or PDF picture",
+           .run = [this] { ExportDiagram(); }});
     const Id recent[] = {Id::FileRecent1, Id::FileRecent2, Id::FileRecent3, Id::FileRecent4};
     for (int i = 0; i < CRecentFileList::kSize; ++i)
-        c.Add({recent[i],
-               QStringLiteral("Recent File"),
-               {},
-               {},
-               "Open this document",
-               Kind::None,
-               [this, i] { return i < m_recent.Files().size(); },
-               {},
-               [this, i] {
-                   if (i < m_recent.Files().size()) OpenDocumentFile(m_recent.Files().at(i));
-               }});
-    c.Add({Id::AppExit,
-           "E&xit",
-           {},
-           {},
-           "Quit the program; asks to save a modified network",
-           Kind::None,
-           {},
-           {},
-           [this] { m_frame->close(); }});
+        c.Add({.id = recent[i],
+               .label = QStringLiteral("Recent File"),
+               .prompt = "Open this document",
+               .enabled = [this, i] { return i < m_recent.Files().size(); },
+               .run =
+                   [this, i] {
+                       if (i < m_recent.Files().size()) OpenDocumentFile(m_recent.Files().at(i));
+                   }});
+    c.Add({.id = Id::AppExit,
+           .label = "E&xit",
+           .prompt = "Quit the program; asks to save a modified network",
+           .run = [this] { m_frame->close(); }});
 
-    c.Add({Id::EditUndo,
-           "&Undo",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}),
-           "Undo",
-           "Undo the last action",
-           Kind::None,
-           [this] { return m_history.CanUndo(); },
-           {},
-           [this] { Undo(); }});
-    c.Add(
-        {Id::EditRedo,
-         "&Redo",
-         keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}),
-         "Redo",
-         "Redo the action undone last",
-         Kind::None,
-         [this] { return m_history.CanRedo(); },
-         {},
-         [this] { Redo(); }});
+    c.Add({.id = Id::EditUndo,
+           .label = "&Undo",
+           .shortcuts = keys(
+               {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}),
+           .tooltip = "Undo",
+           .prompt = "Undo the last action",
+           .enabled = [this] { return m_history.CanUndo(); },
+           .run = [this] { Undo(); }});
+    c.Add({.id = Id::EditRedo,
+           .label = "&Redo",
+           .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                              QKeySequence(Qt::CTRL | Qt::Key_Y)}),
+           .tooltip = "Redo",
+           .prompt = "Redo the action undone last",
+           .enabled = [this] { return m_history.CanRedo(); },
+           .run = [this] { Redo(); }});
     // Offered for habit's sake; nothing handles them, so they stay grayed.
-    c.Add({Id::EditCut,
-           "Cu&t",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
-           "Cut",
-           "Cut the selection",
-           Kind::Cut,
-           {},
-           {},
-           {}});
-    c.Add({Id::EditCopy,
-           "&Copy",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
-           "Copy",
-           "Copy the selection",
-           Kind::Copy,
-           {},
-           {},
-           {}});
-    c.Add({Id::EditPaste,
-           "&Paste",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
-           "Paste",
-           "Insert the clipboard contents",
-           Kind::Paste,
-           {},
-           {},
-           {}});
+    c.Add({.id = Id::EditCut,
+           .label = "Cu&t",
+           .shortcuts =
+               keys({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
+           .tooltip = "Cut",
+           .prompt = "Cut the selection",
+           .icon = Icon::Cut});
+    c.Add({.id = Id::EditCopy,
+           .label = "&Copy",
+           .shortcuts =
+               keys({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
+           .tooltip = "Copy",
+           .prompt = "Copy the selection",
+           .icon = Icon::Copy});
+    c.Add({.id = Id::EditPaste,
+           .label = "&Paste",
+           .shortcuts =
+               keys({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
+           .tooltip = "Paste",
+           .prompt = "Insert the clipboard contents",
+           .icon = Icon::Paste});
 }
 
 void CDesktopApp::RegisterViewCommands() {
     CCommandRegistry& c = *m_commands;
-    c.Add({Id::ViewToolbar,
-           "&Toolbar",
-           {},
-           {},
-           "Show or hide the toolbar",
-           Kind::None,
-           {},
-           [this] { return m_frame && !m_frame->StandardToolBar()->isHidden(); },
-           [this] {
-               m_frame->StandardToolBar()->setHidden(!m_frame->StandardToolBar()->isHidden());
-           }});
-    c.Add({Id::ViewStatusBar,
-           "&Status Bar",
-           {},
-           {},
-           "Show or hide the status bar",
-           Kind::None,
-           {},
-           [this] { return m_frame && !m_frame->statusBar()->isHidden(); },
-           [this] { m_frame->statusBar()->setHidden(!m_frame->statusBar()->isHidden()); }});
+    c.Add({.id = Id::ViewToolbar,
+           .label = "&Toolbar",
+           .prompt = "Show or hide the toolbar",
+           .checked = [this] { return m_frame && !m_frame->StandardToolBar()->isHidden(); },
+           .run =
+               [this] {
+                   m_frame->StandardToolBar()->setHidden(!m_frame->StandardToolBar()->isHidden());
+               }});
+    c.Add({.id = Id::ViewStatusBar,
+           .label = "&Status Bar",
+           .prompt = "Show or hide the status bar",
+           .checked = [this] { return m_frame && !m_frame->statusBar()->isHidden(); },
+           .run = [this] { m_frame->statusBar()->setHidden(!m_frame->statusBar()->isHidden()); }});
     auto view = [this] { return m_frame->DiagramPane().view; };
-    c.Add({Id::ViewZoomIn,
-           "Zoom &In",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
-           {},
-           "Show the diagram larger",
-           Kind::None,
-           [this, view] { return m_frame && view()->Zoom() < CSkemtorView::kMaxZoom; },
-           {},
-           [view] { view()->ZoomIn(); }});
-    c.Add({Id::ViewZoomOut,
-           "Zoom &Out",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
-           {},
-           "Show the diagram smaller",
-           Kind::None,
-           [this, view] { return m_frame && view()->Zoom() > CSkemtorView::kMinZoom; },
-           {},
-           [view] { view()->ZoomOut(); }});
-    c.Add({Id::ViewFitToWindow,
-           "&Fit to Window",
-           keys({QKeySequence(Qt::CTRL | Qt::Key_0)}),
-           {},
-           "Show the whole diagram in the window",
-           Kind::None,
-           {},
-           {},
-           [view] { view()->FitToWindow(); }});
-    c.Add({Id::NextPane,
-           "Next Pane",
-           keys({QKeySequence(Qt::Key_F6)}),
-           {},
-           "Switch to the next pane",
-           Kind::None,
-           {},
-           {},
-           [this] { m_frame->SwitchPane(); }});
-    c.Add({Id::PreviousPane,
-           "Previous Pane",
-           keys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}),
-           {},
-           "Switch back to the previous pane",
-           Kind::None,
-           {},
-           {},
-           [this] { m_frame->SwitchPane(); }});
+    c.Add({.id = Id::ViewZoomIn,
+           .label = "Zoom &In",
+           .shortcuts = keys(
+               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+           .prompt = "Show the diagram larger",
+           .enabled = [this, view] { return m_frame && view()->Zoom() < CSkemtorView::kMaxZoom; },
+           .run = [view] { view()->ZoomIn(); }});
+    c.Add({.id = Id::ViewZoomOut,
+           .label = "Zoom &Out",
+           .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
+           .prompt = "Show the diagram smaller",
+           .enabled = [this, view] { return m_frame && view()->Zoom() > CSkemtorView::kMinZoom; },
+           .run = [view] { view()->ZoomOut(); }});
+    c.Add({.id = Id::ViewFitToWindow,
+           .label = "&Fit to Window",
+           .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::Key_0)}),
+           .prompt = "Show the whole diagram in the window",
+           .run = [view] { view()->FitToWindow(); }});
+    c.Add({.id = Id::NextPane,
+           .label = "Next Pane",
+           .shortcuts = keys({QKeySequence(Qt::Key_F6)}),
+           .prompt = "Switch to the next pane",
+           .run = [this] { m_frame->SwitchPane(); }});
+    c.Add({.id = Id::PreviousPane,
+           .label = "Previous Pane",
+           .shortcuts = keys({QKeySequence(Qt::SHIFT | Qt::Key_F6)}),
+           .prompt = "Switch back to the previous pane",
+           .run = [this] { m_frame->SwitchPane(); }});
 }
 
 void CDesktopApp::RegisterModeCommands() {
@@ -312,83 +284,47 @@ void CDesktopApp::RegisterModeCommands() {
     };
     for (const ModeCommand& m : modes) {
         const Mode mode = m.mode;
-        m_commands->Add({m.id,
-                         m.label,
-                         {},
-                         {},
-                         m.prompt,
-                         Kind::None,
-                         {},
-                         [this, mode] { return m_state.m_mode == mode; },
-                         [this, mode] { SetMode(mode); }});
+        m_commands->Add({.id = m.id,
+                         .label = m.label,
+                         .prompt = m.prompt,
+                         .checked = [this, mode] { return m_state.m_mode == mode; },
+                         .run = [this, mode] { SetMode(mode); }});
     }
 }
 
 bool CDesktopApp::ToolEnabled(Tool tool) const {
-    const Mode mode = m_state.m_mode;
+    const CModeTraits& mode = CModeTraits::Of(m_state.m_mode);
     switch (tool) {
     case Tool::CircuitBreaker:
-        return mode == Mode::NetworkEdit;
+        return mode.editsNetwork;
     case Tool::CurrentMeasurement:
         return false;
     case Tool::PowerFlowMeasurement:
     case Tool::PowerInjectionMeasurement:
     case Tool::VoltageMeasurement:
-        return mode == Mode::StateEstimation;
+        return mode.showsMeters;
     case Tool::Generator:
-        return mode == Mode::TransientStability || mode == Mode::OptimalPowerFlow;
+        return mode.ShowsGenerators();
     case Tool::ImpedanceToGround:
     case Tool::ShortCircuit:
-        return mode == Mode::ShortCircuit;
+        return mode.showsFaults;
     default:
         return true;
     }
 }
 
 void CDesktopApp::RegisterToolCommands() {
-    struct ToolCommand {
-        Tool tool;
-        const char* label;
-        const char* tooltip;
-        const char* prompt;
-        Kind icon;
-    };
-    const ToolCommand tools[] = {
-        {Tool::Pointer, "&Pointer", "Choose to return to pointer", "Pointer", Kind::Pointer},
-        {Tool::HorizontalBus, "&Horizontal", "Place a Horizontal Bus", "Place a Horizontal Bus",
-         Kind::HorizontalBus},
-        {Tool::VerticalBus, "&Vertical", "Place a Vertical Bus", "Place a Vertical Bus",
-         Kind::VerticalBus},
-        {Tool::Line, "&Line", "Place a Line or Transformer", "Place a Line or Transformer",
-         Kind::Line},
-        {Tool::Capacitor, "&Capacitor", "Place a Capacitor", "Place a Capacitor", Kind::Capacitor},
-        {Tool::CircuitBreaker, "Circuit &Breaker", "Place a Circuit Breaker",
-         "Place a Circuit Breaker", Kind::CircuitBreaker},
-        {Tool::CurrentMeasurement, "&Current", "Place a Current Measurement",
-         "Place a Current Measurement", Kind::CurrentMeasurement},
-        {Tool::PowerFlowMeasurement, "Power &Flow", "Place a Power Flow Measurement",
-         "Place a Power Flow Measurement", Kind::PowerFlowMeasurement},
-        {Tool::PowerInjectionMeasurement, "Power &Injection", "Place a Power Injection Measurement",
-         "Place a Power Injection Measurement", Kind::PowerInjectionMeasurement},
-        {Tool::VoltageMeasurement, "&Voltage", "Place a Voltage Measurement",
-         "Place a Voltage Measurement", Kind::VoltageMeasurement},
-        {Tool::Generator, "&Generator", "Place a Generator", "Place a Generator", Kind::Generator},
-        {Tool::ImpedanceToGround, "Impedance to &Ground", "Place an Impedance to Ground",
-         "Place an Impedance to Ground", Kind::ImpedanceToGround},
-        {Tool::ShortCircuit, "&Short Circuit", "Place a Short Circuit", "Place a Short Circuit",
-         Kind::ShortCircuit},
-    };
-    for (const ToolCommand& t : tools) {
+    for (const ToolCommand& t : kToolCommands) {
         const Tool tool = t.tool;
-        m_commands->Add({static_cast<Id>(tool),
-                         t.label,
-                         {},
-                         t.tooltip,
-                         t.prompt,
-                         t.icon,
-                         [this, tool] { return ToolEnabled(tool); },
-                         [this, tool] { return ToolEnabled(tool) && m_state.m_tool == tool; },
-                         [this, tool] { SetTool(tool); }});
+        m_commands->Add(
+            {.id = t.id,
+             .label = t.label,
+             .tooltip = t.tooltip,
+             .prompt = t.prompt,
+             .icon = t.icon,
+             .enabled = [this, tool] { return ToolEnabled(tool); },
+             .checked = [this, tool] { return ToolEnabled(tool) && m_state.m_tool == tool; },
+             .run = [this, tool] { SetTool(tool); }});
     }
 }
 
@@ -396,213 +332,144 @@ void CDesktopApp::RegisterAnalysisCommands() {
     CCommandRegistry& c = *m_commands;
     auto inMode = [this](Mode mode) { return [this, mode] { return m_state.m_mode == mode; }; };
 
-    c.Add({Id::RunPowerFlow,
-           "Run &Power Flow Analysis",
-           {},
-           {},
-           "Run the power flow on the network",
-           Kind::None,
-           inMode(Mode::PowerFlow),
-           {},
-           [this] { PowerFlow().RunPowerFlow(); }});
-    c.Add({Id::DisplayLosses,
-           "Display Power Flow &Losses",
-           {},
-           {},
-           "Show the system losses of the last power flow",
-           Kind::None,
-           {},
-           {},
-           [this] { PowerFlow().DisplaySystemLosses(); }});
-    c.Add({Id::SavePowerFlowReport,
-           "Save Power Flow &Report",
-           {},
-           {},
-           "Save a copy of the last power flow report",
-           Kind::None,
-           {},
-           {},
-           [this] { PowerFlow().SavePowerFlowReport(); }});
-    c.Add({Id::RunObservability,
-           "Run &Observability Analysis",
-           {},
-           {},
-           "Find the observable islands of the metered network",
-           Kind::None,
-           inMode(Mode::StateEstimation),
-           {},
-           [this] {
-               CObservabilityCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::OBSERV)
-                   .RunObservability();
+    c.Add({.id = Id::RunPowerFlow,
+           .label = "Run &Power Flow Analysis",
+           .prompt = "Run the power flow on the network",
+           .enabled = inMode(Mode::PowerFlow),
+           .run = [this] { PowerFlow().RunPowerFlow(); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::DisplayLosses,
+           .label = "Display Power Flow &Losses",
+           .prompt = "Show the system losses of the last power flow",
+           .run = [this] { PowerFlow().DisplaySystemLosses(); }});
+    c.Add({.id = Id::SavePowerFlowReport,
+           .label = "Save Power Flow &Report",
+           .prompt = "Save a copy of the last power flow report",
+           .run = [this] { PowerFlow().SavePowerFlowReport(); }});
+    c.Add({.id = Id::RunObservability,
+           .label = "Run &Observability Analysis",
+           .prompt = "Find the observable islands of the metered network",
+           .enabled = inMode(Mode::StateEstimation),
+           .run =
+               [this] {
+                   CObservabilityCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::OBSERV)
+                       .RunObservability();
+               },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::RunWlsEstimation,
+           .label = "Run &WLS Estimation",
+           .prompt = "Estimate the state by weighted least squares",
+           .enabled = inMode(Mode::StateEstimation),
+           .run = [this] { Estimation().RunWlsEstimation(); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::RunLavEstimation,
+           .label = "Run &LAV Estimation",
+           .prompt = "Estimate the state by least absolute value",
+           .enabled = inMode(Mode::StateEstimation),
+           .run =
+               [this] {
+                   CLavCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::LAVEST)
+                       .RunLavEstimation();
+               },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::RunMeterPlacement,
+           .label = "Run &Meter Placement",
+           .prompt = "Find the cheapest meters that keep the network observable",
+           .enabled = inMode(Mode::StateEstimation),
+           .run = [this] {
+               CPlacementCommands(m_doc, m_state, m_ui, m_errors).RunMeterPlacement();
            }});
-    c.Add({Id::RunWlsEstimation,
-           "Run &WLS Estimation",
-           {},
-           {},
-           "Estimate the state by weighted least squares",
-           Kind::None,
-           inMode(Mode::StateEstimation),
-           {},
-           [this] { Estimation().RunWlsEstimation(); }});
-    c.Add({Id::RunLavEstimation,
-           "Run &LAV Estimation",
-           {},
-           {},
-           "Estimate the state by least absolute value",
-           Kind::None,
-           inMode(Mode::StateEstimation),
-           {},
-           [this] {
-               CLavCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::LAVEST)
-                   .RunLavEstimation();
+    c.Add({.id = Id::SetMeterCost,
+           .label = "Set Meter &Cost",
+           .prompt = "Edit the cost of each candidate meter",
+           .enabled = inMode(Mode::StateEstimation),
+           .run = [this] { CPlacementCommands(m_doc, m_state, m_ui, m_errors).SetMeterCost(); }});
+    c.Add({.id = Id::UsePowerFlowResults,
+           .label = "&Use Power Flow Analysis Results",
+           .prompt = "Take the measurement values from a power flow",
+           .checked = [this] { return m_state.m_usePowerFlowResults; },
+           .run =
+               [this] {
+                   PowerFlow().UsePowerFlowResults();
+                   RedrawAllViews();
+               }});
+    c.Add({.id = Id::DeleteAllMeasurements,
+           .label = "&Delete All Measurements",
+           .prompt = "Delete the measurements of this mode",
+           .run = [this] { PowerFlow().DeleteAllMeasurements(); }});
+    c.Add({.id = Id::RunShortCircuit,
+           .label = "Run &Short Circuit Analysis",
+           .prompt = "Compute the fault currents",
+           .enabled = inMode(Mode::ShortCircuit),
+           .run =
+               [this] {
+                   CShortCircuitCommands(m_doc, m_state, m_ui, m_errors,
+                                         tarvex::engine::shortcircuit::SHORTCKT)
+                       .RunShortCircuit();
+               },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::RunTransientStability,
+           .label = "Run &Transient Stability Analysis",
+           .prompt = "Simulate the machines through the fault",
+           .enabled = inMode(Mode::TransientStability),
+           .run = [this] { RunTransientStability(); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::PlotOptions,
+           .label = "Plot Options",
+           .prompt = "Choose the variables to plot",
+           .run = [this] { EditPlotVariables(m_frame.get(), m_state, m_doc); }});
+    c.Add({.id = Id::RunOptimalPowerFlow,
+           .label = "Run &Optimal Power Flow",
+           .prompt = "Dispatch the generators at least cost",
+           .enabled = inMode(Mode::OptimalPowerFlow),
+           .run = [this] { OptimalPowerFlow().RunOptimalPowerFlow(); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::ShowOptimalPowerFlowDispatch,
+           .label = "Show &Dispatch",
+           .prompt = "Show each generator's output, incremental cost and the total cost",
+           .enabled =
+               [this] {
+                   return m_state.m_mode == Mode::OptimalPowerFlow &&
+                          m_state.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
+               },
+           .run = [this] { OptimalPowerFlow().ShowDispatch(); }});
+    c.Add({.id = Id::ClearResults,
+           .label = "&Clear Results",
+           .prompt = "Remove the results from the diagram",
+           .enabled = [this] { return m_state.m_resultState != CSkemtorApp::kNoResults; },
+           .run = [this] { PowerFlow().ClearAnalysisResults(); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::AnalysisOptions,
+           .label = "Program &Settings",
+           .prompt = "Edit the analysis options",
+           .run = [this] {
+               EditAnalysisOptions(m_frame.get(), m_state, [this] { RedrawAllViews(); });
            }});
-    c.Add({Id::RunMeterPlacement,
-           "Run &Meter Placement",
-           {},
-           {},
-           "Find the cheapest meters that keep the network observable",
-           Kind::None,
-           inMode(Mode::StateEstimation),
-           {},
-           [this] { CPlacementCommands(m_doc, m_state, m_ui, m_errors).RunMeterPlacement(); }});
-    c.Add({Id::SetMeterCost,
-           "Set Meter &Cost",
-           {},
-           {},
-           "Edit the cost of each candidate meter",
-           Kind::None,
-           inMode(Mode::StateEstimation),
-           {},
-           [this] { CPlacementCommands(m_doc, m_state, m_ui, m_errors).SetMeterCost(); }});
-    c.Add({Id::UsePowerFlowResults,
-           "&Use Power Flow Analysis Results",
-           {},
-           {},
-           "Take the measurement values from a power flow",
-           Kind::None,
-           {},
-           [this] { return m_state.m_usePowerFlowResults; },
-           [this] {
-               PowerFlow().UsePowerFlowResults();
-               RedrawAllViews();
-           }});
-    c.Add({Id::DeleteAllMeasurements,
-           "&Delete All Measurements",
-           {},
-           {},
-           "Delete the measurements of this mode",
-           Kind::None,
-           {},
-           {},
-           [this] { PowerFlow().DeleteAllMeasurements(); }});
-    c.Add({Id::RunShortCircuit,
-           "Run &Short Circuit Analysis",
-           {},
-           {},
-           "Compute the fault currents",
-           Kind::None,
-           inMode(Mode::ShortCircuit),
-           {},
-           [this] {
-               CShortCircuitCommands(m_doc, m_state, m_ui, m_errors,
-                                     tarvex::engine::shortcircuit::SHORTCKT)
-                   .RunShortCircuit();
-           }});
-    c.Add({Id::RunTransientStability,
-           "Run &Transient Stability Analysis",
-           {},
-           {},
-           "Simulate the machines through the fault",
-           Kind::None,
-           inMode(Mode::TransientStability),
-           {},
-           [this] { RunTransientStability(); }});
-    c.Add({Id::PlotOptions,
-           "Plot Options",
-           {},
-           {},
-           "Choose the variables to plot",
-           Kind::None,
-           {},
-           {},
-           [this] { EditPlotVariables(m_frame.get(), m_state, m_doc); }});
-    c.Add({Id::RunOptimalPowerFlow,
-           "Run &Optimal Power Flow",
-           {},
-           {},
-           "Dispatch the generators at least cost",
-           Kind::None,
-           inMode(Mode::OptimalPowerFlow),
-           {},
-           [this] { OptimalPowerFlow().RunOptimalPowerFlow(); }});
-    c.Add({Id::ShowOptimalPowerFlowDispatch,
-           "Show &Dispatch",
-           {},
-           {},
-           "Show each generator's output, incremental cost and the total cost",
-           Kind::None,
-           [this] {
-               return m_state.m_mode == Mode::OptimalPowerFlow &&
-                      m_state.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
-           },
-           {},
-           [this] { OptimalPowerFlow().ShowDispatch(); }});
-    c.Add({Id::ClearResults,
-           "&Clear Results",
-           {},
-           {},
-           "Remove the results from the diagram",
-           Kind::None,
-           [this] { return m_state.m_resultState != CSkemtorApp::kNoResults; },
-           {},
-           [this] { PowerFlow().ClearAnalysisResults(); }});
-    c.Add({Id::AnalysisOptions,
-           "Program &Settings",
-           {},
-           {},
-           "Edit the analysis options",
-           Kind::None,
-           {},
-           {},
-           [this] { EditAnalysisOptions(m_frame.get(), m_state, [this] { RedrawAllViews(); }); }});
     // Placeholders: grayed, never run.
-    c.Add({Id::NoAnalysisAvailable,
-           "No Analysis Available",
-           {},
-           {},
-           "No Analysis Is Available - Select a Network Mode",
-           Kind::None,
-           {},
-           {},
-           {}});
-    c.Add({Id::NoMeasurementsAvailable,
-           "No Measurements Available",
-           {},
-           {},
-           "There Are No Measurements Currently Available",
-           Kind::None,
-           {},
-           {},
-           {}});
+    c.Add({.id = Id::NoAnalysisAvailable,
+           .label = "No Analysis Available",
+           .prompt = "No Analysis Is Available - Select a Network Mode"});
+    c.Add({.id = Id::NoMeasurementsAvailable,
+           .label = "No Measurements Available",
+           .prompt = "There Are No Measurements Currently Available"});
 }
 
 void CDesktopApp::RegisterHelpCommands() {
     CCommandRegistry& c = *m_commands;
-    c.Add(
-        {Id::HelpTopics, "&Help Topics", {}, {}, "Open the user guide", Kind::None, {}, {}, [this] {
-             const QString path = HelpFilePath();
-             if (!QFileInfo::exists(path) || !m_ui.OpenHelp(path.toStdString()))
-                 m_ui.ShowMessage("Tarvex",
-                                  "The user guide " + path.toStdString() + " cannot be shown.",
-                                  CUserInterface::Icon::Exclamation);
-         }});
-    c.Add({Id::AppAbout,
-           "About Tarvex..",
-           {},
-           "About",
-           "Show the program's name and version",
-           Kind::About,
-           {},
-           {},
-           [this] { m_ui.ShowAbout(); }});
+    c.Add({.id = Id::HelpTopics,
+           .label = "&Help Topics",
+           .prompt = "Open the user guide",
+           .run = [this] {
+               const QString path = HelpFilePath();
+               if (!QFileInfo::exists(path) || !m_ui.OpenHelp(path.toStdString()))
+                   m_ui.ShowMessage("Tarvex",
+                                    "The user guide " + path.toStdString() + " cannot be shown.",
+                                    CUserInterface::Icon::Exclamation);
+           }});
+    c.Add({.id = Id::AppAbout,
+           .label = "About Tarvex..",
+           .tooltip = "About",
+           .prompt = "Show the program's name and version",
+           .icon = Icon::About,
+           .run = [this] { m_ui.ShowAbout(); }});
 }

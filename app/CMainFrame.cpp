@@ -4,6 +4,7 @@
 
 #include "app/CCommandRegistry.h"
 #include "app/CRecentFileList.h"
+#include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 
 #include <QAction>
@@ -28,24 +29,6 @@ using Entry = CMenuLayout::Entry;
 using Mode = CSkemtorApp::Mode;
 
 namespace {
-
-QString modeName(Mode mode) {
-    switch (mode) {
-    case Mode::NetworkEdit:
-        return QStringLiteral("Network Edit");
-    case Mode::PowerFlow:
-        return QStringLiteral("Power Flow");
-    case Mode::StateEstimation:
-        return QStringLiteral("State Estimation");
-    case Mode::ShortCircuit:
-        return QStringLiteral("Short Circuit");
-    case Mode::TransientStability:
-        return QStringLiteral("Transient Stability");
-    case Mode::OptimalPowerFlow:
-        return QStringLiteral("Optimal Power Flow");
-    }
-    return {};
-}
 
 // Separators belong to the menu that shows them; command actions to the registry.
 void takeOut(QMenu* menu, QAction* action) {
@@ -258,7 +241,7 @@ void CMainFrame::RebuildModeMenus() {
 
 void CMainFrame::IdleUpdate() {
     m_commands.Update();
-    const QString mode = modeName(m_app.m_mode);
+    const QString mode = QString::fromLatin1(CModeTraits::Of(m_app.m_mode).name);
     if (m_modePane->text() != mode) m_modePane->setText(mode);
     const QString status = QString::fromStdString(m_app.m_statusText);
     if (m_analysisText->text() != status) m_analysisText->setText(status);

@@ -1,5 +1,7 @@
 #include "app/CMenuLayout.h"
 
+#include "model/ModeTraits.h"
+
 using Entry = CMenuLayout::Entry;
 using Id = CommandId;
 using Mode = CSkemtorApp::Mode;
@@ -87,13 +89,13 @@ std::vector<Entry> CMenuLayout::AnalysisItems(Mode mode) {
 }
 
 std::vector<Entry> CMenuLayout::MeasurementItems(Mode mode) {
-    if (mode != Mode::StateEstimation) return {item(Id::NoMeasurementsAvailable)};
+    if (!CModeTraits::Of(mode).showsMeters) return {item(Id::NoMeasurementsAvailable)};
     return {item(Id::ToolPowerFlowMeasurement), item(Id::ToolPowerInjectionMeasurement),
             item(Id::ToolVoltageMeasurement), separator(), item(Id::UsePowerFlowResults)};
 }
 
 std::vector<Entry> CMenuLayout::OptionsItems(Mode mode) {
-    if (mode == Mode::StateEstimation) return {item(Id::DeleteAllMeasurements)};
+    if (CModeTraits::Of(mode).showsMeters) return {item(Id::DeleteAllMeasurements)};
     return {};
 }
 

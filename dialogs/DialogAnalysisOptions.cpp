@@ -4,6 +4,7 @@
 #include "dialogs/DialogAnalysisOptionsPage.h"
 #include "dialogs/DialogAnalysisOptionsPages.h"
 #include "exchange/ErrorReporter.h"
+#include "model/ModeTraits.h"
 #include "model/Settings.h"
 
 #include <QDialogButtonBox>
@@ -35,11 +36,11 @@ CDialogAnalysisOptions::CDialogAnalysisOptions(CSkemtorApp& app, QWidget* parent
 }
 
 bool CDialogAnalysisOptions::HasPages(CSkemtorApp::Mode mode) {
-    return mode != CSkemtorApp::Mode::ShortCircuit;
+    return CModeTraits::Of(mode).hasOptionsPages;
 }
 
 bool CDialogAnalysisOptions::SavesSettings(CSkemtorApp::Mode mode) {
-    return mode != CSkemtorApp::Mode::OptimalPowerFlow && HasPages(mode);
+    return CModeTraits::Of(mode).savesSettings;
 }
 
 CDialogAnalysisOptionsPage* CDialogAnalysisOptions::Page(int index) const {

@@ -15,6 +15,7 @@
 #include "dialogs/DialogZground.h"
 #include "editor/DoubleClickCommand.h"
 #include "model/Archive.h"
+#include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -40,8 +41,7 @@ bool Edit(Dialog& dialog, Element& element, CSkemtorDoc& doc) {
 }
 
 bool InPowerFlowMode(const CSkemtorApp& app) {
-    return app.m_mode == CSkemtorApp::Mode::PowerFlow ||
-           app.m_mode == CSkemtorApp::Mode::OptimalPowerFlow;
+    return CModeTraits::Of(app.m_mode).busPowerFlowData;
 }
 
 void WarnOtherSlackBuses(QWidget* parent, const CBus& bus, const CSkemtorDoc& doc) {
@@ -116,11 +116,13 @@ bool EditZground(QWidget* parent, CZground& impedance, CSkemtorApp&, CSkemtorDoc
 }
 
 bool EditGenerator(QWidget* parent, CGenerator& generator, CSkemtorApp& app, CSkemtorDoc& doc) {
-    if (app.m_mode == CSkemtorApp::Mode::TransientStability) {
+    using Data = CModeTraits::GeneratorData;
+    const Data data = CModeTraits::Of(app.m_mode).generatorData;
+    if (data == Data::Dynamics) {
         CDialogGeneratorTS dialog(generator, parent);
         return Edit(dialog, generator, doc);
     }
-    if (app.m_mode == CSkemtorApp::Mode::OptimalPowerFlow) {
+    if (data == Data::Cost) {
         CDialogGeneratorCost dialog(generator, parent);
         return Edit(dialog, generator, doc);
     }

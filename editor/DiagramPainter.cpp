@@ -1,6 +1,7 @@
 #include "editor/DiagramPainter.h"
 
 #include "editor/DoubleClickCommand.h"
+#include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "model/draw/DrawSurface.h"
@@ -11,8 +12,6 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
-
-using Mode = CSkemtorApp::Mode;
 
 namespace {
 
@@ -53,10 +52,10 @@ template <class Array> auto clearOfBars(const Array& array, const CSkemtorDoc& d
 } // namespace
 
 void CDiagramPainter::Draw(CDrawSurface& surface, CSkemtorDoc& doc, const CSkemtorApp& app) {
-    const Mode mode = app.m_mode;
-    const bool estimation = mode == Mode::StateEstimation;
-    const bool shortCircuit = mode == Mode::ShortCircuit;
-    const bool generators = mode == Mode::TransientStability || mode == Mode::OptimalPowerFlow;
+    const CModeTraits& mode = CModeTraits::Of(app.m_mode);
+    const bool estimation = mode.showsMeters;
+    const bool shortCircuit = mode.showsFaults;
+    const bool generators = mode.ShowsGenerators();
 
     const auto capacitors = clearOfBars(doc.CapacitanceArray(), doc);
     const auto injections = clearOfBars(doc.PowerInjectionArray(), doc);
@@ -111,7 +110,7 @@ void CDiagramPainter::Draw(CDrawSurface& surface, CSkemtorDoc& doc, const CSkemt
         drawLabels(surface, doc.CurrentArray(), app);
         drawLabels(surface, injections, app);
         drawLabels(surface, voltages, app);
-    } else if (mode == Mode::OptimalPowerFlow) {
+    } else if (mode.generatorData == CModeTraits::GeneratorData::Cost) {
         drawLabels(surface, machines, app);
     }
 }
@@ -151,18 +150,18 @@ CRectL CDiagramPainter::Bounds(const CSkemtorDoc& doc, const CSkemtorApp& app, i
     bounds.AddAll(doc.BusArray());
     bounds.AddAll(doc.CapacitanceArray());
     bounds.AddAll(doc.BreakerArray());
-    if (app.m_mode == Mode::StateEstimation) {
+    const CModeTraits& mode = CModeTraits::Of(app.m_mode);
+    if (mode.showsMeters) {
         bounds.AddAll(doc.PowerFlowArray());
         bounds.AddAll(doc.CurrentArray());
         bounds.AddAll(doc.PowerInjectionArray());
         bounds.AddAll(doc.VoltageArray());
     }
-    if (app.m_mode == Mode::ShortCircuit) {
+    if (mode.showsFaults) {
         bounds.AddAll(doc.ShortArray());
         bounds.AddAll(doc.ZgroundArray());
     }
-    if (app.m_mode == Mode::TransientStability || app.m_mode == Mode::OptimalPowerFlow)
-        bounds.AddAll(doc.GeneratorArray());
+    if (mode.ShowsGenerators()) bounds.AddAll(doc.GeneratorArray());
     if (bounds.empty) bounds.Add(0, 0);
     CRectL r = bounds.rect;
     return {r.m_xMin - margin, r.m_yMax + margin, r.m_xMax + margin, r.m_yMin - margin};

@@ -3,10 +3,11 @@
 #include "editor/DiagramEditor.h"
 #include "editor/ElementDialogs.h"
 #include "exchange/UserInterface.h"
+#include "model/ModeTraits.h"
 #include "model/SkemtorDoc.h"
 #include "model/UndoStack.h"
 
-using Mode = CSkemtorApp::Mode;
+using GeneratorData = CModeTraits::GeneratorData;
 
 namespace {
 
@@ -39,7 +40,7 @@ void CDoubleClickCommand::Run(CPointL point) {
 void CDoubleClickCommand::OpenDialogs(CPointL point) {
     CSkemtorDoc& doc = m_editor.Doc();
     CElementDialogs& dialogs = m_editor.Dialogs();
-    const Mode mode = m_editor.App().m_mode;
+    const CModeTraits& mode = CModeTraits::Of(m_editor.App().m_mode);
 
     eachHit(doc.BusArray(), point, [&](CBus& bus) {
         dialogs.EditBus(bus);
@@ -60,7 +61,7 @@ void CDoubleClickCommand::OpenDialogs(CPointL point) {
         e.Toggle();
         Edited();
     });
-    if (mode == Mode::StateEstimation) {
+    if (mode.showsMeters) {
         eachHit(doc.PowerFlowArray(), point, [&](CPowerFlow& e) {
             dialogs.EditPowerFlowMeter(e);
             Edited();
@@ -78,7 +79,7 @@ void CDoubleClickCommand::OpenDialogs(CPointL point) {
             Edited();
         });
     }
-    if (mode == Mode::ShortCircuit) {
+    if (mode.showsFaults) {
         eachHit(doc.ShortArray(), point, [&](CShort& e) {
             dialogs.EditShort(e);
             Edited();
@@ -88,9 +89,9 @@ void CDoubleClickCommand::OpenDialogs(CPointL point) {
             Edited();
         });
     }
-    if (mode == Mode::TransientStability || mode == Mode::OptimalPowerFlow) {
+    if (mode.ShowsGenerators()) {
         eachHit(doc.GeneratorArray(), point, [&](CGenerator& e) {
-            if (mode == Mode::TransientStability)
+            if (mode.generatorData == GeneratorData::Dynamics)
                 dialogs.EditGeneratorDynamics(e);
             else
                 dialogs.EditGeneratorCost(e);

@@ -3,9 +3,8 @@
 #include "editor/DiagramEditor.h"
 #include "editor/VisibleKinds.h"
 #include "exchange/UserInterface.h"
+#include "model/ModeTraits.h"
 #include "model/SkemtorDoc.h"
-
-using Mode = CSkemtorApp::Mode;
 
 namespace {
 
@@ -58,13 +57,14 @@ void CPointerTool::Click(CDiagramEditor& editor, CPointL point) {
     using namespace tarvex::editing;
     CSkemtorDoc& doc = editor.Doc();
     CSkemtorApp& app = editor.App();
-    const Mode mode = app.m_mode;
+    const CSkemtorApp::Mode mode = app.m_mode;
     app.m_statusText.clear();
     ClearSelection(doc);
     const auto status = [&app](const auto& element) { element.FormatStatus(app); };
     const auto silent = [](const auto&) {};
     const auto generatorStatus = [&](const CGenerator& generator) {
-        if (mode == Mode::OptimalPowerFlow) generator.FormatStatus(app);
+        if (CModeTraits::Of(mode).generatorData == CModeTraits::GeneratorData::Cost)
+            generator.FormatStatus(app);
     };
 
     // The kinds in the reverse of their drawing order, so that the first hit is the
@@ -90,7 +90,7 @@ bool CPointerTool::HasConnections(const CSkemtorDoc& doc, int bus) {
 }
 
 void CPointerTool::Move(CDiagramEditor& editor, CPointL point) {
-    if (editor.App().m_mode != Mode::NetworkEdit) return;
+    if (!CModeTraits::Of(editor.App().m_mode).editsNetwork) return;
     CSkemtorDoc& doc = editor.Doc();
     bool moved = false;
     for (int i = 0; i < doc.GetBusCount(); ++i) {

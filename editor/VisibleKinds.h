@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 
 // Which element kinds the diagram shows in a mode besides buses, branches, capacitors
@@ -8,16 +9,15 @@
 namespace tarvex::editing {
 
 inline bool ShowsMeters(CSkemtorApp::Mode mode) {
-    return mode == CSkemtorApp::Mode::StateEstimation;
+    return CModeTraits::Of(mode).showsMeters;
 }
 
 inline bool ShowsFaults(CSkemtorApp::Mode mode) {
-    return mode == CSkemtorApp::Mode::ShortCircuit;
+    return CModeTraits::Of(mode).showsFaults;
 }
 
 inline bool ShowsGenerators(CSkemtorApp::Mode mode) {
-    return mode == CSkemtorApp::Mode::TransientStability ||
-           mode == CSkemtorApp::Mode::OptimalPowerFlow;
+    return CModeTraits::Of(mode).ShowsGenerators();
 }
 
 } // namespace tarvex::editing

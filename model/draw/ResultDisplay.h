@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 
 // Which results the diagram shows, from the mode and the analysis whose results are on
@@ -8,21 +9,21 @@
 class CResultDisplay {
 public:
     static bool ShowsPowerFlow(const CSkemtorApp& app) {
-        return (app.m_mode == CSkemtorApp::Mode::PowerFlow &&
-                app.m_resultState == CSkemtorApp::kPowerFlowResults) ||
-               (app.m_mode == CSkemtorApp::Mode::OptimalPowerFlow &&
-                app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults);
+        const CModeTraits& mode = CModeTraits::Of(app.m_mode);
+        return mode.powerFlowLabels && mode.ShowsOwnResults(app.m_resultState);
     }
     static bool ShowsShortCircuit(const CSkemtorApp& app) {
-        return app.m_mode == CSkemtorApp::Mode::ShortCircuit &&
-               app.m_resultState == CSkemtorApp::kShortCircuitResults;
+        const CModeTraits& mode = CModeTraits::Of(app.m_mode);
+        return mode.showsFaults && mode.ShowsOwnResults(app.m_resultState);
     }
     static bool ShowsOptimalPowerFlow(const CSkemtorApp& app) {
-        return app.m_mode == CSkemtorApp::Mode::OptimalPowerFlow &&
-               app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
+        const CModeTraits& mode = CModeTraits::Of(app.m_mode);
+        return mode.generatorData == CModeTraits::GeneratorData::Cost &&
+               mode.ShowsOwnResults(app.m_resultState);
     }
+    // The estimation labels go with the meters.
     static bool InStateEstimation(const CSkemtorApp& app) {
-        return app.m_mode == CSkemtorApp::Mode::StateEstimation;
+        return CModeTraits::Of(app.m_mode).showsMeters;
     }
     // The status texts describe results only; observability (state 1) has nothing to
     // say about a single element, so the status bar keeps its text.
