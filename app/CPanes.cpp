@@ -1,7 +1,7 @@
 #include "app/CPanes.h"
 
 #include "model/SkemtorApp.h"
-#include "view/CQtElementDialogs.h"
+#include "view/CModalElementDialogs.h"
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
 
@@ -11,7 +11,7 @@
 CDiagramPane CPanes::CreateDiagramPane(QWidget* parent, CSkemtorApp& app, CSkemtorDoc& doc,
                                        CUserInterface& ui) {
     CDiagramPane pane;
-    pane.dialogs = std::make_shared<CQtElementDialogs>(parent, app, doc);
+    pane.dialogs = std::make_shared<CModalElementDialogs>(parent, app, doc);
     pane.view = new CSkemtorView(doc, app, ui, *pane.dialogs, parent);
     pane.view->setObjectName(QStringLiteral("diagramPane"));
     pane.dialogs->SetParent(pane.view);

@@ -10,7 +10,7 @@ class CSkemtorDoc;
 class CSkemtorView;
 class CUserInterface;
 class CVoltagePlotView;
-class CQtElementDialogs;
+class CModalElementDialogs;
 class QPainter;
 class QWidget;
 
@@ -19,7 +19,7 @@ class QWidget;
 struct CDiagramPane {
     CSkemtorView* view = nullptr;
     QWidget* widget = nullptr;
-    std::shared_ptr<CQtElementDialogs> dialogs;
+    std::shared_ptr<CModalElementDialogs> dialogs;
     // Draws the diagram as one printed page into `page` (device coordinates).
     std::function<void(QPainter&, const QRect&)> drawPage;
 };

@@ -1,7 +1,7 @@
 #include "editor/BranchAttachedTool.h"
 
 #include "editor/DiagramEditor.h"
-#include "editor/ElementDialogs.h"
+#include "editor/ElementDialogRequests.h"
 #include "editor/GhostShapes.h"
 #include "editor/PlacementValues.h"
 #include "exchange/UserInterface.h"

@@ -1,7 +1,7 @@
 #include "editor/BusAttachedTool.h"
 
 #include "editor/DiagramEditor.h"
-#include "editor/ElementDialogs.h"
+#include "editor/ElementDialogRequests.h"
 #include "editor/PlacementValues.h"
 #include "exchange/UserInterface.h"
 #include "model/SkemtorDoc.h"
@@ -50,7 +50,7 @@ void CBusAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
     const int x = point.x;
     const int y = point.y;
     const int dir = editor.m_direction;
-    CElementDialogs& dialogs = editor.Dialogs();
+    CElementDialogRequests& dialogs = editor.Dialogs();
 
     std::optional<CResultFile::BusRow> result;
     if ((m_kind == Tool::PowerInjectionMeasurement || m_kind == Tool::VoltageMeasurement) &&

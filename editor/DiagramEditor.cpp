@@ -43,7 +43,7 @@ bool resetsDirection(Tool tool) {
 } // namespace
 
 CDiagramEditor::CDiagramEditor(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
-                               CElementDialogs& dialogs, CEditorHost& host)
+                               CElementDialogRequests& dialogs, CEditorHost& host)
     : m_doc(doc), m_app(app), m_ui(ui), m_dialogs(dialogs), m_host(host) {
     m_tools[Tool::Pointer] = std::make_unique<CPointerTool>();
     m_tools[Tool::HorizontalBus] = std::make_unique<CBusTool>(true);

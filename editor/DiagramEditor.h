@@ -9,7 +9,7 @@
 
 class CSkemtorDoc;
 class CUserInterface;
-class CElementDialogs;
+class CElementDialogRequests;
 class CEditorHost;
 class CDrawSurface;
 class CUndoStack;
@@ -20,8 +20,8 @@ class CUndoStack;
 // live in the application state, and the line being drawn in the document.
 class CDiagramEditor {
 public:
-    CDiagramEditor(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui, CElementDialogs& dialogs,
-                   CEditorHost& host);
+    CDiagramEditor(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
+                   CElementDialogRequests& dialogs, CEditorHost& host);
     ~CDiagramEditor();
     CDiagramEditor(const CDiagramEditor&) = delete;
     CDiagramEditor& operator=(const CDiagramEditor&) = delete;
@@ -50,7 +50,7 @@ public:
     CSkemtorDoc& Doc() const { return m_doc; }
     CSkemtorApp& App() const { return m_app; }
     CUserInterface& Ui() const { return m_ui; }
-    CElementDialogs& Dialogs() const { return m_dialogs; }
+    CElementDialogRequests& Dialogs() const { return m_dialogs; }
     CEditTool& ToolFor(CSkemtorApp::Tool tool) const;
 
     // The view's editing state.
@@ -69,7 +69,7 @@ private:
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CUserInterface& m_ui;
-    CElementDialogs& m_dialogs;
+    CElementDialogRequests& m_dialogs;
     CEditorHost& m_host;
     CUndoStack* m_history = nullptr;
     std::map<CSkemtorApp::Tool, std::unique_ptr<CEditTool>> m_tools;

@@ -1,7 +1,7 @@
 #include "editor/DoubleClickCommand.h"
 
 #include "editor/DiagramEditor.h"
-#include "editor/ElementDialogs.h"
+#include "editor/ElementDialogRequests.h"
 #include "exchange/UserInterface.h"
 #include "model/ModeTraits.h"
 #include "model/SkemtorDoc.h"
@@ -39,7 +39,7 @@ void CDoubleClickCommand::Run(CPointL point) {
 
 void CDoubleClickCommand::OpenDialogs(CPointL point) {
     CSkemtorDoc& doc = m_editor.Doc();
-    CElementDialogs& dialogs = m_editor.Dialogs();
+    CElementDialogRequests& dialogs = m_editor.Dialogs();
     const CModeTraits& mode = CModeTraits::Of(m_editor.App().m_mode);
 
     eachHit(doc.BusArray(), point, [&](CBus& bus) {

@@ -1,7 +1,7 @@
 #include "editor/LineTool.h"
 
 #include "editor/DiagramEditor.h"
-#include "editor/ElementDialogs.h"
+#include "editor/ElementDialogRequests.h"
 #include "editor/GhostShapes.h"
 #include "exchange/UserInterface.h"
 #include "model/SkemtorDoc.h"

@@ -27,7 +27,7 @@ bool isEmpty(const CSkemtorDoc& doc) {
 } // namespace
 
 CSkemtorView::CSkemtorView(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
-                           CElementDialogs& dialogs, QWidget* parent)
+                           CElementDialogRequests& dialogs, QWidget* parent)
     : QScrollArea(parent), m_doc(doc), m_app(app), m_canvas(new CDiagramCanvas(*this)),
       m_editor(doc, app, ui, dialogs, *this) {
     setWidget(m_canvas);

@@ -6,7 +6,7 @@
 #include <QScrollArea>
 
 class CDiagramCanvas;
-class CElementDialogs;
+class CElementDialogRequests;
 class CSkemtorDoc;
 class CUserInterface;
 class QPainter;
@@ -21,8 +21,8 @@ class QPainter;
 class CSkemtorView : public QScrollArea, public CEditorHost {
     Q_OBJECT
 public:
-    CSkemtorView(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui, CElementDialogs& dialogs,
-                 QWidget* parent = nullptr);
+    CSkemtorView(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
+                 CElementDialogRequests& dialogs, QWidget* parent = nullptr);
     ~CSkemtorView() override;
 
     CDiagramEditor& Editor() { return m_editor; }

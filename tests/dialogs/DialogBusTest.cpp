@@ -1,6 +1,6 @@
 #include "dialogs/DialogBusEdit.h"
 #include "dialogs/DialogBusPowerFlow.h"
-#include "dialogs/ElementDialogs.h"
+#include "dialogs/ElementDialogRunners.h"
 #include "dialogs/SpinButtons.h"
 
 #include "ScriptedDialogs.h"

@@ -1,6 +1,6 @@
 #include "dialogs/DialogShortCircuit.h"
 #include "dialogs/DialogZground.h"
-#include "dialogs/ElementDialogs.h"
+#include "dialogs/ElementDialogRunners.h"
 
 #include "ScriptedDialogs.h"
 #include "model/SkemtorApp.h"

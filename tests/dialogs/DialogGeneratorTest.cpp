@@ -2,7 +2,7 @@
 #include "dialogs/DialogGeneratorExciterPage.h"
 #include "dialogs/DialogGeneratorMachinePage.h"
 #include "dialogs/DialogGeneratorTS.h"
-#include "dialogs/ElementDialogs.h"
+#include "dialogs/ElementDialogRunners.h"
 
 #include "ScriptedDialogs.h"
 #include "model/SkemtorApp.h"

@@ -1,5 +1,5 @@
 #include "dialogs/DialogLineData.h"
-#include "dialogs/ElementDialogs.h"
+#include "dialogs/ElementDialogRunners.h"
 
 #include "ScriptedDialogs.h"
 #include "model/SkemtorApp.h"

@@ -3,7 +3,7 @@
 #include "dialogs/DialogPowerFlowMeasurement.h"
 #include "dialogs/DialogPowerInjection.h"
 #include "dialogs/DialogVoltageMeasurement.h"
-#include "dialogs/ElementDialogs.h"
+#include "dialogs/ElementDialogRunners.h"
 
 #include "ScriptedDialogs.h"
 #include "engine/core/ExchangeFiles.h"

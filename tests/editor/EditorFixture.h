@@ -2,7 +2,7 @@
 
 #include "editor/DiagramEditor.h"
 #include "editor/EditorHost.h"
-#include "editor/ElementDialogs.h"
+#include "editor/ElementDialogRequests.h"
 #include "model/SkemtorDoc.h"
 #include "tests/exchange/FakeUserInterface.h"
 
@@ -16,7 +16,7 @@ namespace tarvex::test {
 
 // Records which dialogs the editor opened, in order, and lets a test change the element
 // as a user confirming the dialog would.
-class FakeDialogs : public CElementDialogs {
+class FakeDialogs : public CElementDialogRequests {
 public:
     std::vector<std::string> opened;
     // What the user types into the next bus or line dialog before OK; nothing (as

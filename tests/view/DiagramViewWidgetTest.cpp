@@ -2,7 +2,7 @@
 // scroll area, converted to logical units and handed to the editor. The editing rules
 // themselves are the editor's; these tests check what the toolkit adds: scroll offsets,
 // key text, the cursor, the mouse grab and the canvas widget's size.
-#include "editor/ElementDialogs.h"
+#include "editor/ElementDialogRequests.h"
 #include "exchange/UserInterface.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -36,7 +36,7 @@ public:
 };
 
 // Every dialog is closed with Cancel at once.
-class CancellingDialogs : public CElementDialogs {
+class CancellingDialogs : public CElementDialogRequests {
 public:
     int opened = 0;
     void EditBus(CBus&) override { ++opened; }

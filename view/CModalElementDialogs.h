@@ -1,15 +1,16 @@
 #pragma once
 
-#include "editor/ElementDialogs.h"
+#include "editor/ElementDialogRequests.h"
 
 class CSkemtorApp;
 class CSkemtorDoc;
 class QWidget;
 
-// The diagram editor's element dialogs, opened as the real modal dialogs over `parent`.
-class CQtElementDialogs : public CElementDialogs {
+// Answers the diagram editor's element dialog requests by running the real modal dialogs
+// (ElementDialogRunners.h) over `parent`.
+class CModalElementDialogs : public CElementDialogRequests {
 public:
-    CQtElementDialogs(QWidget* parent, CSkemtorApp& app, CSkemtorDoc& doc)
+    CModalElementDialogs(QWidget* parent, CSkemtorApp& app, CSkemtorDoc& doc)
         : m_parent(parent), m_app(app), m_doc(doc) {}
 
     void SetParent(QWidget* parent) { m_parent = parent; }

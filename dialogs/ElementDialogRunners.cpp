@@ -1,4 +1,4 @@
-#include "dialogs/ElementDialogs.h"
+#include "dialogs/ElementDialogRunners.h"
 
 #include "dialogs/DialogBusEdit.h"
 #include "dialogs/DialogBusPowerFlow.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-// What the diagram view calls after placing an element and on a double-click: one entry
-// per element kind. Each opens the dialog that fits the current mode with a copy of the
-// element's values and stores the values back only when the dialog ends with OK; each
-// returns true when it stored them. Every dialog close, whatever its result, marks the
-// document modified; redrawing the views is the caller's.
+// The runners of the element dialogs, one per element kind: what the diagram view calls
+// after placing an element and on a double-click. Each opens the dialog that fits the
+// current mode with a copy of the element's values and stores the values back only when
+// the dialog ends with OK; each returns true when it stored them. A dialog that changed
+// the element's saved values marks the document modified; redrawing the views is the
+// caller's.
 
 class CBus;
 class CCapacitance;

@@ -11,12 +11,13 @@ class CShort;
 class CZground;
 class CGenerator;
 
-// The element dialogs as the diagram editor needs them: each shows the element's values,
-// and copies the edited values back only when the user confirms. The desktop layer opens
-// real dialogs; tests script the answers.
-class CElementDialogs {
+// The requests the diagram editor makes for an element's dialog: each shows the element's
+// values and copies the edited values back only when the user confirms. The editor only
+// asks; the desktop layer answers with the real dialogs (CModalElementDialogs), tests
+// with scripted answers.
+class CElementDialogRequests {
 public:
-    virtual ~CElementDialogs() = default;
+    virtual ~CElementDialogRequests() = default;
 
     // The power flow data in the Power Flow and Optimal Power Flow modes, with a warning
     // for every other slack bus; otherwise number, name, area and size, after which the
