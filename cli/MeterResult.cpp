@@ -29,17 +29,18 @@ void ForEachMeterResult(const CSkemtorDoc& doc,
                m->m_residual, m->m_class, m->m_position});
     for (const auto& m : doc.PowerInjectionArray()) {
         const std::string bus = std::to_string(m->m_bus);
-        visit({"P-inj", bus, m->m_pValid, m->m_pMeasured, m->m_pEstimated, m->m_pResidual,
-               m->m_pClass, m->m_pPosition});
-        visit({"Q-inj", bus, m->m_qValid, m->m_qMeasured, m->m_qEstimated, m->m_qResidual,
-               m->m_qClass, m->m_qPosition});
+        visit({"P-inj", bus, m->m_real.valid, m->m_real.measured, m->m_real.estimated,
+               m->m_real.residual, m->m_real.residualClass, m->m_real.position});
+        visit({"Q-inj", bus, m->m_reactive.valid, m->m_reactive.measured, m->m_reactive.estimated,
+               m->m_reactive.residual, m->m_reactive.residualClass, m->m_reactive.position});
     }
     for (const auto& m : doc.PowerFlowArray()) {
         const std::string place = pair(m->m_bus1, m->m_bus2);
-        visit({"P-flow", place, m->m_pValid, m->m_pMeasured, m->m_pEstimated, m->m_pResidual,
-               m->m_pClass, m->m_pPosition});
-        visit({"Q-flow", place, m->m_qValid, m->m_qMeasured, m->m_qEstimated, m->m_qResidual,
-               m->m_qClass, m->m_qPosition});
+        visit({"P-flow", place, m->m_real.valid, m->m_real.measured, m->m_real.estimated,
+               m->m_real.residual, m->m_real.residualClass, m->m_real.position});
+        visit({"Q-flow", place, m->m_reactive.valid, m->m_reactive.measured,
+               m->m_reactive.estimated, m->m_reactive.residual, m->m_reactive.residualClass,
+               m->m_reactive.position});
     }
     for (const auto& m : doc.CurrentArray())
         visit({"current", pair(m->m_bus1, m->m_bus2), m->m_valid, m->m_measured, m->m_estimated,

@@ -11,38 +11,36 @@ CPowerInjection::CPowerInjection(int x, int y, int orientation, int bus, double 
 }
 
 void CPowerInjection::SetRealEstimate(double measured, double estimated, int valid) {
-    m_pMeasured = measured;
-    m_pEstimated = estimated;
-    m_pValid = valid;
+    m_real.measured = measured;
+    m_real.estimated = estimated;
+    m_real.valid = valid;
 }
 
 void CPowerInjection::SetReactiveEstimate(double measured, double estimated, int valid) {
-    m_qMeasured = measured;
-    m_qEstimated = estimated;
-    m_qValid = valid;
+    m_reactive.measured = measured;
+    m_reactive.estimated = estimated;
+    m_reactive.valid = valid;
 }
 
 void CPowerInjection::SetRealResidual(double residual, double residualClass, int valid,
                                       int position) {
-    m_pResidual = residual;
-    m_pClass = residualClass;
-    m_pValid = valid;
-    m_pPosition = position + 1;
+    m_real.residual = residual;
+    m_real.residualClass = residualClass;
+    m_real.valid = valid;
+    m_real.position = position + 1;
 }
 
 void CPowerInjection::SetReactiveResidual(double residual, double residualClass, int valid,
                                           int position) {
-    m_qResidual = residual;
-    m_qClass = residualClass;
-    m_qValid = valid;
-    m_qPosition = position + 1;
+    m_reactive.residual = residual;
+    m_reactive.residualClass = residualClass;
+    m_reactive.valid = valid;
+    m_reactive.position = position + 1;
 }
 
 void CPowerInjection::ClearResults() {
-    m_pMeasured = m_pEstimated = m_qMeasured = m_qEstimated = 0.0;
-    m_pResidual = m_qResidual = m_pClass = m_qClass = 0.0;
-    m_pValid = m_qValid = 0;
-    m_pPosition = m_qPosition = 1;
+    m_real = {};
+    m_reactive = {};
 }
 
 void CPowerInjection::Serialize(CArchive& ar) {
@@ -51,25 +49,15 @@ void CPowerInjection::Serialize(CArchive& ar) {
     if (ar.IsLoading()) ClearResults();
 }
 
-namespace {
-CMeterResults::Part realPart(const CPowerInjection& m) {
-    return {m.m_pValid, m.m_pMeasured, m.m_pEstimated, m.m_pResidual, m.m_pClass, m.m_pPosition};
-}
-CMeterResults::Part reactivePart(const CPowerInjection& m) {
-    return {m.m_qValid, m.m_qMeasured, m.m_qEstimated, m.m_qResidual, m.m_qClass, m.m_qPosition};
-}
-} // namespace
-
 void CPowerInjection::Draw(CDrawSurface& surface, const CSkemtorApp&, int) const {
     CSymbolDrawing::Glyph(surface, *this, GlyphKind::PowerInjectionMeter, m_orientation);
 }
 
 void CPowerInjection::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app) const {
-    CMeterResults::DrawLabels(surface, app, *this, CMeterResults::Kind::PowerInjection,
-                              realPart(*this), reactivePart(*this));
+    CMeterResults::DrawLabels(surface, app, *this, CMeterResults::Kind::PowerInjection, m_real,
+                              m_reactive);
 }
 
 void CPowerInjection::FormatStatus(CSkemtorApp& app) const {
-    CMeterResults::FormatStatus(app, CMeterResults::Kind::PowerInjection, realPart(*this),
-                                reactivePart(*this));
+    CMeterResults::FormatStatus(app, CMeterResults::Kind::PowerInjection, m_real, m_reactive);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Element.h"
+#include "model/draw/MeterResults.h"
 
 class CArchive;
 class CDrawSurface;
@@ -20,12 +21,9 @@ public:
     int m_qEnabled = 1;
     int m_orientation = 0;
 
-    // Estimator results per part, never saved; as for the flow meter.
-    double m_pMeasured = 0, m_pEstimated = 0, m_qMeasured = 0, m_qEstimated = 0;
-    double m_pResidual = 0, m_qResidual = 0;
-    double m_pClass = 0, m_qClass = 0;
-    int m_pValid = 0, m_qValid = 0;
-    int m_pPosition = 1, m_qPosition = 1;
+    // Estimator results of the real and the reactive part, never saved.
+    CMeterResults::Part m_real;
+    CMeterResults::Part m_reactive;
 
     int GetBus() const { return m_bus; }
     void SetValues(double p, double q) {

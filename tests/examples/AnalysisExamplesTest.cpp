@@ -3,11 +3,11 @@
 #include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "exchange/ErrorReporter.h"
-#include "exchange/WlsCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
+#include "exchange/WlsCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/examples/ExampleFiles.h"
@@ -70,9 +70,9 @@ TEST(StateEstimationExampleTest, EstimatesWithNoMessage) {
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
     for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1) << bus->m_number;
     for (const auto& m : doc.PowerFlowArray()) {
-        EXPECT_EQ(m->m_pValid, 1);
-        EXPECT_NEAR(m->m_pEstimated, m->m_pMeasured, 1e-3);
-        EXPECT_LT(m->m_pResidual, 1.96);
+        EXPECT_EQ(m->m_real.valid, 1);
+        EXPECT_NEAR(m->m_real.estimated, m->m_real.measured, 1e-3);
+        EXPECT_LT(m->m_real.residual, 1.96);
     }
 }
 
@@ -95,8 +95,8 @@ TEST(StateEstimationExampleTest, GrossErrorIsRankedByWlsAndLeftOutByLav) {
 
     CWlsCommands(doc, app, ui, errors).RunWlsEstimation();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
-    EXPECT_EQ(northSouth.m_pClass, 2);
-    EXPECT_EQ(northSouth.m_pPosition, 1);
+    EXPECT_EQ(northSouth.m_real.residualClass, 2);
+    EXPECT_EQ(northSouth.m_real.position, 1);
 
     CLavCommands(doc, app, ui, errors, tarvex::engine::LAVEST).RunLavEstimation();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
@@ -108,10 +108,10 @@ TEST(StateEstimationExampleTest, GrossErrorIsRankedByWlsAndLeftOutByLav) {
         EXPECT_NEAR(bus->m_seVoltage, published[bus->m_number - 1][0], 1.5e-3) << bus->m_number;
         EXPECT_NEAR(bus->m_seAngle, published[bus->m_number - 1][1], 0.02) << bus->m_number;
     }
-    EXPECT_EQ(northSouth.m_pValid, 1);
-    EXPECT_NEAR(northSouth.m_pMeasured, exact + 0.5, 1e-6);
-    EXPECT_NEAR(northSouth.m_pEstimated, exact, 2e-4);
-    EXPECT_EQ(northSouth.m_pClass, CLavCommands::kBadDataClass);
+    EXPECT_EQ(northSouth.m_real.valid, 1);
+    EXPECT_NEAR(northSouth.m_real.measured, exact + 0.5, 1e-6);
+    EXPECT_NEAR(northSouth.m_real.estimated, exact, 2e-4);
+    EXPECT_EQ(northSouth.m_real.residualClass, CLavCommands::kBadDataClass);
 }
 
 // More measurements than states, every bus seen by some meter, and every deviation
@@ -176,8 +176,8 @@ TEST(ObservabilityExampleTest, TheLinesToElmAreRedUntilElmHasAMeter) {
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
     for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1) << bus->m_number;
     const CPowerInjection& elm = *doc.GetPowerInjection(doc.GetPowerInjectionCount() - 1);
-    EXPECT_EQ(elm.m_pClass, 1);
-    EXPECT_EQ(elm.m_qClass, 1);
+    EXPECT_EQ(elm.m_real.residualClass, 1);
+    EXPECT_EQ(elm.m_reactive.residualClass, 1);
 }
 
 // The transient program takes one machine per generator bus (type 2 or 3 card), bus

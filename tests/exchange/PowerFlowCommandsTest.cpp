@@ -405,8 +405,8 @@ TEST_F(PowerFlowCommandsTest, ClearAndDeleteByMode) {
     app.m_mode = Mode::StateEstimation;
     commands().ClearAnalysisResults();
     EXPECT_EQ(doc.GetLine(0)->m_observable, 1);
-    EXPECT_EQ(doc.GetPowerFlow(0)->m_pValid, 0);
-    EXPECT_EQ(doc.GetPowerFlow(0)->m_pPosition, 1);
+    EXPECT_EQ(doc.GetPowerFlow(0)->m_real.valid, 0);
+    EXPECT_EQ(doc.GetPowerFlow(0)->m_real.position, 1);
 
     ui.answers = {false, true};
     commands().DeleteAllMeasurements();

@@ -92,22 +92,23 @@ TEST_F(WlsCommandsTest, ImportsEstimatesVoltagesAndResidualsWithPositions) {
     EXPECT_GT(ui.redraws, 0);
 
     const CPowerFlow& f12 = *doc.GetPowerFlow(0);
-    EXPECT_EQ(f12.m_pValid, 1);
-    EXPECT_NEAR(f12.m_pMeasured, 0.5, 1e-6);
-    EXPECT_NEAR(f12.m_pEstimated, 0.49, 1e-6);
-    EXPECT_EQ(f12.m_qValid, 0); // no reactive 1-2 entry
-    EXPECT_EQ(f12.m_pClass, 2);
-    EXPECT_EQ(f12.m_pPosition, 1); // the critical entry before it took no position
-    EXPECT_NEAR(f12.m_pResidual, 5.5, 1e-6);
+    EXPECT_EQ(f12.m_real.valid, 1);
+    EXPECT_NEAR(f12.m_real.measured, 0.5, 1e-6);
+    EXPECT_NEAR(f12.m_real.estimated, 0.49, 1e-6);
+    EXPECT_EQ(f12.m_reactive.valid, 0); // no reactive 1-2 entry
+    EXPECT_EQ(f12.m_real.residualClass, 2);
+    EXPECT_EQ(f12.m_real.position, 1); // the critical entry before it took no position
+    EXPECT_NEAR(f12.m_real.residual, 5.5, 1e-6);
 
     const CPowerFlow& f21 = *doc.GetPowerFlow(1);
-    EXPECT_NEAR(f21.m_qEstimated, -0.185, 1e-6);
-    EXPECT_EQ(f21.m_qClass, 0); // fourth non-critical entry, below the threshold anyway
+    EXPECT_NEAR(f21.m_reactive.estimated, -0.185, 1e-6);
+    EXPECT_EQ(f21.m_reactive.residualClass,
+              0); // fourth non-critical entry, below the threshold anyway
 
     const CPowerInjection& inj = *doc.GetPowerInjection(0);
-    EXPECT_NEAR(inj.m_pEstimated, -0.21, 1e-6);
-    EXPECT_EQ(inj.m_pClass, 2);
-    EXPECT_EQ(inj.m_pPosition, 2);
+    EXPECT_NEAR(inj.m_real.estimated, -0.21, 1e-6);
+    EXPECT_EQ(inj.m_real.residualClass, 2);
+    EXPECT_EQ(inj.m_real.position, 2);
 
     const CVoltage& v3 = *doc.GetVoltage(1);
     EXPECT_NEAR(v3.m_estimated, 0.981, 1e-6);
@@ -155,7 +156,7 @@ TEST_F(WlsCommandsTest, RealEngineEstimatesTheDrawnNetwork) {
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text << readFileText("ERROR.LOG");
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
     for (const auto& bus : doc.BusArray()) EXPECT_EQ(bus->m_seValid, 1);
-    EXPECT_EQ(doc.GetPowerFlow(0)->m_pValid, 1);
+    EXPECT_EQ(doc.GetPowerFlow(0)->m_real.valid, 1);
     EXPECT_EQ(doc.GetCurrent(0)->m_valid, 1);
     EXPECT_NEAR(doc.GetBus(0)->m_seVoltage, 1.0, 0.05);
 }

@@ -210,16 +210,18 @@ TEST_F(DocumentFileTest, RoundTripKeepsTheNetworkAndDropsResultsAndSelection) {
     const CPowerFlow& flow = *doc.GetPowerFlow(0);
     EXPECT_EQ(flow.m_pEnabled, 0);
     EXPECT_EQ(flow.m_qSd, 0.03);
-    EXPECT_EQ(flow.m_pValid + flow.m_qValid, 0);
-    EXPECT_EQ(flow.m_qPosition, 1);
-    EXPECT_EQ(flow.m_pMeasured + flow.m_pEstimated + flow.m_qResidual + flow.m_qClass, 0.0);
+    EXPECT_EQ(flow.m_real.valid + flow.m_reactive.valid, 0);
+    EXPECT_EQ(flow.m_reactive.position, 1);
+    EXPECT_EQ(flow.m_real.measured + flow.m_real.estimated + flow.m_reactive.residual +
+                  flow.m_reactive.residualClass,
+              0.0);
     const CCurrent& current = *doc.GetCurrent(0);
     EXPECT_EQ(current.m_valid, 0);
     EXPECT_EQ(current.m_measured + current.m_estimated, 0.0);
     const CPowerInjection& injection = *doc.GetPowerInjection(0);
-    EXPECT_EQ(injection.m_pValid, 0);
-    EXPECT_EQ(injection.m_pResidual + injection.m_pClass, 0.0);
-    EXPECT_EQ(injection.m_pPosition, 1);
+    EXPECT_EQ(injection.m_real.valid, 0);
+    EXPECT_EQ(injection.m_real.residual + injection.m_real.residualClass, 0.0);
+    EXPECT_EQ(injection.m_real.position, 1);
     EXPECT_EQ(injection.m_qEnabled, 0);
     const CVoltage& voltage = *doc.GetVoltage(0);
     EXPECT_EQ(voltage.m_valid, 0);

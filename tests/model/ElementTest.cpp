@@ -222,9 +222,9 @@ TEST(MeterTest, ResidualPositionIsStoredOneBased) {
     CPowerFlow flow(0, 0, 3, 5, 0.5, 0.1, 0.001);
     flow.SetRealResidual(4.2, 2, 1, 0);
     flow.SetReactiveResidual(1.1, 0, 1, 2);
-    EXPECT_EQ(flow.m_pPosition, 1);
-    EXPECT_EQ(flow.m_qPosition, 3);
-    EXPECT_EQ(flow.m_pClass, 2.0);
+    EXPECT_EQ(flow.m_real.position, 1);
+    EXPECT_EQ(flow.m_reactive.position, 3);
+    EXPECT_EQ(flow.m_real.residualClass, 2.0);
 
     CVoltage voltage(0, 0, 0, 1, 1.0, 0.001);
     voltage.SetEstimateResult(1.01, 1.0, 1);

@@ -68,8 +68,8 @@ TEST(MeterDrawTest, EstimateLabelsRedOnlyForBadDataParts) {
         CPowerFlow meter = flowMeter();
         meter.SetRealEstimate(0.45, 0.4567, c.pValid);
         meter.SetReactiveEstimate(-0.12, -0.1234, c.qValid);
-        meter.m_pClass = c.pClass;
-        meter.m_qClass = c.qClass;
+        meter.m_real.residualClass = c.pClass;
+        meter.m_reactive.residualClass = c.qClass;
         RecordingSurface surface;
         meter.DrawLabels(surface, app);
         EXPECT_EQ(surface.Calls("text"), c.texts) << c.what << "\n" << surface.Joined();
