@@ -206,6 +206,31 @@ TEST(WlsNoise, RunsContinueTheGeneratorAndTheFirstRunIsReproducible) {
     EXPECT_EQ(first.find("     0.30000"), std::string::npos) << first;
 }
 
+// The first uniform after seeding is 3.9e-7. Drawn straight into the trigonometric
+// Box-Muller form it made the first error of every first noisy run +5.36 sigma, so that
+// meter was always the 1st Largest. The draws right after seeding stay ordinary, and the
+// first meter of the first noisy run gets an error of a few sigma at most.
+TEST(WlsNoise, FirstDrawsAfterSeedingAreOrdinary) {
+    LEcuyerGenerator g;
+    EXPECT_LT(g.uniform(), 1.0e-6f); // the troublesome first uniform is still drawn
+    g.reset();
+    for (int k = 0; k < 10; ++k) EXPECT_LT(std::fabs(g.gaussian()), 3.0) << "draw " << k;
+
+    ScopedWorkDir dir;
+    estimationRandomGenerator().reset(); // as at start-up
+    writeFileText(tarvex::files::kCaseFile, threeBusCase());
+    writeFileText(tarvex::files::kMeasurements, kGoodMeasurements);
+    writeFileText(tarvex::files::kEstimatorParameters, wlsParameters(1));
+    tarvex::engine::WLSEST();
+    ASSERT_EQ(statusOf("Zhat.dat"), 0);
+    std::istringstream in(readFileText("Zhat.dat"));
+    int status = 0, kind = 0, from = 0, to = 0;
+    double measured = 0.0;
+    in >> status >> kind >> from >> to >> measured; // first in z order: the flow 1-2, 0.3
+    ASSERT_EQ(kind, 4);
+    EXPECT_LT(std::fabs(measured - 0.3), 3.0 * 0.008) << readFileText("Zhat.dat");
+}
+
 TEST(WlsNoise, NoNoiseKeepsTheMeasuredValues) {
     ScopedWorkDir dir;
     writeFileText(tarvex::files::kCaseFile, threeBusCase());
