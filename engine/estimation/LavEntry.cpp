@@ -170,8 +170,9 @@ void writeRn(LavModule& lav) {
     WlsModule& m = lav.wls;
     bool any = false;
     for (int z = 1; z <= m.M; ++z) {
-        if (!lav.lp.residualBasic(z) || std::fabs(m.R[z]) <= kLavResidualTolerance) continue;
         const Measurement& meas = m.set.items[m.SETIDX[z]];
+        const double met = std::fmax(kLavResidualTolerance, kLavResidualDeviations * meas.sd);
+        if (!lav.lp.residualBasic(z) || std::fabs(m.R[z]) <= met) continue;
         Record record;
         record.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
         if (isBranchKind(meas.kind)) record.integer(meas.to, 5);

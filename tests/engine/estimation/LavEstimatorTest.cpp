@@ -94,6 +94,27 @@ TEST(LavEstimator, ExactMeasurementsGiveThePowerFlowState) {
     }
 }
 
+// The editor writes values to 5 decimals, and a document's meters often hold only 4.
+// The estimate passes through some meters and spreads the rounding of those over the
+// residuals of the others; rounding is not bad data, so no meter may be listed.
+TEST(LavEstimator, RoundedExactMetersAreNotListed) {
+    for (int decimals : {5, 4}) {
+        for (bool currents : {false, true}) {
+            ScopedWorkDir dir;
+            const SolvedCase c = solvedIeee14(currents);
+            writeFileText(tarvex::files::kCaseFile, c.text);
+            writeFileText(tarvex::files::kMeasurements, measureText(c.meters, decimals));
+            writeFileText(tarvex::files::kEstimatorParameters, wlsParameters());
+            tarvex::engine::LAVEST();
+            ASSERT_EQ(statusOf(tarvex::files::kMeasurementEstimates), 0)
+                << readFileText("ERROR.LOG");
+            expectState(c, 2.0E-4);
+            EXPECT_EQ(readFileText(tarvex::files::kNormalizedResiduals), "    \n")
+                << decimals << " decimals" << (currents ? ", currents" : "");
+        }
+    }
+}
+
 // A gross error on one active flow among a redundant set: the estimate stays at the
 // true state, and that meter (alone among the flows and injections) is listed.
 TEST(LavEstimator, GrossErrorIsLeftOutAndListed) {
