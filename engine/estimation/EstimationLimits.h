@@ -17,5 +17,9 @@ inline constexpr int kMaxJacobianEntries = kMaxMeasurements * kMaxRowEntries;
 // The measurement file is read whole into memory; anything longer is not a file the
 // editor wrote (1500 records of well under 100 characters).
 inline constexpr long kMaxMeasurementFileBytes = 1L << 20;
+// Gauss-Newton iterations a run may be asked for (MAXITW of parameter.dat), as the
+// analysis options allow: an estimate that has not converged by then will not, and a
+// larger limit with a tiny tolerance would keep the program busy for days.
+inline constexpr int kMaxEstimatorIterations = 1000;
 
 } // namespace tarvex::engine

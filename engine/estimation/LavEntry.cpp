@@ -12,6 +12,7 @@
 #include "engine/estimation/MeasurementFile.h"
 #include "engine/estimation/Wls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -74,6 +75,10 @@ bool readInputs(WlsModule& m) {
     if (!readEstimatorParameters(files::kEstimatorParameters, m.parameters)) {
         m.fail(kLavParametersUnreadable);
         logText(m, " DATA ERROR : parameter.dat DOES NOT HOLD INOISE, MAXITW AND TOLW");
+        return false;
+    }
+    if (!checkEstimatorParameters(m.parameters, m.log)) {
+        m.fail(kLavParametersUnreadable);
         return false;
     }
     if (!readEstimationNetwork(m.net)) {
@@ -144,16 +149,15 @@ int step(LavModule& lav, bool first, double& largest) {
     case CLavSimplex::Result::Failed:
         return kLavProgramFailed;
     }
+    // A correction that is not finite is not applied and must never pass for a small one.
     const EstimationNetwork& net = m.net;
     largest = 0.0;
-    for (int k = 1; k <= net.NB - 1; ++k) {
-        m.TH[net.ORDER[k + 1]] += lp.correction(k);
-        largest = std::fmax(largest, std::fabs(lp.correction(k)));
+    for (int k = 1; k <= m.N; ++k) {
+        if (!std::isfinite(lp.correction(k))) return kEstimateNotFinite;
+        largest = std::max(largest, std::fabs(lp.correction(k)));
     }
-    for (int k = 1; k <= net.NB; ++k) {
-        m.V[net.ORDER[k]] += lp.correction(net.NB - 1 + k);
-        largest = std::fmax(largest, std::fabs(lp.correction(net.NB - 1 + k)));
-    }
+    for (int k = 1; k <= net.NB - 1; ++k) m.TH[net.ORDER[k + 1]] += lp.correction(k);
+    for (int k = 1; k <= net.NB; ++k) m.V[net.ORDER[k]] += lp.correction(net.NB - 1 + k);
     return 0;
 }
 
@@ -204,6 +208,7 @@ void estimate(LavModule& lav) {
         double largest = 0.0;
         const int code = step(lav, first, largest);
         if (first && currents) perturb(m, -kCurrentPerturbation);
+        if (code == kEstimateNotFinite) return failNotFinite(m, it);
         if (code != 0) {
             m.fail(code);
             return;

@@ -52,6 +52,10 @@ bool readInputs(WlsModule& m) {
         logLine(m, " DATA ERROR : parameter.dat DOES NOT HOLD INOISE, MAXITW AND TOLW");
         return false;
     }
+    if (!checkEstimatorParameters(m.parameters, m.log)) {
+        m.fail(kWlsParametersUnreadable);
+        return false;
+    }
     // The case reader writes its own explanation to ERROR.LOG.
     if (!readEstimationNetwork(m.net)) {
         m.fail(kWlsCaseUnreadable);

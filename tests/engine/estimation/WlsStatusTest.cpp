@@ -76,6 +76,16 @@ TEST(WlsStatus, EveryMalformedInputHasItsStatusAndLogLine) {
          "STANDARD DEVIATION"},
         {"settings unreadable", good, "    0  twenty 0.001\n", 38, "parameter.dat"},
         {"settings missing items", good, "    0\n", 38, "parameter.dat"},
+        // The iteration limit is bounded as in the options sheet: 1e9 iterations with a
+        // tolerance of 1e-30 kept the program busy for days.
+        {"no iterations", good, wlsParameters(0, 0, 0.001), 38, "MAXITW = 0 IS OUTSIDE 1 TO 1000"},
+        {"a billion iterations", good, wlsParameters(0, 999999999, 1e-30), 38,
+         "MAXITW = 999999999 IS OUTSIDE 1 TO 1000"},
+        {"zero tolerance", good, wlsParameters(0, 20, 0.0), 38, "TOLW MUST BE GREATER THAN 0"},
+        // A deviation the reader takes but the arithmetic cannot: its weight overflows,
+        // the first correction is NaN, and std::fmax dropped it, so the run "converged".
+        {"weight out of all range", replaced(good, "0.99 0.004", "0.99 1e-160"), params, 49,
+         "CORRECTION OF ITERATION 1 IS INFINITE OR NOT A NUMBER"},
         {"angle seen by one flow of two", replaced(good, "   2\n  1  2 0.3 0.008 0\n", "   1\n"),
          params, 32, "UNOBSERVABLE"},
         {"no angle information",
