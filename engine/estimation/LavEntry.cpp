@@ -214,11 +214,13 @@ void estimate(LavModule& lav) {
             return;
         }
         m.iterations = it;
+        m.largestCorrection = largest;
         if (largest < m.parameters.TOLW) {
             m.converged = true;
             break;
         }
     }
+    if (!m.converged) logNotConverged(m);
     WLSEVAL(m);
     writeVhat(m);
     writeRn(lav);

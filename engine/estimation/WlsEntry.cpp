@@ -20,6 +20,7 @@ void WlsModule::reset() {
     J = 0.0;
     iterations = 0;
     converged = false;
+    largestCorrection = 0.0;
     status.reset();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <span>
 
 // WLSITER: Gauss-Newton iterations on the normal equations G dx = H^T W r from the flat
@@ -69,6 +70,15 @@ bool applyCorrection(WlsModule& m, double& largest) {
 
 } // namespace
 
+void logNotConverged(WlsModule& m) {
+    char largest[32];
+    std::snprintf(largest, sizeof largest, "%.4g", m.largestCorrection);
+    Record record;
+    record.text(" ESTIMATE NOT CONVERGED IN ").number(m.iterations);
+    record.text(" ITERATIONS, LARGEST STATE CORRECTION ").text(largest);
+    m.log.write(record);
+}
+
 void failNotFinite(WlsModule& m, int it) {
     m.fail(kEstimateNotFinite);
     Record record;
@@ -90,11 +100,13 @@ void WLSITER(WlsModule& m) {
         double largest = 0.0;
         if (!applyCorrection(m, largest)) return failNotFinite(m, it);
         m.iterations = it;
+        m.largestCorrection = largest;
         if (largest < m.parameters.TOLW) {
             m.converged = true;
             break;
         }
     }
+    if (!m.converged) logNotConverged(m);
 
     // Final step: residuals at the final state, the state file, then the factors of the
     // final gain matrix for the bad data analysis.

@@ -56,6 +56,7 @@ struct WlsModule {
     double J = 0.0;     // weighted sum of squared residuals of the last evaluation
     int iterations = 0; // Gauss-Newton iterations run
     bool converged = false;
+    double largestCorrection = 0.0; // of the last iteration run
 
     EngineFile log, zhat, vhat, rn;
     EngineStatus status;

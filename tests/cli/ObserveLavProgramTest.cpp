@@ -212,6 +212,14 @@ TEST(ObserveLavProgram, LavEstimatesAndReportsItsStatuses) {
         EXPECT_EQ(o.status, 0) << o.output;
         EXPECT_NE(o.output.find("Estimated state\nbus    1"), std::string::npos) << o.output;
         EXPECT_NE(o.output.find("P-flow   1-2"), std::string::npos) << o.output;
+
+        writeFileText("parameter.dat", "    0         1  1e-14 \n"); // stopped by the limit
+        const Outcome stopped = runProgram("lav");
+        EXPECT_EQ(stopped.status, 3) << stopped.output;
+        EXPECT_NE(stopped.output.find("Estimated state\nbus    1"), std::string::npos);
+        EXPECT_NE(stopped.output.find("The LAV estimation did not converge in 1 iteration "),
+                  std::string::npos)
+            << stopped.output;
     }
     struct Case {
         const char* name;
