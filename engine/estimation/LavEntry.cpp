@@ -132,12 +132,17 @@ int step(LavModule& lav, bool first, double& largest) {
     WLSEVAL(m);
     WLSJACOB(m);
     CLavSimplex& lp = lav.lp;
-    if (!lp.begin(m.M, m.N)) return kLavProgramFailed;
+    if (!lp.begin(m.M, m.N)) return kLavMeterCount; // checked before the first step
     for (int z = 1; z <= m.M; ++z) {
         lp.setResidual(z, m.R[z]);
         lp.setWeight(z, m.W[z]);
         for (int e = m.HSTART[z]; e < m.HSTART[z + 1]; ++e) {
-            if (!lp.addJacobian(z, m.HCOL[e], m.HVAL[e])) return kLavProgramFailed;
+            if (lp.addJacobian(z, m.HCOL[e], m.HVAL[e])) continue;
+            Record record;
+            record.text(" ERROR: THE JACOBIAN HAS MORE THAN ").number(kLavMaxJacobianEntries);
+            record.text(" ENTRIES; FEWER METERS ARE NEEDED");
+            m.log.write(record);
+            return kLavMeterCount;
         }
     }
     EngineLogStream log(m.log);
@@ -148,6 +153,13 @@ int step(LavModule& lav, bool first, double& largest) {
         return kLavIterationLimit;
     case CLavSimplex::Result::Failed:
         return kLavProgramFailed;
+    case CLavSimplex::Result::Dependent: {
+        m.log.writeEmpty();
+        Record record;
+        record.blanks(10).text("**** SYSTEM IS UNOBSERVABLE (!) ****");
+        m.log.write(record);
+        return kWlsUnobservable;
+    }
     }
     // A correction that is not finite is not applied and must never pass for a small one.
     const EstimationNetwork& net = m.net;

@@ -239,7 +239,7 @@ TEST(ObserveLavProgram, LavEstimatesAndReportsItsStatuses) {
     flows.pInjection = flows.qInjection = {{{2}}, {{3}}};
     const std::vector<Case> cases = {
         {"21 branches at a bus", 23, star, starMeters, 30, " INCREASE DIMENSION AND RERUN"},
-        {"voltages only", 3, kTriangle, voltages, 40, "MINRATIO RETURNED A NEGATIVE IMIN"},
+        {"voltages only", 3, kTriangle, voltages, 32, "SYSTEM IS UNOBSERVABLE"},
         {"open line",
          3,
          {{1, 2}, {2, 3}, {1, 3, 0.0, 0.0}},

@@ -2,6 +2,7 @@
 // engine leaves decide which branches turn red, which meters take which estimates and
 // which are marked bad.
 #include "exchange/ErrorReporter.h"
+#include "exchange/EstimationCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "model/SkemtorApp.h"
@@ -102,6 +103,33 @@ TEST_F(ObservabilityLavCommandsTest, TooManyBusesRunsNothing) {
     // 30 buses are still fine for the LAV estimator (its limit is 50).
     ui.messages.clear();
     CLavCommands(doc, app, ui, errors, engine({{"Zhat.dat", " 40\n"}})).RunLavEstimation();
+    EXPECT_EQ(engineRuns, 1);
+}
+
+// A current meter on a line whose breaker is open: the case file leaves that line out, so
+// the engines could only say "no branch between these buses". The commands name the
+// meter and the open breaker instead, and run nothing.
+TEST_F(ObservabilityLavCommandsTest, CurrentMeterBehindAnOpenBreakerIsNamed) {
+    doc.AddCurrent(std::make_unique<CCurrent>(0, 0, 1, 2, 0.3, 0.01));
+    doc.AddBreaker(std::make_unique<CCircuitBreaker>(0, 0, 2, 1));
+    doc.GetBreaker(0)->m_closed = 0;
+    CObservabilityCommands(doc, app, ui, errors, engine({})).RunObservability();
+    CLavCommands(doc, app, ui, errors, engine({})).RunLavEstimation();
+    CEstimationCommands(doc, app, ui, errors, engine({})).RunWlsEstimation();
+    EXPECT_EQ(engineRuns, 0);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    for (const auto& message : ui.messages)
+        EXPECT_EQ(message.text.rfind("The current meter 1-2 is on a line whose circuit breaker "
+                                     "is open",
+                                     0),
+                  0u)
+            << message.text;
+    EXPECT_FALSE(std::filesystem::exists("measure.dat"));
+
+    ui.messages.clear();
+    doc.GetBreaker(0)->m_closed = 1; // closed again: the run goes ahead
+    CObservabilityCommands(doc, app, ui, errors, engine({{"observe.out", " 0\n\n"}}))
+        .RunObservability();
     EXPECT_EQ(engineRuns, 1);
 }
 

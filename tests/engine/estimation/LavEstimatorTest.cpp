@@ -187,6 +187,9 @@ TEST(LavEstimator, MalformedInputsGiveTheirStatusAndLogLine) {
         {1, 1, 0, 1.0}, {1, 2, 0, 1.0}, {1, 3, 0, 1.0}, {1, 1, 0, 1.0}, {1, 2, 0, 1.0}};
     std::vector<Meter> starMeters;
     for (int k = 1; k <= 22; ++k) starMeters.push_back({1, k, 0, 1.0});
+    std::vector<Meter> hubInjections;
+    for (int k = 1; k <= 21; ++k) hubInjections.push_back({1, k, 0, 1.0});
+    for (int k = 0; k < 200; ++k) hubInjections.push_back({2, 1, 0, 0.0});
     std::vector<Meter> unknownBus = threeBusMeters();
     unknownBus.push_back({4, 1, 3, 0.1});
     std::vector<Meter> zeroSd = threeBusMeters();
@@ -194,8 +197,13 @@ TEST(LavEstimator, MalformedInputsGiveTheirStatusAndLogLine) {
     const std::vector<Case> cases = {
         {"21 branches at one bus", starCase(21), starMeters, wlsParameters(), 30,
          " INSUFFICIENT STORAGE FOR IADJ and NOADJ;\n INCREASE DIMENSION AND RERUN"},
-        {"voltages only", threeBusCase(0.01, 0.1), voltagesOnly, wlsParameters(), 40,
-         "MINRATIO RETURNED A NEGATIVE IMIN"},
+        // No meter sees the angles: the state is unobservable, not a failed program.
+        {"voltages only", threeBusCase(0.01, 0.1), voltagesOnly, wlsParameters(), 32,
+         "MINRATIO RETURNED A NEGATIVE IMIN\n\n\n          **** SYSTEM IS UNOBSERVABLE (!) ****"},
+        // 200 injections at the hub of 20 branches, 42 Jacobian entries each: more than
+        // the table holds is a capacity, not a failed program.
+        {"Jacobian table full", starCase(20), hubInjections, wlsParameters(), 48,
+         " ERROR: THE JACOBIAN HAS MORE THAN 8000 ENTRIES"},
         {"open line", threeBusCase(0.0, 0.0), threeBusMeters(), wlsParameters(), 41,
          " ERROR: LINE    2-   3 IS OPEN !"},
         {"flow without branch", threeBusCase(0.01, 0.1), unknownBus, wlsParameters(), 44, "1-3"},

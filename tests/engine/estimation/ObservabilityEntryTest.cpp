@@ -68,6 +68,17 @@ std::string chain(int buses, bool split = false) {
     return b.text();
 }
 
+// Measurement values and deviations play no part: meters with a deviation of 0 or less
+// are analysed like any other (the estimators refuse them with their own status).
+TEST(ObservabilityEntry, DeviationsOfZeroOrLessAreTakenLikeAnyOther) {
+    ScopedWorkDir dir;
+    std::vector<Meter> meters = treeMeters();
+    meters[0].sd = 0.0;
+    meters[3].sd = -0.01;
+    runObserve(ieee14(), meters);
+    EXPECT_EQ(readFileText(tarvex::files::kObservability), " 0\n\n") << readFileText("ERROR.LOG");
+}
+
 TEST(ObservabilityEntry, MalformedInputsGiveTheirStatusAndLogLine) {
     struct Case {
         const char* name;
