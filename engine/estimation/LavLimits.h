@@ -1,11 +1,12 @@
 #pragma once
 
-// Capacities of the least absolute value estimator, one place each. The editor refuses
-// 50 or more buses for the estimators; the tables here are sized for the classic
-// teaching cases (up to 30 buses) with a generous meter set.
+#include "engine/estimation/EstimationLimits.h"
+
+// Capacities of the least absolute value estimator, one place each: every network the
+// editor lets through (kEstimatorMaxBuses) with a generous meter set.
 namespace tarvex::engine {
 
-inline constexpr int kLavMaxBuses = 30;                    // bus cards
+inline constexpr int kLavMaxBuses = kEstimatorMaxBuses;    // bus cards
 inline constexpr int kLavMaxMeasurements = 500;            // rows of the linear program
 inline constexpr int kLavMaxBranchesAtBus = 20;            // adjacency list of one bus
 inline constexpr int kLavMaxStates = 2 * kLavMaxBuses - 1; // angles but the swing, magnitudes

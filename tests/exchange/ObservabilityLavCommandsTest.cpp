@@ -100,7 +100,7 @@ TEST_F(ObservabilityLavCommandsTest, TooManyBusesRunsNothing) {
     EXPECT_EQ(engineRuns, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error: 101.  Too many buses.\n");
-    // 30 buses are still fine for the LAV estimator (its limit is 50).
+    // 30 buses are still fine for the LAV estimator (its limit is 40).
     ui.messages.clear();
     CLavCommands(doc, app, ui, errors, engine({{"Zhat.dat", " 40\n"}})).RunLavEstimation();
     EXPECT_EQ(engineRuns, 1);
