@@ -181,7 +181,8 @@ TEST(ObserveLavProgram, ObserveStatusesCarryTheirCatalogueTextAndLogLine) {
         EXPECT_NE(o.output.find("Error: 28."), std::string::npos) << o.output;
     }
     // Twenty injection meters of each kind at every bus of the IEEE 14-bus case: the
-    // matrix fits its 600 rows, but its factors do not fit the factorization's storage.
+    // matrix fits its 600 rows, and its factors fit the factorization's storage (sized
+    // for every matrix the reader lets through; it was too small for these, status 24).
     ScopedWorkDir dir;
     writeFileText("pfinput.dat", readFileText(fs::path(TARVEX_SOURCE_DIR) /
                                               "tests/data/engine/estimation/ieee14cdf.txt"));
@@ -193,10 +194,8 @@ TEST(ObserveLavProgram, ObserveStatusesCarryTheirCatalogueTextAndLogLine) {
         }
     writeMeters(dense);
     const Outcome o = runProgram("observe");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.output.find("Error: 24.  Observability"), std::string::npos)
-        << o.output.substr(0, 1000);
-    EXPECT_NE(o.output.find("DIMENSION OF [A] IS TOO SMALL"), std::string::npos)
+    EXPECT_EQ(o.status, 0) << o.output.substr(0, 1000);
+    EXPECT_NE(o.output.find("The network is fully observable."), std::string::npos)
         << o.output.substr(0, 1000);
 }
 
