@@ -24,9 +24,9 @@ bool readEstimatorParameters(const char* fileName, EstimatorParameters& paramete
 
 bool checkEstimatorParameters(const EstimatorParameters& parameters, EngineFile& log) {
     Record record;
-    if (parameters.MAXITW < 1 || parameters.MAXITW > kMaxEstimatorIterations) {
+    if (parameters.MAXITW < 0 || parameters.MAXITW > kMaxEstimatorIterations) {
         record.text(" DATA ERROR : parameter.dat: MAXITW = ").number(parameters.MAXITW);
-        record.text(" IS OUTSIDE 1 TO ").number(kMaxEstimatorIterations);
+        record.text(" IS OUTSIDE 0 TO ").number(kMaxEstimatorIterations);
     } else if (!(parameters.TOLW > 0.0)) {
         record.text(" DATA ERROR : parameter.dat: TOLW MUST BE GREATER THAN 0");
     } else {

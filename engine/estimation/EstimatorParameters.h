@@ -17,7 +17,8 @@ struct EstimatorParameters {
 bool readEstimatorParameters(const char* fileName, EstimatorParameters& parameters);
 
 // False, with one ERROR.LOG line, for settings the estimators refuse: an iteration limit
-// outside 1..kMaxEstimatorIterations or a tolerance that is not a positive number.
+// outside 0..kMaxEstimatorIterations (0: only the final step, at the flat start) or a tolerance
+// that is not a positive number.
 bool checkEstimatorParameters(const EstimatorParameters& parameters, EngineFile& log);
 
 } // namespace tarvex::engine

@@ -211,7 +211,7 @@ TEST(LavEstimator, MalformedInputsGiveTheirStatusAndLogLine) {
          "STANDARD DEVIATION"},
         {"settings", threeBusCase(0.01, 0.1), threeBusMeters(), "x\n", 46, "parameter.dat"},
         {"a billion iterations", threeBusCase(0.01, 0.1), threeBusMeters(),
-         wlsParameters(0, 999999999, 1e-30), 46, "MAXITW = 999999999 IS OUTSIDE 1 TO 1000"},
+         wlsParameters(0, 999999999, 1e-30), 46, "MAXITW = 999999999 IS OUTSIDE 0 TO 1000"},
         {"negative tolerance", threeBusCase(0.01, 0.1), threeBusMeters(), wlsParameters(0, 20, -1),
          46, "TOLW MUST BE GREATER THAN 0"},
         {"fewer meters than states",

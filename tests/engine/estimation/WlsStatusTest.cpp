@@ -78,9 +78,10 @@ TEST(WlsStatus, EveryMalformedInputHasItsStatusAndLogLine) {
         {"settings missing items", good, "    0\n", 38, "parameter.dat"},
         // The iteration limit is bounded as in the options sheet: 1e9 iterations with a
         // tolerance of 1e-30 kept the program busy for days.
-        {"no iterations", good, wlsParameters(0, 0, 0.001), 38, "MAXITW = 0 IS OUTSIDE 1 TO 1000"},
+        {"negative iterations", good, wlsParameters(0, -1, 0.001), 38,
+         "MAXITW = -1 IS OUTSIDE 0 TO 1000"},
         {"a billion iterations", good, wlsParameters(0, 999999999, 1e-30), 38,
-         "MAXITW = 999999999 IS OUTSIDE 1 TO 1000"},
+         "MAXITW = 999999999 IS OUTSIDE 0 TO 1000"},
         {"zero tolerance", good, wlsParameters(0, 20, 0.0), 38, "TOLW MUST BE GREATER THAN 0"},
         // A deviation the reader takes but the arithmetic cannot: its weight overflows,
         // the first correction is NaN, and std::fmax dropped it, so the run "converged".
