@@ -5,9 +5,9 @@
 #include "engine/estimation/Lav.h"
 #include "engine/estimation/Observability.h"
 #include "exchange/ErrorReporter.h"
-#include "exchange/EstimationCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
+#include "exchange/WlsCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/exchange/FakeUserInterface.h"
@@ -68,7 +68,7 @@ Outcome run(Analysis analysis, int buses) {
     const CErrorReporter errors{std::vector<std::filesystem::path>{}};
     switch (analysis) {
     case Analysis::Wls:
-        CEstimationCommands(doc, app, ui, errors).RunWlsEstimation();
+        CWlsCommands(doc, app, ui, errors).RunWlsEstimation();
         break;
     case Analysis::Lav:
         CLavCommands(doc, app, ui, errors, tarvex::engine::LAVEST).RunLavEstimation();

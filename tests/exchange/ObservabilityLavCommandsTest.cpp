@@ -2,9 +2,9 @@
 // engine leaves decide which branches turn red, which meters take which estimates and
 // which are marked bad.
 #include "exchange/ErrorReporter.h"
-#include "exchange/EstimationCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
+#include "exchange/WlsCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/exchange/FakeUserInterface.h"
@@ -24,7 +24,8 @@ using tarvex::test::writeFileText;
 
 const char* const kCatalogue = "22 The network is split.\n"
                                "40 The linear program failed.\n"
-                               "101 Too many buses.\n";
+                               "101 Too many buses.\n"
+                               "102 A current meter is behind an open breaker.\n";
 
 // Three buses, line 1-2 and two parallel branches between 2 and 3 drawn in opposite
 // directions; a flow meter on each direction of 2-3 and a voltage meter at bus 3.
@@ -107,23 +108,19 @@ TEST_F(ObservabilityLavCommandsTest, TooManyBusesRunsNothing) {
 }
 
 // A current meter on a line whose breaker is open: the case file leaves that line out, so
-// the engines could only say "no branch between these buses". The commands name the
-// meter and the open breaker instead, and run nothing.
-TEST_F(ObservabilityLavCommandsTest, CurrentMeterBehindAnOpenBreakerIsNamed) {
+// the engines could only say "no branch between these buses". The commands say that a
+// current meter is behind an open breaker instead (error 102), and run nothing.
+TEST_F(ObservabilityLavCommandsTest, CurrentMeterBehindAnOpenBreakerIsRefused) {
     doc.AddCurrent(std::make_unique<CCurrent>(0, 0, 1, 2, 0.3, 0.01));
     doc.AddBreaker(std::make_unique<CCircuitBreaker>(0, 0, 2, 1));
     doc.GetBreaker(0)->m_closed = 0;
     CObservabilityCommands(doc, app, ui, errors, engine({})).RunObservability();
     CLavCommands(doc, app, ui, errors, engine({})).RunLavEstimation();
-    CEstimationCommands(doc, app, ui, errors, engine({})).RunWlsEstimation();
+    CWlsCommands(doc, app, ui, errors, engine({})).RunWlsEstimation();
     EXPECT_EQ(engineRuns, 0);
     ASSERT_EQ(ui.messages.size(), 3u);
     for (const auto& message : ui.messages)
-        EXPECT_EQ(message.text.rfind("The current meter 1-2 is on a line whose circuit breaker "
-                                     "is open",
-                                     0),
-                  0u)
-            << message.text;
+        EXPECT_EQ(message.text, "Error: 102.  A current meter is behind an open breaker.\n");
     EXPECT_FALSE(std::filesystem::exists("measure.dat"));
 
     ui.messages.clear();
