@@ -29,24 +29,24 @@ namespace engine = tarvex::engine;
 // voltage and both injections (the sum of the branch flows leaving the bus) at every bus,
 // both flows and the current at both ends of every branch.
 std::vector<Meter> exactMeters(const engine::PowerFlowModule& pf) {
-    std::vector<double> p(pf.NB + 1, 0.0), q(pf.NB + 1, 0.0);
+    std::vector<double> p(pf.network.NB + 1, 0.0), q(pf.network.NB + 1, 0.0);
     std::vector<Meter> branchMeters;
-    for (int l = 1; l <= pf.NBR; ++l) {
+    for (int l = 1; l <= pf.branches.NBR; ++l) {
         for (bool fromEnd : {true, false}) {
             const engine::BranchEndFlow f = engine::branchEndFlow(pf, l, fromEnd);
             p[f.bus] += f.p;
             q[f.bus] += f.q;
-            const int from = pf.EXTNUM[f.bus], to = pf.EXTNUM[f.other];
+            const int from = pf.network.EXTNUM[f.bus], to = pf.network.EXTNUM[f.other];
             branchMeters.push_back({4, from, to, f.p, 0.008});
             branchMeters.push_back({5, from, to, f.q, 0.008});
             branchMeters.push_back({6, from, to, f.current, 0.008});
         }
     }
     std::vector<Meter> meters;
-    for (int i = 1; i <= pf.NB; ++i) {
-        meters.push_back({1, pf.EXTNUM[i], 0, pf.VMAG[i], 0.004});
-        meters.push_back({2, pf.EXTNUM[i], 0, p[i], 0.01});
-        meters.push_back({3, pf.EXTNUM[i], 0, q[i], 0.01});
+    for (int i = 1; i <= pf.network.NB; ++i) {
+        meters.push_back({1, pf.network.EXTNUM[i], 0, pf.solution.VMAG[i], 0.004});
+        meters.push_back({2, pf.network.EXTNUM[i], 0, p[i], 0.01});
+        meters.push_back({3, pf.network.EXTNUM[i], 0, q[i], 0.01});
     }
     meters.insert(meters.end(), branchMeters.begin(), branchMeters.end());
     return meters;
@@ -103,9 +103,9 @@ TEST(TransformerModel, ExactMetersOfThePowerFlowAreMetByBothEstimators) {
         ASSERT_EQ(statusOf(tarvex::files::kMeasurementEstimates), 0) << readFileText("ERROR.LOG");
         const engine::WlsModule& wls = engine::wlsModule();
         EXPECT_TRUE(wls.converged);
-        for (int i = 1; i <= pf.NB; ++i) {
-            EXPECT_NEAR(wls.V[i], pf.VMAG[i], 1e-5) << "bus " << pf.EXTNUM[i];
-            EXPECT_NEAR(wls.TH[i], pf.VANG[i], 1e-5) << "bus " << pf.EXTNUM[i];
+        for (int i = 1; i <= pf.network.NB; ++i) {
+            EXPECT_NEAR(wls.V[i], pf.solution.VMAG[i], 1e-5) << "bus " << pf.network.EXTNUM[i];
+            EXPECT_NEAR(wls.TH[i], pf.solution.VANG[i], 1e-5) << "bus " << pf.network.EXTNUM[i];
         }
         const std::vector<double> rn = normalizedResiduals();
         ASSERT_EQ(rn.size(), meters.size());
@@ -118,8 +118,8 @@ TEST(TransformerModel, ExactMetersOfThePowerFlowAreMetByBothEstimators) {
         int bus = 0;
         double v = 0.0, degrees = 0.0;
         for (int i = 1; vhat >> bus >> v >> degrees; ++i) {
-            EXPECT_NEAR(v, pf.VMAG[i], 1e-4) << "bus " << bus;
-            EXPECT_NEAR(degrees * M_PI / 180.0, pf.VANG[i], 1e-4) << "bus " << bus;
+            EXPECT_NEAR(v, pf.solution.VMAG[i], 1e-4) << "bus " << bus;
+            EXPECT_NEAR(degrees * M_PI / 180.0, pf.solution.VANG[i], 1e-4) << "bus " << bus;
         }
     }
 }
