@@ -52,5 +52,6 @@ int DocumentRun::Run(const std::string& document, const std::string& output, con
             return 1;
         }
     }
-    return out ? 0 : 1;
+    // A run that printed its results can still say they are no solution (exit code 3).
+    return out ? session.exitCode : 1;
 }

@@ -24,7 +24,7 @@ struct DocumentSession {
     std::ostream& out;
     std::ostream& err;
     bool save = true; // cleared by a run that leaves nothing worth saving
-    int exitCode = 0; // set by a command that fails in its own way
+    int exitCode = 0; // set by a command that fails in its own way, or by `print`
 };
 
 // The editor's command of one analysis on a document (`--document`):

@@ -4,6 +4,7 @@
 #include "cli/MeterResult.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Lav.h"
+#include "exchange/EstimationConvergence.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ResultFile.h"
 #include "model/SkemtorApp.h"
@@ -17,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kExitNotConverged = 3;
 
 const char* const kHelp =
     "Usage: tarvex-engine lav [--dir DIR]\n"
@@ -38,7 +41,9 @@ const char* const kHelp =
     "--output saves the document afterwards.\n"
     "\n" TARVEX_SHARED_OPTIONS_HELP "\n"
     "Exit status: 0 the estimate was computed, 1 the estimator reported a status (its\n"
-    "catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad usage.\n";
+    "catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad usage,\n"
+    "3 the estimate reached the iteration limit without converging (it is printed, but\n"
+    "it is not a solution).\n";
 
 using Place = std::tuple<int, int, int>; // kind, from, to
 
@@ -71,6 +76,10 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
                       bad.count(key(p)) ? "  bad" : "");
         out << line;
     }
+    if (const auto notConverged = CEstimationConvergence::ReadNotConverged(dir)) {
+        out << notConverged->Message("LAV") << "\n";
+        return kExitNotConverged;
+    }
     return out ? 0 : 1;
 }
 
@@ -91,6 +100,8 @@ void printDocument(DocumentSession& s) {
                                                                                        : "");
         s.out << line;
     });
+    // The command has shown the not-converged warning; the exit status says it too.
+    if (CEstimationConvergence::ReadNotConverged()) s.exitCode = kExitNotConverged;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cli/MeterResult.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Wls.h"
+#include "exchange/EstimationConvergence.h"
 #include "exchange/WlsCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -15,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kExitNotConverged = 3;
 
 const char* const kHelp =
     "Usage: tarvex-engine wls [--dir DIR]\n"
@@ -36,7 +39,9 @@ const char* const kHelp =
     "document afterwards.\n"
     "\n" TARVEX_SHARED_OPTIONS_HELP "\n"
     "Exit status: 0 the estimate was computed, 1 the estimator reported a status (its\n"
-    "catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad usage.\n";
+    "catalogue text and the ERROR.LOG lines are printed) or could not run, 2 bad usage,\n"
+    "3 the estimate reached the iteration limit without converging (it is printed, but\n"
+    "it is not a solution).\n";
 
 const char* className(int flag) {
     return flag == 1 ? "critical" : flag == -1 ? "error" : "redundant";
@@ -66,6 +71,10 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
                       className(m.RNFLAG[z]));
         out << line;
     }
+    if (const auto notConverged = CEstimationConvergence::ReadNotConverged(dir)) {
+        out << notConverged->Message("WLS") << "\n";
+        return kExitNotConverged;
+    }
     return out ? 0 : 1;
 }
 
@@ -93,6 +102,8 @@ void printDocument(DocumentSession& s) {
     PrintStateEstimates(s.out, s.doc);
     s.out << "Meters (measured, estimated, normalized residual, class)\n";
     ForEachMeterResult(s.doc, [&](const MeterResult& m) { printMeter(s.out, m); });
+    // The command has shown the not-converged warning; the exit status says it too.
+    if (CEstimationConvergence::ReadNotConverged()) s.exitCode = kExitNotConverged;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "dialogs/DialogAnalysisOptionsChecks.h"
 
+#include "engine/estimation/EstimationLimits.h"
 #include "model/SkemtorApp.h"
 
 #include <vector>
@@ -43,6 +44,12 @@ const std::vector<Rule>& rules() {
          "Residuals Larger Than: the threshold must not be negative."},
         {1052, [](const App& a) { return a.m_maxIterations >= 1; },
          "Max. Iterations: at least one iteration is needed."},
+        // The estimators refuse more (parameter.dat): a huge limit with a tiny tolerance
+        // would keep the program under the wait cursor for days.
+        {1052,
+         [](const App& a) { return a.m_maxIterations <= tarvex::engine::kMaxEstimatorIterations; },
+         "Max. Iterations: at most 1000; an estimate that has not converged by then will not "
+         "converge at all."},
         {1053, [](const App& a) { return a.m_tolerance > 0; },
          "Tolerance: the tolerance must be greater than zero, or the iterations can never "
          "stop."},

@@ -21,6 +21,7 @@ CDialogCurrentMeasurement::CDialogCurrentMeasurement(const CCurrent& meter,
     layout->addWidget(Group(QStringLiteral("Current Measurement"), grid));
     AddNumberRow(grid, 0, QStringLiteral("&Current:"), kCurrent, Kind::Real, meter.m_value, "%f");
     AddNumberRow(grid, 1, QStringLiteral("&S.D.:"), kSd, Kind::Deviation, meter.m_sd, "%g");
+    RequirePositiveDeviation(kSd);
     AddNumberRow(grid, 2, QStringLiteral("&From Bus:"), kBus1, Kind::Integer, meter.m_bus1);
     AddNumberRow(grid, 3, QStringLiteral("&To Bus:"), kBus2, Kind::Integer, meter.m_bus2);
     QPushButton* swap = AddButton(kChangeDirection, QStringLiteral("Change &Direction"));

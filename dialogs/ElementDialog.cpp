@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 CElementDialog::CElementDialog(const QString& caption, QWidget* parent)
     : QDialog(parent), m_fields(this) {
     setWindowTitle(caption);
@@ -85,6 +87,13 @@ void CElementDialog::AddMeterPart(QGridLayout* grid, int row, int checkId, const
     grid->addWidget(sdCaption, row, 2);
     grid->addWidget(sdEdit, row, 3);
     BindSwitch(box, enabled, valueId, sdId);
+    RequirePositiveDeviation(sdId);
+}
+
+void CElementDialog::RequirePositiveDeviation(int id) {
+    m_fields.SetRange(id, 0.0, std::numeric_limits<double>::max(), false,
+                      QStringLiteral("S.D.: a standard deviation must be greater than zero; each "
+                                     "measurement is weighted by the inverse of its variance."));
 }
 
 void CElementDialog::LimitToColumn(int id, const CCaseFileColumn& column, const QString& what) {

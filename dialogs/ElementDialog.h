@@ -45,6 +45,9 @@ protected:
     void AddMeterPart(QGridLayout* grid, int row, int checkId, const QString& checkText,
                       int& enabled, int valueId, double value, const QString& sdLabel, int sdId,
                       double sd);
+    // A meter's standard deviation: OK accepts only a value above zero (every
+    // measurement is weighted by the inverse of its variance).
+    void RequirePositiveDeviation(int id);
     static QGroupBox* Group(const QString& title, QGridLayout*& grid);
     // The field accepts only what its columns of the power flow case file hold;
     // `what` names it in the message ("Real Load (MW)").

@@ -69,6 +69,9 @@ struct CAnalysisDescription {
     std::function<void(CResultFile& statusFile)> import;
     // The result state of an imported run (m_resultState).
     int resultState = 0;
+    // A warning about the imported results, shown after they are drawn (an estimate
+    // stopped by its iteration limit is drawn, but is not a solution).
+    std::function<void(CUserInterface&)> warnAfterImport;
     // The verdict of an imported run in one sentence, when the analysis has one.
     std::function<std::string()> verdict;
 };

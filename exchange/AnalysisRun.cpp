@@ -104,6 +104,7 @@ CAnalysisRun::Outcome CAnalysisRun::Run(const CAnalysisDescription& analysis) {
     if (analysis.import) analysis.import(status);
     m_app.m_resultState = analysis.resultState;
     m_ui.RedrawAllViews();
+    if (analysis.warnAfterImport) analysis.warnAfterImport(m_ui);
     if (analysis.verdict) m_verdict = analysis.verdict();
     return Outcome::Imported;
 }

@@ -2,8 +2,11 @@
 
 #include "engine/core/ExchangeFiles.h"
 #include "exchange/AnalysisInputs.h"
+#include "exchange/EstimationConvergence.h"
 #include "exchange/EstimatorResults.h"
+#include "exchange/OpenBreakerMeters.h"
 #include "exchange/ResultFile.h"
+#include "exchange/UserInterface.h"
 #include "model/SkemtorApp.h"
 
 namespace files = tarvex::files;
@@ -15,6 +18,7 @@ CEstimatorAnalysis::Describe(CSkemtorDoc& doc, CSkemtorApp& app, std::function<v
     CAnalysisDescription d;
     d.maxBuses = kMaxBuses;
     d.tooManyBusesCode = kTooManyBuses;
+    d.networkCheck = [&doc] { return COpenBreakerMeters::Check(doc); };
     d.inputs = CAnalysisInputs::Estimation(doc, app);
     d.engine = std::move(engine);
     d.staleOutputs = {files::kMeasurementEstimates, files::kVoltageEstimates,
@@ -29,5 +33,12 @@ CEstimatorAnalysis::Describe(CSkemtorDoc& doc, CSkemtorApp& app, std::function<v
         app.m_seDisplay = 1; // the voltage estimates
     };
     d.resultState = resultState;
+    d.warnAfterImport = [resultState](CUserInterface& ui) {
+        if (const auto notConverged = CEstimationConvergence::ReadNotConverged())
+            ui.ShowMessage(
+                CEstimationConvergence::kTitle,
+                notConverged->Message(resultState == CSkemtorApp::kLavResults ? "LAV" : "WLS"),
+                CUserInterface::Icon::Exclamation);
+    };
     return d;
 }

@@ -1,8 +1,10 @@
 #include "exchange/ObservabilityCommands.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "engine/estimation/EstimationLimits.h"
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
+#include "exchange/OpenBreakerMeters.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ResultFile.h"
 #include "model/SkemtorApp.h"
@@ -17,8 +19,10 @@ CObservabilityCommands::CObservabilityCommands(CSkemtorDoc& doc, CSkemtorApp& ap
 
 void CObservabilityCommands::RunObservability() {
     CAnalysisDescription d;
-    d.maxBuses = 30; // 30 or more buses: error 101
+    // This many buses or more: error 101.
+    d.maxBuses = tarvex::engine::kObservabilityMaxBuses + 1;
     d.tooManyBusesCode = CPowerFlowCommands::kTooManyBuses;
+    d.networkCheck = [this] { return COpenBreakerMeters::Check(m_doc); };
     d.inputs = {CAnalysisInputs::CaseFile(m_doc, m_app), CAnalysisInputs::Measurements(m_doc)};
     d.engine = m_engine;
     d.staleOutputs = {files::kObservability};

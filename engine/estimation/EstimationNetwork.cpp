@@ -34,6 +34,7 @@ bool readEstimationNetwork(EstimationNetwork& net) {
         net.BR_X[l] = reader.branches.BR_X[l];
         net.BR_B[l] = reader.branches.BR_B[l];
         net.TAP[l] = reader.branches.TAP[l];
+        net.PHS[l] = reader.branches.PHS[l];
     }
     return true;
 }
@@ -68,11 +69,8 @@ void buildAdmittance(EstimationNetwork& net) {
         net.BDIAG[i] = net.SHUNTB[i];
     }
     for (int l = 1; l <= net.NBR; ++l) {
-        // The estimators use the branch's pi model without the phase shift and without the
-        // shunt-leg conductance of a transformer: the off-diagonal element, the diagonal
-        // terms and the leg susceptances only.
         const BranchPiModel pi =
-            BranchPiModel::of(net.BR_R[l], net.BR_X[l], net.BR_B[l], net.TAP[l], 0.0);
+            BranchPiModel::of(net.BR_R[l], net.BR_X[l], net.BR_B[l], net.TAP[l], net.PHS[l]);
         const int f = net.FROMB[l];
         const int k = net.TOB[l];
         net.G[l] = pi.G;
@@ -83,6 +81,8 @@ void buildAdmittance(EstimationNetwork& net) {
         net.BDIAG[k] += pi.diagonalToB;
         net.SHFR_B[l] = pi.legFromB;
         net.SHTO_B[l] = pi.legToB;
+        net.SHFR_G[l] = pi.legFromG;
+        net.SHTO_G[l] = pi.legToG;
     }
     // State order: swing bus first, then the others in file order.
     int p = 1;

@@ -8,9 +8,9 @@
 #include <array>
 
 // The network as the state estimators see it: buses, the swing bus, and per branch the
-// off-diagonal admittance and the shunt legs of both ends, read from pfinput.dat by the
-// power flow's case reader. Loads, generation, limits, ratings and phase shifts play no
-// part. Tables are 1-based and indexed by internal bus (card order) and branch (card
+// off-diagonal admittance, the shunt legs of both ends and the phase shift, read from
+// pfinput.dat by the power flow's case reader. Loads, generation, limits and ratings play
+// no part. Tables are 1-based and indexed by internal bus (card order) and branch (card
 // order).
 namespace tarvex::engine {
 
@@ -26,10 +26,12 @@ struct EstimationNetwork {
     // Branch data as read: series R (never 0) and X, half the charging, turns ratio.
     Table<int, kMaxBranches> FROMB{}, TOB{};
     Table<double, kMaxBranches> BR_R{}, BR_X{}, BR_B{}, TAP{};
+    Table<double, kMaxBranches> PHS{}; // phase shift, rad (advances the from side)
 
     // Admittance build: off-diagonal G_ij, B_ij of each branch (tap scaled), the shunt
     // leg susceptances of each end and the diagonals G_ii, B_ii.
     Table<double, kMaxBranches> G{}, B{}, SHFR_B{}, SHTO_B{};
+    Table<double, kMaxBranches> SHFR_G{}, SHTO_G{}; // shunt leg conductances (transformers)
     Table<double, kMaxBuses> GDIAG{}, BDIAG{};
 
     // Incident branches of every bus in file order with the bus at the other end.
@@ -55,12 +57,12 @@ bool readEstimationNetwork(EstimationNetwork& net);
 // has more than kMaxBranchesAtBus branches.
 bool buildAdjacency(EstimationNetwork& net, EngineFile& log);
 
-// Admittance build from each branch's pi model (BranchPiModel), as in the power flow: a
+// Admittance build from each branch's pi model (BranchPiModel), the power flow's own: a
 // transformer (turns ratio not 0 or 1, tap on the from side, c = 1/t) scales the from
 // diagonal by c^2 and the off-diagonal by c and keeps its charging off the diagonals;
-// shunts add to B_ii. What the estimators use of the model: the off-diagonal element,
-// the diagonal terms and the shunt-leg susceptances (half the charging plus the tap
-// terms). They leave out the shunt-leg conductance and the phase shift.
+// shunts add to B_ii. The shunt legs keep their conductance and susceptance, and the
+// phase shift is kept for the measurement functions, which apply it as the power flow
+// does.
 void buildAdmittance(EstimationNetwork& net);
 
 // Which branch a flow or current measurement is on and at which end.

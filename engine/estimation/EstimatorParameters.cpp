@@ -1,5 +1,7 @@
 #include "engine/estimation/EstimatorParameters.h"
 
+#include "engine/core/Record.h"
+#include "engine/estimation/EstimationLimits.h"
 #include "engine/estimation/FreeFormatText.h"
 
 #include <cstdio>
@@ -18,6 +20,20 @@ bool readEstimatorParameters(const char* fileName, EstimatorParameters& paramete
     if (!text.readInt(p.INOISE) || !text.readInt(p.MAXITW) || !text.readReal(p.TOLW)) return false;
     parameters = p;
     return true;
+}
+
+bool checkEstimatorParameters(const EstimatorParameters& parameters, EngineFile& log) {
+    Record record;
+    if (parameters.MAXITW < 0 || parameters.MAXITW > kMaxEstimatorIterations) {
+        record.text(" DATA ERROR : parameter.dat: MAXITW = ").number(parameters.MAXITW);
+        record.text(" IS OUTSIDE 0 TO ").number(kMaxEstimatorIterations);
+    } else if (!(parameters.TOLW > 0.0)) {
+        record.text(" DATA ERROR : parameter.dat: TOLW MUST BE GREATER THAN 0");
+    } else {
+        return true;
+    }
+    log.write(record);
+    return false;
 }
 
 } // namespace tarvex::engine

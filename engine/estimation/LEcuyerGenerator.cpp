@@ -30,10 +30,18 @@ float LEcuyerGenerator::uniform() {
 }
 
 double LEcuyerGenerator::gaussian() {
-    const double u1 = uniform();
-    const double u2 = uniform();
-    const double twoPi = 8.0 * std::atan(1.0);
-    return std::sqrt(-2.0 * std::log(u1)) * std::cos(twoPi * u2);
+    // Marsaglia's polar form: a pair of uniforms is a point of the square (-1, 1)^2,
+    // kept only inside the unit circle (and off its centre). The trigonometric form
+    // would turn a uniform near 0 into an error of many deviations: the first uniform
+    // after seeding is 3.9e-7, which it made +5.36 sigma on the first meter of every
+    // first noisy run, flagged as the largest residual each time. Here that pair falls
+    // outside the circle and is drawn again.
+    for (;;) {
+        const double v1 = 2.0 * uniform() - 1.0;
+        const double v2 = 2.0 * uniform() - 1.0;
+        const double s = v1 * v1 + v2 * v2;
+        if (s > 0.0 && s < 1.0) return v1 * std::sqrt(-2.0 * std::log(s) / s);
+    }
 }
 
 LEcuyerGenerator& estimationRandomGenerator() {

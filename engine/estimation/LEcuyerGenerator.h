@@ -20,7 +20,8 @@ public:
     }
     // Uniform in (0, 1), held in single precision.
     float uniform();
-    // Standard normal N(0, 1) by the Box-Muller transform of two uniforms.
+    // Standard normal N(0, 1) by the polar form of the Box-Muller transform: pairs of
+    // uniforms outside the unit circle are rejected, so one value may use four or more.
     double gaussian();
 
 private:

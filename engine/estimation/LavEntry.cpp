@@ -12,6 +12,7 @@
 #include "engine/estimation/MeasurementFile.h"
 #include "engine/estimation/Wls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -76,6 +77,10 @@ bool readInputs(WlsModule& m) {
         logText(m, " DATA ERROR : parameter.dat DOES NOT HOLD INOISE, MAXITW AND TOLW");
         return false;
     }
+    if (!checkEstimatorParameters(m.parameters, m.log)) {
+        m.fail(kLavParametersUnreadable);
+        return false;
+    }
     if (!readEstimationNetwork(m.net)) {
         m.fail(kLavCaseUnreadable);
         return false;
@@ -127,12 +132,17 @@ int step(LavModule& lav, bool first, double& largest) {
     WLSEVAL(m);
     WLSJACOB(m);
     CLavSimplex& lp = lav.lp;
-    if (!lp.begin(m.M, m.N)) return kLavProgramFailed;
+    if (!lp.begin(m.M, m.N)) return kLavMeterCount; // checked before the first step
     for (int z = 1; z <= m.M; ++z) {
         lp.setResidual(z, m.R[z]);
         lp.setWeight(z, m.W[z]);
         for (int e = m.HSTART[z]; e < m.HSTART[z + 1]; ++e) {
-            if (!lp.addJacobian(z, m.HCOL[e], m.HVAL[e])) return kLavProgramFailed;
+            if (lp.addJacobian(z, m.HCOL[e], m.HVAL[e])) continue;
+            Record record;
+            record.text(" ERROR: THE JACOBIAN HAS MORE THAN ").number(kLavMaxJacobianEntries);
+            record.text(" ENTRIES; FEWER METERS ARE NEEDED");
+            m.log.write(record);
+            return kLavMeterCount;
         }
     }
     EngineLogStream log(m.log);
@@ -143,17 +153,23 @@ int step(LavModule& lav, bool first, double& largest) {
         return kLavIterationLimit;
     case CLavSimplex::Result::Failed:
         return kLavProgramFailed;
+    case CLavSimplex::Result::Dependent: {
+        m.log.writeEmpty();
+        Record record;
+        record.blanks(10).text("**** SYSTEM IS UNOBSERVABLE (!) ****");
+        m.log.write(record);
+        return kWlsUnobservable;
     }
+    }
+    // A correction that is not finite is not applied and must never pass for a small one.
     const EstimationNetwork& net = m.net;
     largest = 0.0;
-    for (int k = 1; k <= net.NB - 1; ++k) {
-        m.TH[net.ORDER[k + 1]] += lp.correction(k);
-        largest = std::fmax(largest, std::fabs(lp.correction(k)));
+    for (int k = 1; k <= m.N; ++k) {
+        if (!std::isfinite(lp.correction(k))) return kEstimateNotFinite;
+        largest = std::max(largest, std::fabs(lp.correction(k)));
     }
-    for (int k = 1; k <= net.NB; ++k) {
-        m.V[net.ORDER[k]] += lp.correction(net.NB - 1 + k);
-        largest = std::fmax(largest, std::fabs(lp.correction(net.NB - 1 + k)));
-    }
+    for (int k = 1; k <= net.NB - 1; ++k) m.TH[net.ORDER[k + 1]] += lp.correction(k);
+    for (int k = 1; k <= net.NB; ++k) m.V[net.ORDER[k]] += lp.correction(net.NB - 1 + k);
     return 0;
 }
 
@@ -170,8 +186,9 @@ void writeRn(LavModule& lav) {
     WlsModule& m = lav.wls;
     bool any = false;
     for (int z = 1; z <= m.M; ++z) {
-        if (!lav.lp.residualBasic(z) || std::fabs(m.R[z]) <= kLavResidualTolerance) continue;
         const Measurement& meas = m.set.items[m.SETIDX[z]];
+        const double met = std::fmax(kLavResidualTolerance, kLavResidualDeviations * meas.sd);
+        if (!lav.lp.residualBasic(z) || std::fabs(m.R[z]) <= met) continue;
         Record record;
         record.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
         if (isBranchKind(meas.kind)) record.integer(meas.to, 5);
@@ -203,16 +220,19 @@ void estimate(LavModule& lav) {
         double largest = 0.0;
         const int code = step(lav, first, largest);
         if (first && currents) perturb(m, -kCurrentPerturbation);
+        if (code == kEstimateNotFinite) return failNotFinite(m, it);
         if (code != 0) {
             m.fail(code);
             return;
         }
         m.iterations = it;
+        m.largestCorrection = largest;
         if (largest < m.parameters.TOLW) {
             m.converged = true;
             break;
         }
     }
+    if (!m.converged) logNotConverged(m);
     WLSEVAL(m);
     writeVhat(m);
     writeRn(lav);

@@ -134,10 +134,10 @@ bool CLavSimplex::computeValues(std::ostream& console) {
 // largest entry of the state's column (a stable pivot; any residual may leave since
 // every basis is feasible). A state column without such an entry depends on the ones
 // already in: the step's linear program has no unique state and fails.
-bool CLavSimplex::firstPhase(std::ostream& log, std::ostream& console) {
+CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& console) {
     for (int j = 1; j <= m_N; ++j) {
         loadColumn(j, m_alpha.data());
-        if (m_lu.LA05BD(m_alpha.data(), false, console) != CBasisFactor::kOk) return false;
+        if (m_lu.LA05BD(m_alpha.data(), false, console) != CBasisFactor::kOk) return Result::Failed;
         int leave = -1;
         double largest = kLavZeroTolerance;
         for (int i = 1; i <= m_M; ++i) {
@@ -150,11 +150,11 @@ bool CLavSimplex::firstPhase(std::ostream& log, std::ostream& console) {
         if (leave < 0) {
             log << "  ERROR IN SUBROUTINE \" SIMPLEX2 \" \n";
             log << "  MINRATIO RETURNED A NEGATIVE IMIN\n\n";
-            return false;
+            return Result::Dependent;
         }
-        if (!replace(leave, j, console)) return false;
+        if (!replace(leave, j, console)) return Result::Failed;
     }
-    return computeValues(console);
+    return computeValues(console) ? Result::Optimal : Result::Failed;
 }
 
 CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& console) {
@@ -249,7 +249,8 @@ CLavSimplex::Result CLavSimplex::solve(bool coldStart, std::ostream& log, std::o
             m_sign[m] = 1;
         }
         m_haveBasis = false;
-        if (!refactor(console) || !firstPhase(log, console)) return Result::Failed;
+        if (!refactor(console)) return Result::Failed;
+        if (const Result first = firstPhase(log, console); first != Result::Optimal) return first;
     }
     m_haveBasis = true;
     const Result result = secondPhase(log, console);

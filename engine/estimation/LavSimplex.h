@@ -32,6 +32,8 @@ public:
         Optimal,
         Failed,         // basis factorization, a dependent state column, unbounded
         IterationLimit, // kLavMaxSimplexIterations pivots without an optimal basis
+        Dependent,      // a state column that no residual column can make room for:
+                        // the state has no information of its own (unobservable)
     };
 
     // Starts a new program with M rows and N state columns (H empty, r = 0, w = 1).
@@ -65,7 +67,7 @@ private:
     bool refactor(std::ostream& console);
     bool replace(int position, int variable, std::ostream& console);
     bool computeValues(std::ostream& console);
-    bool firstPhase(std::ostream& log, std::ostream& console);
+    Result firstPhase(std::ostream& log, std::ostream& console);
     Result secondPhase(std::ostream& log, std::ostream& console);
 
     int m_M = 0, m_N = 0;

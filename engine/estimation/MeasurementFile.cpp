@@ -22,6 +22,7 @@ struct Reader {
     FreeFormatText& text;
     MeasurementSet& set;
     EngineFile& log;
+    DeviationCheck deviations;
     MeasurementReadResult result = MeasurementReadResult::Ok;
 
     bool fail(MeasurementReadResult why, int kind, const char* what) {
@@ -65,7 +66,7 @@ struct Reader {
         if (!sameRecord()) return shortRecord();
         if (kind != kReactiveFlow && !text.readInt(m.flag)) return readFailure(kind);
         if (!sameRecord()) return shortRecord();
-        if (!(m.sd > 0.0)) {
+        if (deviations == DeviationCheck::Positive && !(m.sd > 0.0)) {
             return fail(MeasurementReadResult::BadDeviation, kind,
                         "STANDARD DEVIATION IS ZERO OR NEGATIVE");
         }
@@ -115,7 +116,7 @@ struct FileCloser {
 } // namespace
 
 MeasurementReadResult readMeasurementFile(const char* fileName, MeasurementSet& set,
-                                          EngineFile& log) {
+                                          EngineFile& log, DeviationCheck deviations) {
     set.clear();
     // The whole file in one static buffer: the run allocates nothing.
     static char buffer[kMaxMeasurementFileBytes];
@@ -133,7 +134,7 @@ MeasurementReadResult readMeasurementFile(const char* fileName, MeasurementSet& 
         }
     }
     FreeFormatText text(buffer, size);
-    Reader reader{text, set, log};
+    Reader reader{text, set, log, deviations};
     for (int kind = kVoltageMagnitude; kind <= kCurrentMagnitude; ++kind) {
         if (!reader.readGroup(kind)) return reader.result;
         if (kind < kCurrentMagnitude && !reader.countRecordAlone(kind)) return reader.result;

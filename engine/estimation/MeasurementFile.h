@@ -20,8 +20,14 @@ enum class MeasurementReadResult {
     BadDeviation,  // a standard deviation of 0 or less
 };
 
+// How the standard deviations are taken: the estimators weight every measurement by
+// them and refuse one of 0 or less; the observability analysis uses the meters'
+// places only and takes any number.
+enum class DeviationCheck { Positive, Ignored };
+
 // Reads `fileName` into set (cleared first). Log lines go to log.
 MeasurementReadResult readMeasurementFile(const char* fileName, MeasurementSet& set,
-                                          EngineFile& log);
+                                          EngineFile& log,
+                                          DeviationCheck deviations = DeviationCheck::Positive);
 
 } // namespace tarvex::engine

@@ -105,7 +105,9 @@ int analyse(ObservabilityModule& m) {
     if (!readEstimationNetwork(m.estimation)) return kObsCaseUnreadable;
     m.log.open(files::kErrorLog);
     EngineLogStream log(m.log);
-    if (readMeasurementFile(files::kMeasurements, m.set, m.log) != MeasurementReadResult::Ok)
+    // Measurement values and deviations play no part in the analysis.
+    if (readMeasurementFile(files::kMeasurements, m.set, m.log, DeviationCheck::Ignored) !=
+        MeasurementReadResult::Ok)
         return kObsMeasurementsUnreadable;
     ObservabilityNetwork& net = m.net;
     net.NB = m.estimation.NB;

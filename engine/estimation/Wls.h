@@ -17,6 +17,17 @@ inline constexpr int kWlsNoBranch = 36;
 inline constexpr int kWlsBadDeviation = 37;
 inline constexpr int kWlsParametersUnreadable = 38;
 inline constexpr int kWlsCaseUnreadable = 39;
+// Shared by both estimators: a state correction that is infinite or not a number.
+inline constexpr int kEstimateNotFinite = 49;
+
+// After MAXITW iterations without convergence: the ERROR.LOG line
+//   " ESTIMATE NOT CONVERGED IN n ITERATIONS, LARGEST STATE CORRECTION x"
+// (the status stays 0 and the estimate is written, but it is not a solution).
+void logNotConverged(WlsModule& m);
+
+// Writes the log line of a state correction that is not finite in iteration `it` and
+// raises kEstimateNotFinite.
+void failNotFinite(WlsModule& m, int it);
 
 // Orders the measurements into z, ties them to the branches and sets weights; the
 // noise of INOISE = 1 is added here. Fails with 35 or 36.

@@ -23,15 +23,39 @@ constexpr double kNegativeVarianceLimit = 0.001;
 constexpr double kCriticalMarker = -9999.0;
 constexpr double kErrorMarker = -1111.0;
 
-double residualVariance(WlsModule& m, int z) {
-    for (int k = 1; k <= m.N; ++k) m.HDENSE[k] = 0.0;
-    for (int e = m.HSTART[z]; e < m.HSTART[z + 1]; ++e) m.HDENSE[m.HCOL[e]] += m.HVAL[e];
-    for (int k = 1; k <= m.N; ++k) m.WORK[k] = m.HDENSE[k];
+// The columns of G^-1, one substitution each with the final factors: N solves instead of
+// one per measurement.
+void invertGain(WlsModule& m) {
     std::ostream& log = SparseOptions::consoleStream();
-    SPARSE(m.GAIN, std::span<double>(m.WORK.data(), m.N + 1), m.N, kMaxGainEntries, 1.0E-6, 0,
-           SparseOptions::gainMatrix(false), log);
+    for (int c = 1; c <= m.N; ++c) {
+        for (int k = 1; k <= m.N; ++k) m.WORK[k] = 0.0;
+        m.WORK[c] = 1.0;
+        SPARSE(m.GAIN, std::span<double>(m.WORK.data(), m.N + 1), m.N, kMaxGainEntries, 1.0E-6, 0,
+               SparseOptions::gainMatrix(false), log);
+        for (int k = 1; k <= m.N; ++k) m.GINV[k][c] = m.WORK[k];
+    }
+}
+
+// 1/w_m - h_m G^-1 h_m^T over the row's own columns (parallel branches add up in one).
+double residualVariance(WlsModule& m, int z) {
+    int n = 0;
+    for (int e = m.HSTART[z]; e < m.HSTART[z + 1]; ++e) {
+        const int c = m.HCOL[e];
+        if (m.HDENSE[c] == 0.0) {
+            bool seen = false;
+            for (int k = 1; k <= n; ++k) seen = seen || m.HCOLS[k] == c;
+            if (!seen) m.HCOLS[++n] = c;
+        }
+        m.HDENSE[c] += m.HVAL[e];
+    }
     double hy = 0.0;
-    for (int k = 1; k <= m.N; ++k) hy += m.HDENSE[k] * m.WORK[k];
+    for (int a = 1; a <= n; ++a) {
+        const int r = m.HCOLS[a];
+        double y = 0.0;
+        for (int b = 1; b <= n; ++b) y += m.GINV[r][m.HCOLS[b]] * m.HDENSE[m.HCOLS[b]];
+        hy += m.HDENSE[r] * y;
+    }
+    for (int a = 1; a <= n; ++a) m.HDENSE[m.HCOLS[a]] = 0.0;
     return 1.0 / m.W[z] - hy;
 }
 
@@ -53,6 +77,8 @@ void writeRecord(EngineFile& file, const WlsModule& m, int z) {
 } // namespace
 
 void WLSBAD(WlsModule& m) {
+    invertGain(m);
+    for (int k = 1; k <= m.N; ++k) m.HDENSE[k] = 0.0;
     for (int z = 1; z <= m.M; ++z) {
         const double omega = residualVariance(m, z);
         if (omega > kVarianceFloor) {

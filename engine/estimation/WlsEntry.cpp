@@ -20,6 +20,7 @@ void WlsModule::reset() {
     J = 0.0;
     iterations = 0;
     converged = false;
+    largestCorrection = 0.0;
     status.reset();
 }
 
@@ -50,6 +51,10 @@ bool readInputs(WlsModule& m) {
     if (!readEstimatorParameters(files::kEstimatorParameters, m.parameters)) {
         m.fail(kWlsParametersUnreadable);
         logLine(m, " DATA ERROR : parameter.dat DOES NOT HOLD INOISE, MAXITW AND TOLW");
+        return false;
+    }
+    if (!checkEstimatorParameters(m.parameters, m.log)) {
+        m.fail(kWlsParametersUnreadable);
         return false;
     }
     // The case reader writes its own explanation to ERROR.LOG.

@@ -2,16 +2,23 @@
 
 #include <cmath>
 
-// WLSEVAL and WLSJACOB: the measurement functions h(x) and their Jacobian H. With
-// theta = theta_i - theta_j, v = V_i V_j and for a branch its off-diagonal G, B and the
-// shunt leg b_s of the measured end:
-//   active flow        v (G cos + B sin) - V_i^2 G
-//   reactive flow      v (G sin - B cos) + V_i^2 (B - b_s)
-//   active injection   V_i^2 G_ii + sum over incident branches of v (G cos + B sin)
-//   reactive injection -V_i^2 B_ii + sum over incident branches of v (G sin - B cos)
+// WLSEVAL and WLSJACOB: the measurement functions h(x) and their Jacobian H, on the power
+// flow's own branch model. With theta = theta_i - theta_j, v = V_i V_j and for a branch
+// its off-diagonal G, B, the shunt leg g + j b_s of the measured end and the phase shift
+// psi as seen from that end (+phi at the from end, -phi at the to end; the power flow
+// turns only the susceptance term by it):
+//   active flow        v (G cos + B sin(theta + psi)) - V_i^2 G + V_i^2 g
+//   reactive flow      v (G sin - B cos(theta + psi)) + V_i^2 (B - b_s)
+//   active injection   V_i^2 G_ii + sum over incident branches of the flow's v term
+//   reactive injection -V_i^2 B_ii + sum over incident branches of the flow's v term
 //   voltage magnitude  V_i
-//   current magnitude  sqrt(V_j^2 c + V_i^2 a - 2 v (d cos - e sin)) with
+//   current magnitude  sqrt(P^2 + Q^2) / V_i of the flow at the measured end; for a branch
+//                      without leg conductance or phase shift, in closed form:
+//                      sqrt(V_j^2 c + V_i^2 a - 2 v (d cos - e sin)) with
 //                      a = (b_s - B)^2 + G^2, c = B^2 + G^2, d = G^2 - (b_s - B) B, e = -b_s G
+// (g is non-zero for an off-nominal transformer with resistance; a line has g = 0 and
+// psi = 0, and its terms are computed exactly as before the conductance and phase shift
+// entered).
 namespace tarvex::engine {
 
 namespace {
@@ -19,8 +26,13 @@ namespace {
 // A current derivative smaller than this is taken as 0 (it only adds rounding noise).
 constexpr double kCurrentDerivativeFloor = 1.0E-6;
 
+// cosT, sinT of theta; cosB, sinB of theta + psi (the same values when psi = 0).
 struct BranchTerms {
-    double G = 0, B = 0, bs = 0, cosT = 1, sinT = 0, v = 0, Vi = 0, Vj = 0;
+    double G = 0, B = 0, bs = 0, g = 0, psi = 0;
+    double cosT = 1, sinT = 0, cosB = 1, sinB = 0, v = 0, Vi = 0, Vj = 0;
+    // a = G sin - B cos(theta + psi), b = G cos + B sin(theta + psi).
+    double a() const { return G * sinT - B * cosB; }
+    double b() const { return G * cosT + B * sinB; }
 };
 
 BranchTerms terms(const WlsModule& m, int branch, int i, int j, bool atFrom) {
@@ -28,13 +40,36 @@ BranchTerms terms(const WlsModule& m, int branch, int i, int j, bool atFrom) {
     t.G = m.net.G[branch];
     t.B = m.net.B[branch];
     t.bs = atFrom ? m.net.SHFR_B[branch] : m.net.SHTO_B[branch];
+    t.g = atFrom ? m.net.SHFR_G[branch] : m.net.SHTO_G[branch];
+    t.psi = atFrom ? m.net.PHS[branch] : -m.net.PHS[branch];
     const double theta = m.TH[i] - m.TH[j];
     t.cosT = std::cos(theta);
     t.sinT = std::sin(theta);
+    if (t.psi == 0.0) {
+        t.cosB = t.cosT;
+        t.sinB = t.sinT;
+    } else {
+        t.cosB = std::cos(theta + t.psi);
+        t.sinB = std::sin(theta + t.psi);
+    }
     t.Vi = m.V[i];
     t.Vj = m.V[j];
     t.v = t.Vi * t.Vj;
     return t;
+}
+
+double activeFlow(const BranchTerms& t) {
+    return t.v * t.b() - t.Vi * t.Vi * t.G + t.Vi * t.Vi * t.g;
+}
+
+double reactiveFlow(const BranchTerms& t) {
+    return t.v * t.a() + t.Vi * t.Vi * (t.B - t.bs);
+}
+
+// The closed form of the current holds for a branch without leg conductance or phase
+// shift; any other branch takes |S| / V_i.
+bool closedFormCurrent(const BranchTerms& t) {
+    return t.g == 0.0 && t.psi == 0.0;
 }
 
 struct CurrentTerms {
@@ -72,8 +107,11 @@ void injections(WlsModule& m) {
             const double theta = m.TH[i] - m.TH[j];
             const double v = m.V[i] * m.V[j];
             const double c = std::cos(theta), s = std::sin(theta);
-            p += v * (net.G[l] * c + net.B[l] * s);
-            q += v * (net.G[l] * s - net.B[l] * c);
+            const double psi = net.FROMB[l] == i ? net.PHS[l] : -net.PHS[l];
+            const double cb = psi == 0.0 ? c : std::cos(theta + psi);
+            const double sb = psi == 0.0 ? s : std::sin(theta + psi);
+            p += v * (net.G[l] * c + net.B[l] * sb);
+            q += v * (net.G[l] * s - net.B[l] * cb);
         }
         m.PCALC[i] = p;
         m.QCALC[i] = q;
@@ -94,13 +132,10 @@ double measurementFunction(const WlsModule& m, int z) {
         break;
     }
     const BranchTerms t = terms(m, tie.branch, tie.i, tie.j, tie.atFrom);
-    if (kind == kActiveFlow) {
-        return t.v * (t.G * t.cosT + t.B * t.sinT) - t.Vi * t.Vi * t.G;
-    }
-    if (kind == kReactiveFlow) {
-        return t.v * (t.G * t.sinT - t.B * t.cosT) + t.Vi * t.Vi * (t.B - t.bs);
-    }
-    return currentTerms(t).I;
+    if (kind == kActiveFlow) return activeFlow(t);
+    if (kind == kReactiveFlow) return reactiveFlow(t);
+    if (closedFormCurrent(t)) return currentTerms(t).I;
+    return std::hypot(activeFlow(t), reactiveFlow(t)) / t.Vi;
 }
 
 struct RowWriter {
@@ -135,9 +170,10 @@ void jacobianRow(WlsModule& m, int z, RowWriter& row) {
         }
         // Parallel branches give separate entries in the same column.
         for (int k = 1; k <= net.NADJ[i]; ++k) {
-            const BranchTerms t = terms(m, net.ADJBR[i][k], i, net.ADJBUS[i][k], true);
-            const double a = t.G * t.sinT - t.B * t.cosT;
-            const double b = t.G * t.cosT + t.B * t.sinT;
+            const int l = net.ADJBR[i][k];
+            const BranchTerms t = terms(m, l, i, net.ADJBUS[i][k], net.FROMB[l] == i);
+            const double a = t.a();
+            const double b = t.b();
             const int j = net.ADJBUS[i][k];
             if (kind == kActiveInjection) {
                 row.add(angleColumn(m, j), t.v * a);
@@ -151,19 +187,37 @@ void jacobianRow(WlsModule& m, int z, RowWriter& row) {
     }
     const int j = tie.j;
     const BranchTerms t = terms(m, tie.branch, i, j, tie.atFrom);
-    const double a = t.G * t.sinT - t.B * t.cosT;
-    const double b = t.G * t.cosT + t.B * t.sinT;
+    const double a = t.a();
+    const double b = t.b();
+    // The flow derivatives (theta_i, theta_j, V_i, V_j), also for the general current.
+    const double pThI = -t.v * a, pThJ = t.v * a;
+    const double pVi = b * t.Vj - 2.0 * t.Vi * t.G + 2.0 * t.Vi * t.g, pVj = b * t.Vi;
+    const double qThI = t.v * b, qThJ = -t.v * b;
+    const double qVi = a * t.Vj + 2.0 * t.Vi * (t.B - t.bs), qVj = a * t.Vi;
     double dThI = 0, dThJ = 0, dVi = 0, dVj = 0;
     if (kind == kActiveFlow) {
-        dThI = -t.v * a;
-        dThJ = t.v * a;
-        dVi = b * t.Vj - 2.0 * t.Vi * t.G;
-        dVj = b * t.Vi;
+        dThI = pThI;
+        dThJ = pThJ;
+        dVi = pVi;
+        dVj = pVj;
     } else if (kind == kReactiveFlow) {
-        dThI = t.v * b;
-        dThJ = -t.v * b;
-        dVi = a * t.Vj + 2.0 * t.Vi * (t.B - t.bs);
-        dVj = a * t.Vi;
+        dThI = qThI;
+        dThJ = qThJ;
+        dVi = qVi;
+        dVj = qVj;
+    } else if (!closedFormCurrent(t)) {
+        // I = S / V_i with S = sqrt(P^2 + Q^2): dI = (P dP + Q dQ) / (S V_i) - S / V_i^2 dV_i.
+        const double P = activeFlow(t), Q = reactiveFlow(t);
+        const double S = std::hypot(P, Q);
+        if (S > 0.0) {
+            const double k = 1.0 / (S * t.Vi);
+            dThI = (P * pThI + Q * qThI) * k;
+            dThJ = (P * pThJ + Q * qThJ) * k;
+            dVi = (P * pVi + Q * qVi) * k - S / (t.Vi * t.Vi);
+            dVj = (P * pVj + Q * qVj) * k;
+        }
+        for (double* d : {&dThI, &dThJ, &dVi, &dVj})
+            if (std::fabs(*d) < kCurrentDerivativeFloor) *d = 0.0;
     } else {
         const CurrentTerms k = currentTerms(t);
         if (k.I > 0.0) {

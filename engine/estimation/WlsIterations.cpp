@@ -3,7 +3,9 @@
 #include "engine/core/sparse/Sparse.h"
 #include "engine/estimation/Wls.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <span>
 
 // WLSITER: Gauss-Newton iterations on the normal equations G dx = H^T W r from the flat
@@ -51,20 +53,39 @@ bool factorAndSolve(WlsModule& m, bool firstFactoring) {
     return false;
 }
 
-void applyCorrection(WlsModule& m, double& largest) {
+// Adds the correction in RHS to the state and gives its largest magnitude. A correction
+// that is not finite is not applied (the state stays the last finite one) and gives
+// false: it must never pass for a small one.
+bool applyCorrection(WlsModule& m, double& largest) {
     const EstimationNetwork& net = m.net;
     largest = 0.0;
-    for (int k = 1; k <= net.NB - 1; ++k) {
-        m.TH[net.ORDER[k + 1]] += m.RHS[k];
-        largest = std::fmax(largest, std::fabs(m.RHS[k]));
+    for (int k = 1; k <= m.N; ++k) {
+        if (!std::isfinite(m.RHS[k])) return false;
+        largest = std::max(largest, std::fabs(m.RHS[k]));
     }
-    for (int k = 1; k <= net.NB; ++k) {
-        m.V[net.ORDER[k]] += m.RHS[net.NB - 1 + k];
-        largest = std::fmax(largest, std::fabs(m.RHS[net.NB - 1 + k]));
-    }
+    for (int k = 1; k <= net.NB - 1; ++k) m.TH[net.ORDER[k + 1]] += m.RHS[k];
+    for (int k = 1; k <= net.NB; ++k) m.V[net.ORDER[k]] += m.RHS[net.NB - 1 + k];
+    return true;
 }
 
 } // namespace
+
+void logNotConverged(WlsModule& m) {
+    char largest[32];
+    std::snprintf(largest, sizeof largest, "%.4g", m.largestCorrection);
+    Record record;
+    record.text(" ESTIMATE NOT CONVERGED IN ").number(m.iterations);
+    record.text(" ITERATIONS, LARGEST STATE CORRECTION ").text(largest);
+    m.log.write(record);
+}
+
+void failNotFinite(WlsModule& m, int it) {
+    m.fail(kEstimateNotFinite);
+    Record record;
+    record.text(" ERROR: THE STATE CORRECTION OF ITERATION ").number(it);
+    record.text(" IS INFINITE OR NOT A NUMBER");
+    m.log.write(record);
+}
 
 void WLSITER(WlsModule& m) {
     for (int it = 1; it <= m.parameters.MAXITW; ++it) {
@@ -76,14 +97,16 @@ void WLSITER(WlsModule& m) {
         if (first && hasCurrents(m)) perturb(m, -kCurrentPerturbation);
         if (m.status.failed()) return;
         if (!factorAndSolve(m, first)) return;
-        m.iterations = it;
         double largest = 0.0;
-        applyCorrection(m, largest);
+        if (!applyCorrection(m, largest)) return failNotFinite(m, it);
+        m.iterations = it;
+        m.largestCorrection = largest;
         if (largest < m.parameters.TOLW) {
             m.converged = true;
             break;
         }
     }
+    if (!m.converged) logNotConverged(m);
 
     // Final step: residuals at the final state, the state file, then the factors of the
     // final gain matrix for the bad data analysis.

@@ -48,6 +48,9 @@ struct WlsModule {
     std::array<std::array<int, kMaxStates + 1>, kMaxStates + 1> GENTRY{};
     CSparseStorage<kMaxGainEntries, kMaxStates> GAIN;
     Table<double, kMaxStates> RHS{}, WORK{}, HDENSE{};
+    // The inverse of the final gain matrix, column by column, for the bad data analysis.
+    std::array<std::array<double, kMaxStates + 1>, kMaxStates + 1> GINV{};
+    Table<int, kMaxStates> HCOLS{}; // distinct columns of one Jacobian row
 
     // Bad data analysis, by z position; then the z positions sorted for rn.dat.
     Table<double, kMaxMeasurements> RN{};
@@ -56,6 +59,7 @@ struct WlsModule {
     double J = 0.0;     // weighted sum of squared residuals of the last evaluation
     int iterations = 0; // Gauss-Newton iterations run
     bool converged = false;
+    double largestCorrection = 0.0; // of the last iteration run
 
     EngineFile log, zhat, vhat, rn;
     EngineStatus status;

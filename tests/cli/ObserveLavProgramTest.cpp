@@ -181,7 +181,8 @@ TEST(ObserveLavProgram, ObserveStatusesCarryTheirCatalogueTextAndLogLine) {
         EXPECT_NE(o.output.find("Error: 28."), std::string::npos) << o.output;
     }
     // Twenty injection meters of each kind at every bus of the IEEE 14-bus case: the
-    // matrix fits its 600 rows, but its factors do not fit the factorization's storage.
+    // matrix fits its 600 rows, and its factors fit the factorization's storage (sized
+    // for every matrix the reader lets through; it was too small for these, status 24).
     ScopedWorkDir dir;
     writeFileText("pfinput.dat", readFileText(fs::path(TARVEX_SOURCE_DIR) /
                                               "tests/data/engine/estimation/ieee14cdf.txt"));
@@ -193,10 +194,8 @@ TEST(ObserveLavProgram, ObserveStatusesCarryTheirCatalogueTextAndLogLine) {
         }
     writeMeters(dense);
     const Outcome o = runProgram("observe");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.output.find("Error: 24.  Observability"), std::string::npos)
-        << o.output.substr(0, 1000);
-    EXPECT_NE(o.output.find("DIMENSION OF [A] IS TOO SMALL"), std::string::npos)
+    EXPECT_EQ(o.status, 0) << o.output.substr(0, 1000);
+    EXPECT_NE(o.output.find("The network is fully observable."), std::string::npos)
         << o.output.substr(0, 1000);
 }
 
@@ -212,6 +211,14 @@ TEST(ObserveLavProgram, LavEstimatesAndReportsItsStatuses) {
         EXPECT_EQ(o.status, 0) << o.output;
         EXPECT_NE(o.output.find("Estimated state\nbus    1"), std::string::npos) << o.output;
         EXPECT_NE(o.output.find("P-flow   1-2"), std::string::npos) << o.output;
+
+        writeFileText("parameter.dat", "    0         1  1e-14 \n"); // stopped by the limit
+        const Outcome stopped = runProgram("lav");
+        EXPECT_EQ(stopped.status, 3) << stopped.output;
+        EXPECT_NE(stopped.output.find("Estimated state\nbus    1"), std::string::npos);
+        EXPECT_NE(stopped.output.find("The LAV estimation did not converge in 1 iteration "),
+                  std::string::npos)
+            << stopped.output;
     }
     struct Case {
         const char* name;
@@ -231,7 +238,7 @@ TEST(ObserveLavProgram, LavEstimatesAndReportsItsStatuses) {
     flows.pInjection = flows.qInjection = {{{2}}, {{3}}};
     const std::vector<Case> cases = {
         {"21 branches at a bus", 23, star, starMeters, 30, " INCREASE DIMENSION AND RERUN"},
-        {"voltages only", 3, kTriangle, voltages, 40, "MINRATIO RETURNED A NEGATIVE IMIN"},
+        {"voltages only", 3, kTriangle, voltages, 32, "SYSTEM IS UNOBSERVABLE"},
         {"open line",
          3,
          {{1, 2}, {2, 3}, {1, 3, 0.0, 0.0}},

@@ -126,6 +126,21 @@ TEST(WlsProgram, EveryInputStatusWithItsCatalogueTextAndLogLine) {
     }
 }
 
+// Stopped by the iteration limit: the estimate is printed, the student is told it is
+// not a solution, and the exit status says so.
+TEST(WlsProgram, UnconvergedEstimateExitsWithThree) {
+    ScopedWorkDir dir;
+    writeInputs(kMeasurements, "    0         2  1e-14 \n");
+    const Outcome o = runProgram("wls");
+    EXPECT_EQ(o.status, 3) << o.output;
+    EXPECT_NE(o.output.find("bus    3  V"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("The WLS estimation did not converge in 2 iterations (largest state "
+                            "correction "),
+              std::string::npos)
+        << o.output;
+    EXPECT_NE(o.output.find("the estimate shown is not a solution."), std::string::npos);
+}
+
 TEST(WlsProgram, UsageAndHelp) {
     ScopedWorkDir dir;
     EXPECT_EQ(runProgram("wls --bogus").status, 2);

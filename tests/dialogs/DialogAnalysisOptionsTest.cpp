@@ -216,6 +216,8 @@ TEST_F(AnalysisOptionsTest, BadValuesAreRefusedWithTheirFieldAndNothingIsTaken) 
         {Mode::StateEstimation, 2, 1034, "-0.01", "Warning: Analysis Options", "Voltage S.D.:"},
         {Mode::StateEstimation, 1, 1053, "-1e-3", "Warning: Analysis Options", "Tolerance:"},
         {Mode::StateEstimation, 1, 1052, "0", "Warning: Analysis Options", "Max. Iterations:"},
+        {Mode::StateEstimation, 1, 1052, "1000000000", "Warning: Analysis Options",
+         "Max. Iterations: at most 1000"},
         {Mode::StateEstimation, 0, 1047, "-2", "Warning: Analysis Options", "Display"},
         {Mode::OptimalPowerFlow, 0, 1053, "0", "Warning: Analysis Options", "Tolerance:"},
         {Mode::NetworkEdit, 0, 1010, "-1", "Warning: Analysis Options", "Tap:"},

@@ -18,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,6 +119,46 @@ TEST_F(MeasurementDialogTest, InjectionMeterPartsAndDeviations) {
     EXPECT_EQ(meter.m_qEnabled, 0);
     EXPECT_DOUBLE_EQ(meter.m_q, 0.1);
     EXPECT_EQ(meter.m_bus, 4);
+}
+
+// Every meter is weighted by the inverse of its variance: OK refuses a deviation of 0 or
+// less in each meter dialog (the estimators would refuse the whole run), and accepts a
+// positive one. A part switched off is not checked.
+TEST_F(MeasurementDialogTest, DeviationsOfZeroOrLessAreRefusedAtOk) {
+    const CPowerFlow flow(0, 0, 1, 2, 0.5, 0.1, 0.01);
+    const CPowerInjection injection(0, 0, 0, 2, -0.2, -0.1, 0.01);
+    const CVoltage voltage(0, 0, 0, 1, 1.0, 0.004);
+    const CCurrent current(0, 0, 1, 2, 0.3, 0.01);
+    const auto dialogs = [&]() {
+        std::vector<std::pair<std::unique_ptr<CElementDialog>, int>> made;
+        made.emplace_back(std::make_unique<CDialogPowerFlowMeasurement>(flow),
+                          CDialogPowerFlowMeasurement::kRealSd);
+        made.emplace_back(std::make_unique<CDialogPowerFlowMeasurement>(flow),
+                          CDialogPowerFlowMeasurement::kReactiveSd);
+        made.emplace_back(std::make_unique<CDialogPowerInjection>(injection),
+                          CDialogPowerInjection::kRealSd);
+        made.emplace_back(std::make_unique<CDialogPowerInjection>(injection),
+                          CDialogPowerInjection::kReactiveSd);
+        made.emplace_back(std::make_unique<CDialogVoltageMeasurement>(voltage),
+                          CDialogVoltageMeasurement::kSd);
+        made.emplace_back(std::make_unique<CDialogCurrentMeasurement>(current, false),
+                          CDialogCurrentMeasurement::kSd);
+        return made;
+    };
+    for (const char* text : {"0", "-0.01", "0.02"}) {
+        for (auto& [dialog, sd] : dialogs()) {
+            SCOPED_TRACE(std::string(text) + " in field " + std::to_string(sd));
+            ui.messages.clear();
+            dialog->Fields().Edit(sd)->setText(QString::fromLatin1(text));
+            dialog->accept();
+            const bool positive = std::string(text) == "0.02";
+            EXPECT_EQ(dialog->result() == QDialog::Accepted, positive);
+            if (positive) continue;
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_TRUE(ui.messages[0].text.startsWith(
+                "S.D.: a standard deviation must be greater than zero"));
+        }
+    }
 }
 
 TEST_F(MeasurementDialogTest, VoltageMeterAndCapacitorTakeTheirValues) {

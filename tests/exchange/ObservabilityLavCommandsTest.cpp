@@ -4,6 +4,7 @@
 #include "exchange/ErrorReporter.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
+#include "exchange/WlsCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/exchange/FakeUserInterface.h"
@@ -23,7 +24,8 @@ using tarvex::test::writeFileText;
 
 const char* const kCatalogue = "22 The network is split.\n"
                                "40 The linear program failed.\n"
-                               "101 Too many buses.\n";
+                               "101 Too many buses.\n"
+                               "102 A current meter is behind an open breaker.\n";
 
 // Three buses, line 1-2 and two parallel branches between 2 and 3 drawn in opposite
 // directions; a flow meter on each direction of 2-3 and a voltage meter at bus 3.
@@ -99,9 +101,32 @@ TEST_F(ObservabilityLavCommandsTest, TooManyBusesRunsNothing) {
     EXPECT_EQ(engineRuns, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error: 101.  Too many buses.\n");
-    // 30 buses are still fine for the LAV estimator (its limit is 50).
+    // 30 buses are still fine for the LAV estimator (its limit is 40).
     ui.messages.clear();
     CLavCommands(doc, app, ui, errors, engine({{"Zhat.dat", " 40\n"}})).RunLavEstimation();
+    EXPECT_EQ(engineRuns, 1);
+}
+
+// A current meter on a line whose breaker is open: the case file leaves that line out, so
+// the engines could only say "no branch between these buses". The commands say that a
+// current meter is behind an open breaker instead (error 102), and run nothing.
+TEST_F(ObservabilityLavCommandsTest, CurrentMeterBehindAnOpenBreakerIsRefused) {
+    doc.AddCurrent(std::make_unique<CCurrent>(0, 0, 1, 2, 0.3, 0.01));
+    doc.AddBreaker(std::make_unique<CCircuitBreaker>(0, 0, 2, 1));
+    doc.GetBreaker(0)->m_closed = 0;
+    CObservabilityCommands(doc, app, ui, errors, engine({})).RunObservability();
+    CLavCommands(doc, app, ui, errors, engine({})).RunLavEstimation();
+    CWlsCommands(doc, app, ui, errors, engine({})).RunWlsEstimation();
+    EXPECT_EQ(engineRuns, 0);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    for (const auto& message : ui.messages)
+        EXPECT_EQ(message.text, "Error: 102.  A current meter is behind an open breaker.\n");
+    EXPECT_FALSE(std::filesystem::exists("measure.dat"));
+
+    ui.messages.clear();
+    doc.GetBreaker(0)->m_closed = 1; // closed again: the run goes ahead
+    CObservabilityCommands(doc, app, ui, errors, engine({{"observe.out", " 0\n\n"}}))
+        .RunObservability();
     EXPECT_EQ(engineRuns, 1);
 }
 

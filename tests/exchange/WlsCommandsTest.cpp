@@ -161,6 +161,31 @@ TEST_F(WlsCommandsTest, RealEngineEstimatesTheDrawnNetwork) {
     EXPECT_NEAR(doc.GetBus(0)->m_seVoltage, 1.0, 0.05);
 }
 
+// An estimate stopped by the iteration limit is drawn, but the student is told that it
+// is not a solution, as after a power flow that does not converge.
+TEST_F(WlsCommandsTest, UnconvergedEstimateIsShownWithAWarning) {
+    app.m_maxIterations = 1;
+    app.m_tolerance = 1e-12;
+    commands({}).RunWlsEstimation();
+    EXPECT_EQ(app.m_resultState, CSkemtorApp::kWlsResults);
+    EXPECT_EQ(doc.GetBus(2)->m_seValid, 1);
+    ASSERT_EQ(ui.messages.size(), 1u) << readFileText("ERROR.LOG");
+    EXPECT_EQ(ui.messages[0].title, "Warning: Estimate Not Converged");
+    EXPECT_EQ(ui.messages[0].text.rfind("The WLS estimation did not converge in 1 iteration "
+                                        "(largest state correction ",
+                                        0),
+              0u)
+        << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("); the estimate shown is not a solution."),
+              std::string::npos);
+
+    ui.messages.clear();
+    app.m_maxIterations = 20;
+    app.m_tolerance = 1e-4;
+    commands({}).RunWlsEstimation(); // converged: nothing to say
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
 TEST_F(WlsCommandsTest, CreateMeasurementFileWritesUnderTheChosenNameInTheWorkingFolder) {
     ui.fileNames.push_back(std::string("some/where/meters.dat"));
     commands({}).CreateMeasurementFile();

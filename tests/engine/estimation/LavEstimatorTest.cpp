@@ -94,6 +94,27 @@ TEST(LavEstimator, ExactMeasurementsGiveThePowerFlowState) {
     }
 }
 
+// The editor writes values to 5 decimals, and a document's meters often hold only 4.
+// The estimate passes through some meters and spreads the rounding of those over the
+// residuals of the others; rounding is not bad data, so no meter may be listed.
+TEST(LavEstimator, RoundedExactMetersAreNotListed) {
+    for (int decimals : {5, 4}) {
+        for (bool currents : {false, true}) {
+            ScopedWorkDir dir;
+            const SolvedCase c = solvedIeee14(currents);
+            writeFileText(tarvex::files::kCaseFile, c.text);
+            writeFileText(tarvex::files::kMeasurements, measureText(c.meters, decimals));
+            writeFileText(tarvex::files::kEstimatorParameters, wlsParameters());
+            tarvex::engine::LAVEST();
+            ASSERT_EQ(statusOf(tarvex::files::kMeasurementEstimates), 0)
+                << readFileText("ERROR.LOG");
+            expectState(c, 2.0E-4);
+            EXPECT_EQ(readFileText(tarvex::files::kNormalizedResiduals), "    \n")
+                << decimals << " decimals" << (currents ? ", currents" : "");
+        }
+    }
+}
+
 // A gross error on one active flow among a redundant set: the estimate stays at the
 // true state, and that meter (alone among the flows and injections) is listed.
 TEST(LavEstimator, GrossErrorIsLeftOutAndListed) {
@@ -166,6 +187,9 @@ TEST(LavEstimator, MalformedInputsGiveTheirStatusAndLogLine) {
         {1, 1, 0, 1.0}, {1, 2, 0, 1.0}, {1, 3, 0, 1.0}, {1, 1, 0, 1.0}, {1, 2, 0, 1.0}};
     std::vector<Meter> starMeters;
     for (int k = 1; k <= 22; ++k) starMeters.push_back({1, k, 0, 1.0});
+    std::vector<Meter> hubInjections;
+    for (int k = 1; k <= 21; ++k) hubInjections.push_back({1, k, 0, 1.0});
+    for (int k = 0; k < 200; ++k) hubInjections.push_back({2, 1, 0, 0.0});
     std::vector<Meter> unknownBus = threeBusMeters();
     unknownBus.push_back({4, 1, 3, 0.1});
     std::vector<Meter> zeroSd = threeBusMeters();
@@ -173,14 +197,23 @@ TEST(LavEstimator, MalformedInputsGiveTheirStatusAndLogLine) {
     const std::vector<Case> cases = {
         {"21 branches at one bus", starCase(21), starMeters, wlsParameters(), 30,
          " INSUFFICIENT STORAGE FOR IADJ and NOADJ;\n INCREASE DIMENSION AND RERUN"},
-        {"voltages only", threeBusCase(0.01, 0.1), voltagesOnly, wlsParameters(), 40,
-         "MINRATIO RETURNED A NEGATIVE IMIN"},
+        // No meter sees the angles: the state is unobservable, not a failed program.
+        {"voltages only", threeBusCase(0.01, 0.1), voltagesOnly, wlsParameters(), 32,
+         "MINRATIO RETURNED A NEGATIVE IMIN\n\n\n          **** SYSTEM IS UNOBSERVABLE (!) ****"},
+        // 200 injections at the hub of 20 branches, 42 Jacobian entries each: more than
+        // the table holds is a capacity, not a failed program.
+        {"Jacobian table full", starCase(20), hubInjections, wlsParameters(), 48,
+         " ERROR: THE JACOBIAN HAS MORE THAN 8000 ENTRIES"},
         {"open line", threeBusCase(0.0, 0.0), threeBusMeters(), wlsParameters(), 41,
          " ERROR: LINE    2-   3 IS OPEN !"},
         {"flow without branch", threeBusCase(0.01, 0.1), unknownBus, wlsParameters(), 44, "1-3"},
         {"zero deviation", threeBusCase(0.01, 0.1), zeroSd, wlsParameters(), 45,
          "STANDARD DEVIATION"},
         {"settings", threeBusCase(0.01, 0.1), threeBusMeters(), "x\n", 46, "parameter.dat"},
+        {"a billion iterations", threeBusCase(0.01, 0.1), threeBusMeters(),
+         wlsParameters(0, 999999999, 1e-30), 46, "MAXITW = 999999999 IS OUTSIDE 0 TO 1000"},
+        {"negative tolerance", threeBusCase(0.01, 0.1), threeBusMeters(), wlsParameters(0, 20, -1),
+         46, "TOLW MUST BE GREATER THAN 0"},
         {"fewer meters than states",
          threeBusCase(0.01, 0.1),
          {{1, 1, 0, 1.0}},

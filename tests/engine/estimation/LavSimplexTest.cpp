@@ -218,7 +218,7 @@ TEST(LavSimplexTest, StateWithoutInformationFails) {
         lp->setResidual(m, 1.0);
     }
     std::ostringstream log, console;
-    EXPECT_EQ(lp->solve(true, log, console), CLavSimplex::Result::Failed);
+    EXPECT_EQ(lp->solve(true, log, console), CLavSimplex::Result::Dependent);
     EXPECT_NE(log.str().find("MINRATIO RETURNED A NEGATIVE IMIN"), std::string::npos);
 }
 

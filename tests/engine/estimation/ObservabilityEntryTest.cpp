@@ -68,6 +68,66 @@ std::string chain(int buses, bool split = false) {
     return b.text();
 }
 
+// Measurement values and deviations play no part: meters with a deviation of 0 or less
+// are analysed like any other (the estimators refuse them with their own status).
+TEST(ObservabilityEntry, DeviationsOfZeroOrLessAreTakenLikeAnyOther) {
+    ScopedWorkDir dir;
+    std::vector<Meter> meters = treeMeters();
+    meters[0].sd = 0.0;
+    meters[3].sd = -0.01;
+    runObserve(ieee14(), meters);
+    EXPECT_EQ(readFileText(tarvex::files::kObservability), " 0\n\n") << readFileText("ERROR.LOG");
+}
+
+// The factorization's storage holds every network the editor lets through (29 buses,
+// up to the case reader's 100 branches) with any meter set the reader takes. It held
+// 4,000 entries, and meshed 29-bus networks of 60 branches or more gave status 24.
+TEST(ObservabilityEntry, MeshedNetworksAtTheEditorsLimitFitTheStorage) {
+    struct Case {
+        const char* name;
+        std::string caseText;
+        std::vector<Meter> meters;
+    };
+    auto mesh = [](int buses, int branches) {
+        CaseBuilder b;
+        b.bus({.number = 1, .type = 3});
+        for (int k = 2; k <= buses; ++k) b.bus({.number = k});
+        int made = 0;
+        for (int span = 1; made < branches; ++span)
+            for (int k = 1; k + span <= buses && made < branches; ++k, ++made)
+                b.branch({.from = k, .to = k + span});
+        return b.text();
+    };
+    auto fullMeters = [](int buses, int flows) {
+        std::vector<Meter> meters;
+        for (int k = 1; k <= buses; ++k)
+            for (int kind : {1, 2, 3}) meters.push_back({kind, k, 0, 0.1});
+        for (int k = 1; k <= flows && k < buses; ++k) {
+            meters.push_back({4, k, k + 1, 0.1});
+            meters.push_back({5, k, k + 1, 0.1});
+        }
+        return meters;
+    };
+    std::vector<Meter> denseRows; // 560 injection rows on 20 branches
+    for (int copy = 0; copy < 20; ++copy)
+        for (int bus = 1; bus <= 14; ++bus) {
+            denseRows.push_back({2, bus, 0, 0.0});
+            denseRows.push_back({3, bus, 0, 0.0});
+        }
+    const std::vector<Case> cases = {
+        {"29 buses, 60 branches", mesh(29, 60), fullMeters(29, 28)},
+        {"29 buses, 100 branches", mesh(29, 100), fullMeters(29, 28)},
+        {"29 buses, 100 branches, injections only", mesh(29, 100), fullMeters(29, 0)},
+        {"IEEE 14 with 560 injection rows", ieee14(), denseRows},
+    };
+    for (const Case& c : cases) {
+        ScopedWorkDir dir;
+        runObserve(c.caseText, c.meters);
+        EXPECT_EQ(readFileText(tarvex::files::kObservability), " 0\n\n")
+            << c.name << ": " << readFileText("ERROR.LOG").substr(0, 500);
+    }
+}
+
 TEST(ObservabilityEntry, MalformedInputsGiveTheirStatusAndLogLine) {
     struct Case {
         const char* name;
@@ -81,12 +141,6 @@ TEST(ObservabilityEntry, MalformedInputsGiveTheirStatusAndLogLine) {
         manyInjections.push_back({2, 1 + k % 3, 0, 0.0});
         manyInjections.push_back({3, 1 + k % 3, 0, 0.0});
     }
-    std::vector<Meter> denseRows;
-    for (int copy = 0; copy < 20; ++copy)
-        for (int bus = 1; bus <= 14; ++bus) {
-            denseRows.push_back({2, bus, 0, 0.0});
-            denseRows.push_back({3, bus, 0, 0.0});
-        }
     const std::vector<Case> cases = {
         {"two currents on a single branch",
          chain(2),
@@ -105,7 +159,6 @@ TEST(ObservabilityEntry, MalformedInputsGiveTheirStatusAndLogLine) {
          22,
          " ROOTED LEVEL STRUCTURE NOT FOUND: ERROR IN RADIUS"},
         {"matrix above its capacity", chain(3), manyInjections, 23, "OUTSIDE 1..600"},
-        {"factors above the storage", ieee14(), denseRows, 24, "DIMENSION OF [A] IS TOO SMALL"},
         {"voltage at a bus without a bus card",
          chain(3),
          {{1, 7, 0, 1.0}},

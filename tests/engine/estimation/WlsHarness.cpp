@@ -12,7 +12,7 @@ namespace tarvex::test {
 
 using cplx = std::complex<double>;
 
-std::string measureText(const std::vector<Meter>& meters) {
+std::string measureText(const std::vector<Meter>& meters, int decimals) {
     std::string text;
     for (int kind = 1; kind <= 6; ++kind) {
         int count = 0;
@@ -21,9 +21,10 @@ std::string measureText(const std::vector<Meter>& meters) {
         for (const Meter& m : meters) {
             if (m.kind != kind) continue;
             if (kind <= 3) {
-                text += format("%3d %11.7f %g %d\n", m.from, m.value, m.sd, m.flag);
+                text += format("%3d %11.*f %g %d\n", m.from, decimals, m.value, m.sd, m.flag);
             } else {
-                text += format("%3d%3d %11.7f %g %d\n", m.from, m.to, m.value, m.sd, m.flag);
+                text +=
+                    format("%3d%3d %11.*f %g %d\n", m.from, m.to, decimals, m.value, m.sd, m.flag);
             }
         }
     }

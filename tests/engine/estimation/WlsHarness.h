@@ -18,7 +18,8 @@ struct Meter {
     int flag = 0;
 };
 
-std::string measureText(const std::vector<Meter>& meters);
+// Values with `decimals` decimals: 5 as the editor writes them, 7 for exact tests.
+std::string measureText(const std::vector<Meter>& meters, int decimals = 7);
 std::string wlsParameters(int noise = 0, int maxit = 20, double tolerance = 1.0E-6);
 
 // Writes pfinput.dat, measure.dat and parameter.dat and runs WLSEST.

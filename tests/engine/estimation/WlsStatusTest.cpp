@@ -76,6 +76,17 @@ TEST(WlsStatus, EveryMalformedInputHasItsStatusAndLogLine) {
          "STANDARD DEVIATION"},
         {"settings unreadable", good, "    0  twenty 0.001\n", 38, "parameter.dat"},
         {"settings missing items", good, "    0\n", 38, "parameter.dat"},
+        // The iteration limit is bounded as in the options sheet: 1e9 iterations with a
+        // tolerance of 1e-30 kept the program busy for days.
+        {"negative iterations", good, wlsParameters(0, -1, 0.001), 38,
+         "MAXITW = -1 IS OUTSIDE 0 TO 1000"},
+        {"a billion iterations", good, wlsParameters(0, 999999999, 1e-30), 38,
+         "MAXITW = 999999999 IS OUTSIDE 0 TO 1000"},
+        {"zero tolerance", good, wlsParameters(0, 20, 0.0), 38, "TOLW MUST BE GREATER THAN 0"},
+        // A deviation the reader takes but the arithmetic cannot: its weight overflows,
+        // the first correction is NaN, and std::fmax dropped it, so the run "converged".
+        {"weight out of all range", replaced(good, "0.99 0.004", "0.99 1e-160"), params, 49,
+         "CORRECTION OF ITERATION 1 IS INFINITE OR NOT A NUMBER"},
         {"angle seen by one flow of two", replaced(good, "   2\n  1  2 0.3 0.008 0\n", "   1\n"),
          params, 32, "UNOBSERVABLE"},
         {"no angle information",
@@ -204,6 +215,31 @@ TEST(WlsNoise, RunsContinueTheGeneratorAndTheFirstRunIsReproducible) {
     EXPECT_EQ(statusOf("Zhat.dat"), 0);
     // The measured column holds the noisy value: not the 0.30000 written.
     EXPECT_EQ(first.find("     0.30000"), std::string::npos) << first;
+}
+
+// The first uniform after seeding is 3.9e-7. Drawn straight into the trigonometric
+// Box-Muller form it made the first error of every first noisy run +5.36 sigma, so that
+// meter was always the 1st Largest. The draws right after seeding stay ordinary, and the
+// first meter of the first noisy run gets an error of a few sigma at most.
+TEST(WlsNoise, FirstDrawsAfterSeedingAreOrdinary) {
+    LEcuyerGenerator g;
+    EXPECT_LT(g.uniform(), 1.0e-6f); // the troublesome first uniform is still drawn
+    g.reset();
+    for (int k = 0; k < 10; ++k) EXPECT_LT(std::fabs(g.gaussian()), 3.0) << "draw " << k;
+
+    ScopedWorkDir dir;
+    estimationRandomGenerator().reset(); // as at start-up
+    writeFileText(tarvex::files::kCaseFile, threeBusCase());
+    writeFileText(tarvex::files::kMeasurements, kGoodMeasurements);
+    writeFileText(tarvex::files::kEstimatorParameters, wlsParameters(1));
+    tarvex::engine::WLSEST();
+    ASSERT_EQ(statusOf("Zhat.dat"), 0);
+    std::istringstream in(readFileText("Zhat.dat"));
+    int status = 0, kind = 0, from = 0, to = 0;
+    double measured = 0.0;
+    in >> status >> kind >> from >> to >> measured; // first in z order: the flow 1-2, 0.3
+    ASSERT_EQ(kind, 4);
+    EXPECT_LT(std::fabs(measured - 0.3), 3.0 * 0.008) << readFileText("Zhat.dat");
 }
 
 TEST(WlsNoise, NoNoiseKeepsTheMeasuredValues) {
