@@ -2,9 +2,11 @@
 #include "tests/engine/core/PowerFlowHarness.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
+#include "tests/text/ReadTable.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace tarvex::test;
@@ -54,6 +56,108 @@ TEST(PowerFlowSettingsTest, UnreadableSettingsAreStatus3) {
             << text;
         EXPECT_EQ(readFileText(files::kPowerFlowReport), "") << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+using tarvex::test::kRefused;
+using tarvex::test::ReadRow;
+
+// One item of pfparam.dat read as MAXIT (an integer) and as TOLP (a real): items end at
+// blanks, tabs, commas and line ends; an item longer than 63 characters is cut; a NUL
+// ends an item; Fortran and C exponents and the C library's hexadecimal forms are read;
+// inf, nan and overflow are refused, underflow reads as zero.
+TEST(PowerFlowSettingsTest, AwkwardItemsReadAsTheFreeFormatRulesSay) {
+    using namespace std::string_literals;
+    const std::vector<ReadRow> rows = {
+        {""s, kRefused, kRefused},
+        {" "s, kRefused, kRefused},
+        {"7"s, 7, 7},
+        {"-7"s, -7, -7},
+        {"+7"s, 7, 7},
+        {"+"s, kRefused, kRefused},
+        {"-"s, kRefused, kRefused},
+        {"+-1"s, kRefused, kRefused},
+        {"-+1"s, kRefused, kRefused},
+        {"1.5"s, kRefused, 1.5},
+        {".5"s, kRefused, 0.5},
+        {"+.5"s, kRefused, 0.5},
+        {"-.5"s, kRefused, -0.5},
+        {"5."s, kRefused, 5},
+        {"."s, kRefused, kRefused},
+        {"-0"s, 0, -0.0},
+        {"1e5"s, kRefused, 100000},
+        {"1e+05"s, kRefused, 100000},
+        {"2.5e-3"s, kRefused, 0.0025000000000000001},
+        {"1.0D-03"s, kRefused, 0.001},
+        {"1d2"s, kRefused, 100},
+        {"1e"s, kRefused, kRefused},
+        {"1e+"s, kRefused, kRefused},
+        {"0x10"s, kRefused, 16},
+        {"0x1p3"s, kRefused, 8},
+        {"0x1d"s, kRefused, 30},
+        {"0x"s, kRefused, kRefused},
+        {"1,5"s, kRefused, kRefused},
+        {"1 5"s, kRefused, kRefused},
+        {"1\t5"s, kRefused, kRefused},
+        {"5\r"s, 5, 5},
+        {"\t5"s, 5, 5},
+        {"5x"s, kRefused, kRefused},
+        {"x5"s, kRefused, kRefused},
+        {"1e400"s, kRefused, kRefused},
+        {"1e-400"s, kRefused, 0},
+        {"1e-310"s, kRefused, 9.9999999999999694e-311},
+        {"1e39"s, kRefused, 9.9999999999999994e+38},
+        {"1e-46"s, kRefused, 1e-46},
+        {"nan"s, kRefused, kRefused},
+        {"inf"s, kRefused, kRefused},
+        {"-Infinity"s, kRefused, kRefused},
+        {"1\0"s, 1, 1},
+        {"\0"s, kRefused, kRefused},
+        {"\0"
+         "5"s,
+         kRefused, kRefused},
+        {"1\0"
+         "5"s,
+         1, 1},
+        {"\v5"s, 5, 5},
+        {"\f5"s, 5, 5},
+        {"5\v"s, kRefused, kRefused},
+        {" 1 0 6 0"s, 1, 1},
+        {"999999999"s, 999999999, 999999999},
+        {"1000000000"s, 1000000000, 1000000000},
+        {"1000000001"s, kRefused, 1000000001},
+        {"2147483647"s, kRefused, 2147483647},
+        {"2147483648"s, kRefused, 2147483648},
+        {"99999999999999999999"s, kRefused, 1e+20},
+        {"0000000012"s, 12, 12},
+        {"1.2.3"s, kRefused, kRefused},
+        {"1-2"s, kRefused, kRefused},
+        {"12345678901234567"s, kRefused, 12345678901234568},
+        {"1.00000000000000000000000000000000000000000000000000000000000000000000x"s, kRefused, 1},
+        {"0.00000000000000000000000000000000000000000000000000000000000000000000001"s, kRefused, 0},
+    };
+    const std::string caseText = readFileText(testDataPath("engine/three_bus.dat"));
+    auto refused = [] {
+        return readFileText(files::kErrorLog).find("pfparam.dat DOES NOT HOLD") !=
+               std::string::npos;
+    };
+    expectReads(
+        rows,
+        [&](const std::string& text) -> std::optional<int> {
+            ScopedWorkDir dir;
+            const auto& m = runPowerFlow(caseText, text + " 0.001 0.001 1\n");
+            if (refused()) return std::nullopt;
+            return m.settings.MAXIT;
+        },
+        [&](const std::string& text) -> std::optional<double> {
+            ScopedWorkDir dir;
+            const auto& m = runPowerFlow(caseText, "100 " + text + " 0.001 1\n");
+            if (refused()) return std::nullopt;
+            return m.settings.TOLP;
+        });
 }
 
 } // namespace
