@@ -84,11 +84,6 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 } // namespace
 
-NumberScanner::NumberScanner(const NumberPolicy& policy) : m_policy(policy) {
-    for (const char c : policy.separators) m_separator[static_cast<unsigned char>(c)] = true;
-    for (const char c : policy.fieldBlanks) m_fieldBlank[static_cast<unsigned char>(c)] = true;
-}
-
 NumberScanner::Scan NumberScanner::scanInt(std::string_view text) const {
     Scan scan;
     const char* const begin = text.data();

@@ -32,7 +32,11 @@ public:
         bool ok() const { return verdict == Verdict::Number; }
     };
 
-    explicit NumberScanner(const NumberPolicy& policy);
+    // constexpr, so a reader's scanner is built at compile time.
+    constexpr explicit NumberScanner(const NumberPolicy& policy) : m_policy(policy) {
+        for (const char c : policy.separators) m_separator[static_cast<unsigned char>(c)] = true;
+        for (const char c : policy.fieldBlanks) m_fieldBlank[static_cast<unsigned char>(c)] = true;
+    }
 
     const NumberPolicy& policy() const { return m_policy; }
     bool isSeparator(char c) const { return m_separator[static_cast<unsigned char>(c)]; }

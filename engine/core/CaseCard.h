@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // One record of the power flow case file, read by fixed columns (1-based, inclusive)
 // as the IEEE common data format prescribes:
@@ -33,8 +34,8 @@ public:
     int length() const { return m_length; }
 
 private:
-    // The field's characters without blanks; false when longer than the buffer.
-    int squeeze(int first, int last, char* out, int capacity) const;
+    // Columns first..last as far as the card reaches.
+    std::string_view field(int first, int last) const;
 
     char m_text[kColumns] = {};
     int m_length = 0;

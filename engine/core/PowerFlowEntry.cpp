@@ -2,61 +2,59 @@
 #include "engine/core/InputFile.h"
 #include "engine/core/PowerFlow.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "text/NumberScanner.h"
+
+#include <string_view>
 
 // PFLINFLO, the power flow entry point. Sequence: open the five result files (each
 // created when missing, replaced only when written), read pfparam.dat, read the case,
 // build the matrices, iterate, write the results. A failing phase has written its
 // status record and log line; the later phases do not run.
 //
-// pfparam.dat, free format (items separated by blanks, commas or line ends):
+// pfparam.dat, free format (items separated by blanks, tabs, commas or line ends):
 //   MAXIT (int, 0 to kMaxIterations)  TOLP (p.u.)  TOLQ (p.u.)  IQLIM (int: 0 ignores
 //   reactive limits)
 namespace tarvex::engine {
 
 namespace {
 
-// Reads the next free-format item of the file into token; false at the end.
-bool nextItem(InputFile& file, char* token, int capacity) {
+// pfparam.dat's items: separated by blanks, tabs, commas and line ends, cut to 63
+// characters, ended by a NUL; C and Fortran exponents and the C library's hexadecimal
+// forms; integers of at most 1e9 in magnitude; inf, nan and overflow refused.
+constexpr text::NumberScanner kParameterNumbers(text::NumberPolicy{
+    .separators = " ,\t\n\r",
+    .fortranExponent = true,
+    .itemLimit = 63,
+    .longItem = text::NumberPolicy::LongItem::Cut,
+});
+
+// Reads the next free-format item of the file; false at the end.
+bool nextItem(InputFile& file, char* token, int capacity, std::size_t& length) {
     int c;
     do {
         c = file.get();
-    } while (c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r');
+    } while (c != InputFile::kEnd && kParameterNumbers.isSeparator(static_cast<char>(c)));
     if (c == InputFile::kEnd) return false;
-    int n = 0;
-    while (c != InputFile::kEnd && c != ' ' && c != ',' && c != '\t' && c != '\n' && c != '\r') {
-        if (n < capacity - 1) token[n++] = static_cast<char>(c);
+    length = 0;
+    while (c != InputFile::kEnd && !kParameterNumbers.isSeparator(static_cast<char>(c))) {
+        if (length < static_cast<std::size_t>(capacity)) token[length++] = static_cast<char>(c);
         c = file.get();
     }
-    token[n] = '\0';
     return true;
 }
 
 bool readInt(InputFile& file, int& value) {
     char token[64];
-    if (!nextItem(file, token, sizeof token)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(token, &end, 10);
-    if (end == token || *end != '\0' || errno != 0 || v < -1000000000L || v > 1000000000L) {
-        return false;
-    }
-    value = static_cast<int>(v);
-    return true;
+    std::size_t length = 0;
+    return nextItem(file, token, sizeof token, length) &&
+           kParameterNumbers.readInt(std::string_view(token, length), value);
 }
 
 bool readReal(InputFile& file, double& value) {
     char token[64];
-    if (!nextItem(file, token, sizeof token)) return false;
-    // Fortran-style exponents ("1.0D-03") are accepted as well as C ones.
-    for (char* p = token; *p != '\0'; ++p) {
-        if (*p == 'd' || *p == 'D') *p = 'E';
-    }
-    char* end = nullptr;
-    value = std::strtod(token, &end);
-    return end != token && *end == '\0' && std::isfinite(value);
+    std::size_t length = 0;
+    return nextItem(file, token, sizeof token, length) &&
+           kParameterNumbers.readReal(std::string_view(token, length), value);
 }
 
 // The settings have no recovery path when unreadable; the run stops with the status

@@ -1,15 +1,28 @@
 #include "engine/estimation/FreeFormatText.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "text/NumberScanner.h"
+
+#include <string_view>
 
 namespace tarvex::engine {
 
 namespace {
 
+// Items of measure.dat and parameter.dat: separated by blanks, tabs, commas and carriage
+// returns (line feeds end records); an integer item of more than 15 characters and a real
+// one of more than 63 are refused; a NUL ends an item; C and Fortran exponents and the C
+// library's hexadecimal forms; integers of at most 1e9 in magnitude; inf, nan and
+// overflow refused.
+constexpr text::NumberScanner kItemNumbers(text::NumberPolicy{
+    .separators = " \t,\r",
+    .fortranExponent = true,
+    .itemLimit = 63,
+    .integerItemLimit = 15,
+    .longItem = text::NumberPolicy::LongItem::Refused,
+});
+
 bool isSeparator(char c) {
-    return c == ' ' || c == '\t' || c == ',' || c == '\r';
+    return kItemNumbers.isSeparator(c);
 }
 
 } // namespace
@@ -50,34 +63,14 @@ bool FreeFormatText::readInt(int& value) {
     const char* start = nullptr;
     std::size_t length = 0;
     m_endReached = !item(start, length);
-    if (m_endReached || length > 15) return false;
-    char token[16];
-    for (std::size_t i = 0; i < length; ++i) token[i] = start[i];
-    token[length] = '\0';
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(token, &end, 10);
-    if (end == token || *end != '\0' || errno != 0 || v < -1000000000L || v > 1000000000L) {
-        return false;
-    }
-    value = static_cast<int>(v);
-    return true;
+    return !m_endReached && kItemNumbers.readInt(std::string_view(start, length), value);
 }
 
 bool FreeFormatText::readReal(double& value) {
     const char* start = nullptr;
     std::size_t length = 0;
     m_endReached = !item(start, length);
-    if (m_endReached || length > 63) return false;
-    char token[64];
-    for (std::size_t i = 0; i < length; ++i) {
-        // Fortran-style exponents ("1.0D-03") read like C ones.
-        token[i] = start[i] == 'd' || start[i] == 'D' ? 'E' : start[i];
-    }
-    token[length] = '\0';
-    char* end = nullptr;
-    value = std::strtod(token, &end);
-    return end != token && *end == '\0' && std::isfinite(value);
+    return !m_endReached && kItemNumbers.readReal(std::string_view(start, length), value);
 }
 
 } // namespace tarvex::engine

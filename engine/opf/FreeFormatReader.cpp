@@ -1,14 +1,29 @@
 #include "engine/opf/FreeFormatReader.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "text/NumberScanner.h"
+
+#include <string_view>
 
 namespace tarvex::engine {
 
 namespace {
+
+// Items of opfinputgen.dat and pfparam.dat as the optimal power flow reads them:
+// separated by blanks, tabs, commas and line ends, cut to 63 characters, ended by a NUL;
+// C and Fortran exponents and the C library's hexadecimal forms; an integer is any real
+// of at most 1e9 in magnitude, truncated; inf, nan and overflow refused.
+constexpr text::NumberScanner kItemNumbers(text::NumberPolicy{
+    .separators = " ,\t\n\r",
+    .fortranExponent = true,
+    .itemLimit = 63,
+    .longItem = text::NumberPolicy::LongItem::Cut,
+    .integerForm = text::NumberPolicy::IntegerForm::TruncatedReal,
+});
+
 bool isSeparator(int c) {
-    return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r';
+    return c != EOF && kItemNumbers.isSeparator(static_cast<char>(c));
 }
+
 } // namespace
 
 FreeFormatReader::FreeFormatReader(const char* fileName) : m_file(std::fopen(fileName, "rb")) {}
@@ -17,38 +32,34 @@ FreeFormatReader::~FreeFormatReader() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-bool FreeFormatReader::nextItem(char* token, int capacity) {
+bool FreeFormatReader::nextItem(char* token, int capacity, std::size_t& length) {
     if (m_file == nullptr) return false;
     int c;
     do {
         c = std::fgetc(m_file);
     } while (isSeparator(c));
     if (c == EOF) return false;
-    int n = 0;
+    length = 0;
     while (c != EOF && !isSeparator(c)) {
-        if (n < capacity - 1) token[n++] = static_cast<char>(c);
+        if (length < static_cast<std::size_t>(capacity)) token[length++] = static_cast<char>(c);
         c = std::fgetc(m_file);
     }
     if (c == '\n') std::ungetc(c, m_file);
-    token[n] = '\0';
     return true;
 }
 
 bool FreeFormatReader::readReal(double& value) {
     char token[64];
-    if (!nextItem(token, sizeof token)) return false;
-    for (char* p = token; *p != '\0'; ++p)
-        if (*p == 'd' || *p == 'D') *p = 'E';
-    char* end = nullptr;
-    value = std::strtod(token, &end);
-    return end != token && *end == '\0' && std::isfinite(value);
+    std::size_t length = 0;
+    return nextItem(token, sizeof token, length) &&
+           kItemNumbers.readReal(std::string_view(token, length), value);
 }
 
 bool FreeFormatReader::readInt(int& value) {
-    double real = 0.0;
-    if (!readReal(real) || std::fabs(real) > 1.0e9) return false;
-    value = static_cast<int>(real);
-    return true;
+    char token[64];
+    std::size_t length = 0;
+    return nextItem(token, sizeof token, length) &&
+           kItemNumbers.readInt(std::string_view(token, length), value);
 }
 
 void FreeFormatReader::skipLine() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 // Items of a free-format input file: separated by blanks, tabs, commas or line ends.
@@ -22,7 +23,8 @@ public:
     void skipLine();
 
 private:
-    bool nextItem(char* token, int capacity);
+    // The next item, its first capacity characters kept in token; false at the end.
+    bool nextItem(char* token, int capacity, std::size_t& length);
 
     std::FILE* m_file = nullptr;
 };

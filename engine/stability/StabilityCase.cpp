@@ -4,9 +4,10 @@
 #include "engine/stability/Stability.h"
 #include "engine/stability/StabilityStatus.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "text/NumberScanner.h"
+
 #include <cstring>
+#include <string_view>
 
 // TSCASE: the solved power flow case (IEEE common data format, the columns the power
 // flow reader uses) and the admittance entries the power flow listed in ymatrix.dat.
@@ -130,28 +131,42 @@ void readCase(StabilityCaseData& c, StabilityLog& run) {
     }
 }
 
-// One ymatrix.dat line: " I5  I5  (G,  B)".
-bool parseEntry(const char* text, int& i, int& j, double& g, double& b) {
-    char* end = nullptr;
-    const long li = std::strtol(text, &end, 10);
-    if (end == text) return false;
-    const char* p = end;
-    const long lj = std::strtol(p, &end, 10);
-    if (end == p) return false;
-    p = std::strchr(end, '(');
+// The numbers of ymatrix.dat: C white space before each, C exponents and the C
+// library's hexadecimal forms; inf, nan and overflow refused, underflow reads as zero.
+constexpr text::NumberScanner kListingNumbers(text::NumberPolicy{});
+
+// One ymatrix.dat line: " I5  I5  (G,  B)". The two bus numbers (of at most 1e6 in
+// magnitude) lead the line, the conductance follows the first '(' and the susceptance
+// the comma after it, blanks allowed before the comma; the rest is not read.
+bool parseEntry(const char* line, int& i, int& j, double& g, double& b) {
+    const char* p = line;
+    const char* const end = line + std::strlen(line);
+    auto rest = [&] { return std::string_view(p, static_cast<std::size_t>(end - p)); };
+    long long bus[2] = {};
+    for (long long& number : bus) {
+        const text::NumberScanner::Scan scan = kListingNumbers.scanInt(rest());
+        if (scan.verdict == text::NumberScanner::Verdict::None) return false;
+        number = scan.integer; // beyond long long: the largest, out of range below
+        p += scan.length;
+    }
+    p = std::strchr(p, '(');
     if (p == nullptr) return false;
     ++p;
-    g = std::strtod(p, &end);
-    if (end == p) return false;
-    p = end;
+    const text::NumberScanner::Scan conductance = kListingNumbers.scanReal(rest());
+    if (conductance.length == 0) return false;
+    p += conductance.length;
     while (*p == ' ') ++p;
     if (*p != ',') return false;
     ++p;
-    b = std::strtod(p, &end);
-    if (end == p || li < -1000000 || li > 1000000 || lj < -1000000 || lj > 1000000) return false;
-    i = static_cast<int>(li);
-    j = static_cast<int>(lj);
-    return std::isfinite(g) && std::isfinite(b);
+    const text::NumberScanner::Scan susceptance = kListingNumbers.scanReal(rest());
+    if (susceptance.length == 0 || bus[0] < -1000000 || bus[0] > 1000000 || bus[1] < -1000000 ||
+        bus[1] > 1000000)
+        return false;
+    i = static_cast<int>(bus[0]);
+    j = static_cast<int>(bus[1]);
+    g = conductance.real;
+    b = susceptance.real;
+    return conductance.ok() && susceptance.ok();
 }
 
 void readAdmittances(StabilityCaseData& c, StabilityLog& run) {
