@@ -278,6 +278,42 @@ bool NumberScanner::readField(std::string_view field, int& value) const {
 }
 
 bool NumberScanner::readField(std::string_view field, int decimals, double& value) const {
+    if (m_policy.grammar == NumberPolicy::Grammar::Card) {
+        // Most card fields hold a handful of digits: one pass over the columns reads them
+        // as the general path below would (digits / 10^k, both exact, is one correctly
+        // rounded division); anything longer or malformed goes the general way.
+        long long whole = 0;
+        int digits = 0, fraction = 0, characters = 0;
+        bool point = false, negative = false, simple = true;
+        for (const char c : field) {
+            if (c == '\0' && m_policy.nulEnds) break;
+            if (m_fieldBlank[static_cast<unsigned char>(c)]) continue;
+            ++characters;
+            if (isDigit(c)) {
+                whole = whole * 10 + (c - '0');
+                ++digits;
+                if (point) ++fraction;
+                if (digits > 15) {
+                    simple = false;
+                    break;
+                }
+            } else if (c == '.' && !point) {
+                point = true;
+            } else if ((c == '-' || c == '+') && characters == 1) {
+                negative = c == '-';
+            } else {
+                simple = false;
+                break;
+            }
+        }
+        const int scale = point ? fraction : decimals;
+        if (simple && digits > 0 && scale >= 0 && scale <= 22 &&
+            (m_policy.fieldLimit == 0 || characters <= m_policy.fieldLimit)) {
+            const double magnitude = static_cast<double>(whole) / kPowersOfTen[scale];
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
     char squeezed[256];
     const int n = squeeze(field, squeezed, sizeof squeezed);
     if (n < 0) return false;
