@@ -261,6 +261,38 @@ int NumberScanner::squeeze(std::string_view field, char* out, int capacity) cons
 }
 
 bool NumberScanner::readField(std::string_view field, int& value) const {
+    if (m_policy.grammar == NumberPolicy::Grammar::Card) {
+        // One pass over the columns: blanks dropped, a sign first, then digits only.
+        long long result = 0;
+        int digits = 0, characters = 0;
+        bool negative = false;
+        for (const char c : field) {
+            if (c == '\0' && m_policy.nulEnds) break;
+            if (m_fieldBlank[static_cast<unsigned char>(c)]) continue;
+            ++characters;
+            if (isDigit(c)) {
+                if (++digits > 18) return false;
+                result = result * 10 + (c - '0');
+            } else if ((c == '-' || c == '+') && characters == 1) {
+                negative = c == '-';
+            } else {
+                return false;
+            }
+        }
+        if (characters == 0) {
+            if (m_policy.blank == NumberPolicy::Blank::Refused) return false;
+            value = 0;
+            return true;
+        }
+        // A sign alone, more digits than the policy allows or a field too long.
+        if (digits == 0 || (m_policy.integerDigits > 0 && digits > m_policy.integerDigits) ||
+            (m_policy.fieldLimit > 0 && characters > m_policy.fieldLimit))
+            return false;
+        if (negative) result = -result;
+        if (!inIntegerRange(result)) return false;
+        value = static_cast<int>(result);
+        return true;
+    }
     char squeezed[256];
     const int n = squeeze(field, squeezed, sizeof squeezed);
     if (n < 0) return false;
@@ -269,7 +301,6 @@ bool NumberScanner::readField(std::string_view field, int& value) const {
         value = 0;
         return true;
     }
-    if (m_policy.grammar == NumberPolicy::Grammar::Card) return readCardInt(squeezed, n, value);
     const Scan scan = scanInt(std::string_view(squeezed, static_cast<std::size_t>(n)));
     if (!scan.ok() || scan.length != static_cast<std::size_t>(n) || !inIntegerRange(scan.integer))
         return false;
@@ -333,27 +364,6 @@ bool NumberScanner::readField(std::string_view field, int decimals, double& valu
     } else {
         value = scan.real / std::pow(10.0, decimals);
     }
-    return true;
-}
-
-bool NumberScanner::readCardInt(const char* digits, int n, int& value) const {
-    int i = 0;
-    bool negative = false;
-    if (digits[0] == '+' || digits[0] == '-') {
-        negative = digits[0] == '-';
-        i = 1;
-    }
-    // A sign alone, or more digits than the policy allows.
-    if (i == n || (m_policy.integerDigits > 0 && n - i > m_policy.integerDigits)) return false;
-    long long result = 0;
-    for (; i < n; ++i) {
-        if (!isDigit(digits[i])) return false;
-        if (result > (LLONG_MAX - 9) / 10) return false;
-        result = result * 10 + (digits[i] - '0');
-    }
-    if (negative) result = -result;
-    if (!inIntegerRange(result)) return false;
-    value = static_cast<int>(result);
     return true;
 }
 

@@ -57,7 +57,6 @@ private:
     // The field without its blanks in out; -1 when longer than the policy or the buffer.
     int squeeze(std::string_view field, char* out, int capacity) const;
     bool readCardReal(const char* squeezed, int n, int decimals, double& value) const;
-    bool readCardInt(const char* squeezed, int n, int& value) const;
 
     NumberPolicy m_policy;
     std::array<bool, 256> m_separator{};
