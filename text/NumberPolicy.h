@@ -38,8 +38,11 @@ struct NumberPolicy {
     enum class LongItem { Cut, Refused };
     // How a real without a decimal point takes a fixed-column field's implied decimals.
     enum class ImpliedDecimals {
-        Exact, // the digits divided by 10^d, rounded once
-        Scaled // the value read, multiplied by pow(10, -d)
+        // Card grammar: the digits divided by 10^d, rounded once; C grammar: the value
+        // read divided by 10^d.
+        Exact,
+        // C grammar: the value read multiplied by pow(10, -d).
+        Scaled
     };
     // What an integer item may be written as.
     enum class IntegerForm {
@@ -55,7 +58,8 @@ struct NumberPolicy {
     // C grammar: white space before the sign is passed over.
     bool leadingSpace = true;
     bool hexadecimal = true;
-    // Fortran exponents: every D and d of an item reads as E ("1.0D-03").
+    // Fortran exponents: every D and d of a whole item reads as E ("1.0D-03"; so does a
+    // hexadecimal digit d).
     bool fortranExponent = false;
     // A NUL ends an item or field as it ends a C string.
     bool nulEnds = true;
