@@ -1,8 +1,11 @@
 #include "engine/placement/PlacementText.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScopedWorkDir.h"
 #include "tests/text/ReadTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +107,98 @@ TEST(PlacementTextTest, AwkwardFieldsReadAsTheFixedColumnRulesSay) {
                 return std::nullopt;
             return value;
         });
+}
+
+// The next free-format integer of a placement file: items end at blanks, commas, tabs,
+// carriage returns and line feeds; an item is cut to 31 characters; a NUL ends an item,
+// and an item a NUL starts reads as 0; an integer is at most 1e9 in magnitude, written
+// as digits only.
+TEST(PlacementTextTest, AwkwardItemsReadAsTheFreeFormatRulesSay) {
+    using namespace std::string_literals;
+    struct Row {
+        std::string text;
+        std::optional<int> integer;
+    };
+    const Row rows[] = {
+        {""s, kRefused},
+        {" "s, kRefused},
+        {"7"s, 7},
+        {"-7"s, -7},
+        {"+7"s, 7},
+        {"+"s, kRefused},
+        {"-"s, kRefused},
+        {"+-1"s, kRefused},
+        {"-+1"s, kRefused},
+        {"1.5"s, kRefused},
+        {".5"s, kRefused},
+        {"+.5"s, kRefused},
+        {"-.5"s, kRefused},
+        {"5."s, kRefused},
+        {"."s, kRefused},
+        {"-0"s, 0},
+        {"1e5"s, kRefused},
+        {"1e+05"s, kRefused},
+        {"2.5e-3"s, kRefused},
+        {"1.0D-03"s, kRefused},
+        {"1d2"s, kRefused},
+        {"1e"s, kRefused},
+        {"1e+"s, kRefused},
+        {"0x10"s, kRefused},
+        {"0x1p3"s, kRefused},
+        {"0x1d"s, kRefused},
+        {"0x"s, kRefused},
+        {"1,5"s, 1},
+        {"1 5"s, 1},
+        {"1\t5"s, 1},
+        {"5\r"s, 5},
+        {"\t5"s, 5},
+        {"5x"s, kRefused},
+        {"x5"s, kRefused},
+        {"1e400"s, kRefused},
+        {"1e-400"s, kRefused},
+        {"1e-310"s, kRefused},
+        {"1e39"s, kRefused},
+        {"1e-46"s, kRefused},
+        {"nan"s, kRefused},
+        {"inf"s, kRefused},
+        {"-Infinity"s, kRefused},
+        {"1\0"s, 1},
+        {"\0"s, 0},
+        {"\0"
+         "5"s,
+         0},
+        {"1\0"
+         "5"s,
+         1},
+        {"\v5"s, 5},
+        {"\f5"s, 5},
+        {"5\v"s, kRefused},
+        {" 1 0 6 0"s, 1},
+        {"999999999"s, 999999999},
+        {"1000000000"s, 1000000000},
+        {"1000000001"s, kRefused},
+        {"2147483647"s, kRefused},
+        {"2147483648"s, kRefused},
+        {"99999999999999999999"s, kRefused},
+        {"0000000012"s, 12},
+        {"1.2.3"s, kRefused},
+        {"1-2"s, kRefused},
+        {"12345678901234567"s, kRefused},
+        {"1.00000000000000000000000000000000000000000000000000000000000000000000x"s, kRefused},
+        {"0.00000000000000000000000000000000000000000000000000000000000000000000001"s, kRefused},
+        {std::string(28, '0') + "12345", 123},
+    };
+    tarvex::test::ScopedWorkDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.text));
+        tarvex::test::writeFileText("items.dat", row.text);
+        std::FILE* file = std::fopen("items.dat", "rb");
+        ASSERT_NE(file, nullptr);
+        int value = 0;
+        const bool read = placement::freeInteger(file, value);
+        std::fclose(file);
+        EXPECT_EQ(read ? std::optional<int>(value) : std::nullopt, row.integer);
+    }
 }
 
 } // namespace
