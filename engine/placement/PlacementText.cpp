@@ -1,24 +1,44 @@
 #include "engine/placement/PlacementText.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "text/NumberScanner.h"
+
 #include <cstring>
+#include <string_view>
 
 namespace tarvex::engine::placement {
 
 namespace {
-// Copies columns first..last into field, trimmed of blanks; columns past the end of the
-// line are blank.
-void column(const char* line, int first, int last, char (&field)[kLineLength]) {
+
+// The placement's fixed-column fields: blanks, tabs and carriage returns dropped (a blank
+// field is zero); the C library's forms (exponents, hexadecimal); a real without a
+// decimal point is scaled by pow(10, -decimals); integers of at most 1e6 in magnitude;
+// inf, nan and overflow refused, underflow reads as zero.
+constexpr text::NumberScanner kFieldNumbers(text::NumberPolicy{
+    .fieldBlanks = " \t\r",
+    .blank = text::NumberPolicy::Blank::Zero,
+    .impliedDecimals = text::NumberPolicy::ImpliedDecimals::Scaled,
+    .integerMin = -1000000,
+    .integerMax = 1000000,
+});
+
+// The placement's free-format integers: items separated by blanks, commas, tabs, carriage
+// returns and line feeds, cut to 31 characters, ended by a NUL (an item a NUL starts
+// reads as 0); an optional sign and digits, at most 1e9 in magnitude.
+constexpr text::NumberScanner kItemNumbers(text::NumberPolicy{
+    .separators = " ,\t\r\n",
+    .blank = text::NumberPolicy::Blank::Zero,
+    .itemLimit = 31,
+    .longItem = text::NumberPolicy::LongItem::Cut,
+});
+
+// Columns first..last (1-based) of the line as far as it reaches.
+std::string_view columns(const char* line, int first, int last) {
     const int length = static_cast<int>(std::strlen(line));
-    int n = 0;
-    for (int c = first; c <= last && c <= length && n < kLineLength - 1; ++c) {
-        const char ch = line[c - 1];
-        if (ch != ' ' && ch != '\t' && ch != '\r') field[n++] = ch;
-    }
-    field[n] = '\0';
+    const int end = last < length ? last : length;
+    if (first < 1 || end < first) return {};
+    return std::string_view(line + first - 1, static_cast<std::size_t>(end - first + 1));
 }
+
 } // namespace
 
 bool readLine(std::FILE* file, char (&line)[kLineLength]) {
@@ -36,53 +56,28 @@ bool readLine(std::FILE* file, char (&line)[kLineLength]) {
 }
 
 bool fixedInteger(const char* line, int first, int last, int& value) {
-    char field[kLineLength];
-    column(line, first, last, field);
-    if (field[0] == '\0') {
-        value = 0;
-        return true;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(field, &end, 10);
-    if (*end != '\0' || errno != 0 || v < -1000000 || v > 1000000) return false;
-    value = static_cast<int>(v);
-    return true;
+    return kFieldNumbers.readField(columns(line, first, last), value);
 }
 
 bool fixedReal(const char* line, int first, int last, int decimals, double& value) {
-    char field[kLineLength];
-    column(line, first, last, field);
-    if (field[0] == '\0') {
-        value = 0.0;
-        return true;
-    }
-    char* end = nullptr;
-    const double v = std::strtod(field, &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
-    value = std::strchr(field, '.') ? v : v * std::pow(10.0, -decimals);
-    return true;
+    return kFieldNumbers.readField(columns(line, first, last), decimals, value);
 }
 
 bool freeInteger(std::FILE* file, int& value) {
+    auto separator = [](int c) {
+        return c != EOF && kItemNumbers.isSeparator(static_cast<char>(c));
+    };
     int c = 0;
-    while ((c = std::fgetc(file)) != EOF &&
-           (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t')) {
+    while (separator(c = std::fgetc(file))) {
     }
     if (c == EOF) return false;
     char item[32];
-    int n = 0;
-    while (c != EOF && c != ' ' && c != ',' && c != '\n' && c != '\r' && c != '\t') {
-        if (n < 31) item[n++] = static_cast<char>(c);
+    std::size_t n = 0;
+    while (c != EOF && !separator(c)) {
+        if (n < sizeof item) item[n++] = static_cast<char>(c);
         c = std::fgetc(file);
     }
-    item[n] = '\0';
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(item, &end, 10);
-    if (*end != '\0' || errno != 0 || v < -1000000000L || v > 1000000000L) return false;
-    value = static_cast<int>(v);
-    return true;
+    return kItemNumbers.readInt(std::string_view(item, n), value);
 }
 
 } // namespace tarvex::engine::placement

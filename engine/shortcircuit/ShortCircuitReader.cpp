@@ -2,11 +2,12 @@
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "engine/shortcircuit/ShortCircuitStatus.h"
 
-#include <cerrno>
+#include "text/NumberScanner.h"
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 // READSC reads short.dat, one record per line, fields separated by blanks:
 //
@@ -35,6 +36,17 @@ constexpr int kMaxFields = 6;
 // fault count is checked against kMaxFaults then; a longer run of pairs has more faults
 // than the tables hold whatever the headers are.
 constexpr int kMaxPairs = kMaxFaults + 2;
+
+// The fields of a line: separated by blanks, tabs, carriage returns and line feeds, each
+// ending at one of them or at the line's end (a NUL ends the line); C white space before
+// a number is passed over; C exponents and the C library's hexadecimal forms, no Fortran
+// exponent; inf, nan, overflow and underflow (strtod's ERANGE) refused.
+constexpr text::NumberScanner kFieldNumbers(text::NumberPolicy{
+    .separators = " \t\r\n",
+    .underflow = text::NumberPolicy::Underflow::RefuseInexact,
+});
+
+using FieldScan = text::NumberScanner::Scan;
 
 // An optional sign followed by digits only.
 bool isInteger(const char* begin, const char* end) {
@@ -84,26 +96,26 @@ struct Reader {
                 return false;
             }
             line = Line{};
-            char* p = text;
+            const char* p = text;
+            const char* const end = text + length;
             for (;;) {
-                while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-                if (*p == '\0') break;
+                while (p < end && kFieldNumbers.isSeparator(*p)) ++p;
+                if (p == end) break;
                 if (line.fieldCount == kMaxFields) {
                     fail(kMalformedInput, "TOO MANY FIELDS");
                     return false;
                 }
-                char* end = nullptr;
-                errno = 0;
-                const double v = std::strtod(p, &end);
-                if (end == p || !std::isfinite(v) || errno == ERANGE ||
-                    (*end != '\0' && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n')) {
+                const FieldScan scan =
+                    kFieldNumbers.scanReal(std::string_view(p, static_cast<std::size_t>(end - p)));
+                const char* const after = p + scan.length;
+                if (!scan.ok() || (after != end && !kFieldNumbers.isSeparator(*after))) {
                     fail(kMalformedInput, "A FIELD IS NOT A NUMBER");
                     return false;
                 }
-                line.value[line.fieldCount] = v;
-                line.integer[line.fieldCount] = isInteger(p, end) && std::fabs(v) < 1.0E9;
+                line.value[line.fieldCount] = scan.real;
+                line.integer[line.fieldCount] = isInteger(p, after) && std::fabs(scan.real) < 1.0E9;
                 ++line.fieldCount;
-                p = end;
+                p = after;
             }
             if (line.fieldCount > 0) return true;
         }
