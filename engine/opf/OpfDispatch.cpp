@@ -30,102 +30,105 @@ constexpr double kUnusedSegment = 1.0e-9;
 constexpr double kReactiveMoveCost = 1.0e-6;
 
 double& at(OpfModule& s, int row, int col) {
-    return s.LPA[static_cast<std::size_t>(row) + static_cast<std::size_t>(col) * s.LPM];
+    return s.lp.LPA[static_cast<std::size_t>(row) + static_cast<std::size_t>(col) * s.lp.LPM];
 }
 
 } // namespace
 
 bool OPFLP(OpfModule& s, bool constrained) {
-    const int nvl = constrained ? s.NVL : 0;
-    const int nvv = constrained ? s.NVV : 0;
-    const int nsegv = s.NSEGV;
-    const int nopg = s.NOPG;
-    s.LPN = nsegv + nopg;
-    s.LPK = nsegv + 2 * nopg + nvl + nvv;
-    s.LPM = s.LPK + 2;
-    if (s.LPM > kMaxLpRows || s.LPN > kMaxLpColumns || la01bdWorkspaceSize(s.LPM) > kLpWorkspace) {
+    const int nvl = constrained ? s.viol.NVL : 0;
+    const int nvv = constrained ? s.viol.NVV : 0;
+    const int nsegv = s.cost.NSEGV;
+    const int nopg = s.cost.NOPG;
+    s.lp.LPN = nsegv + nopg;
+    s.lp.LPK = nsegv + 2 * nopg + nvl + nvv;
+    s.lp.LPM = s.lp.LPK + 2;
+    if (s.lp.LPM > kMaxLpRows || s.lp.LPN > kMaxLpColumns ||
+        la01bdWorkspaceSize(s.lp.LPM) > kLpWorkspace) {
         s.fail(kLpTooLarge);
         char text[160];
         std::snprintf(text, sizeof text,
                       " OPF ERROR : DISPATCH PROGRAM OF %d ROWS AND %d COLUMNS EXCEEDS %d ROWS "
                       "AND %d COLUMNS",
-                      s.LPM, s.LPN, kMaxLpRows, kMaxLpColumns);
+                      s.lp.LPM, s.lp.LPN, kMaxLpRows, kMaxLpColumns);
         s.log(text);
         OPFSTATUS(kLpTooLarge);
         return false;
     }
-    for (int i = 0; i < s.LPM * s.LPN; ++i) s.LPA[i] = 0.0;
-    for (int j = 0; j < s.LPN; ++j) s.LPC[j] = 0.0;
+    for (int i = 0; i < s.lp.LPM * s.lp.LPN; ++i) s.lp.LPA[i] = 0.0;
+    for (int j = 0; j < s.lp.LPN; ++j) s.lp.LPC[j] = 0.0;
 
     double largestSlope = 0.0;
     for (int l = 1; l <= nsegv; ++l) {
         at(s, l - 1, l - 1) = 1.0;
-        s.LPB[l - 1] = s.WIDTH[l];
-        s.LPC[l - 1] = s.SLOPE[l];
-        largestSlope = std::fmax(largestSlope, std::fabs(s.SLOPE[l]));
+        s.lp.LPB[l - 1] = s.cost.WIDTH[l];
+        s.lp.LPC[l - 1] = s.cost.SLOPE[l];
+        largestSlope = std::fmax(largestSlope, std::fabs(s.cost.SLOPE[l]));
     }
 
     // Reactive outputs that may move: all of them without voltage rows.
     std::array<int, kMaxOpfGenerators + 1> direction{}; // +1 raise, -1 lower, 2 both
     std::array<bool, kMaxOpfGenerators + 1> free{};
-    for (int g = 1; g <= nopg; ++g) free[g] = nvv == 0 || s.GROW[g] == 0;
+    for (int g = 1; g <= nopg; ++g) free[g] = nvv == 0 || s.cost.GROW[g] == 0;
     for (int k = 1; k <= nvv; ++k) {
         int best = 0;
         for (int g = 1; g <= nopg; ++g) {
-            if (s.GROW[g] == 0) continue;
-            const double e = std::fabs(s.SENS[nvl + k - 1][nopg + g]);
-            if (e > 0.0 && (best == 0 || e > std::fabs(s.SENS[nvl + k - 1][nopg + best]))) best = g;
+            if (s.cost.GROW[g] == 0) continue;
+            const double e = std::fabs(s.viol.SENS[nvl + k - 1][nopg + g]);
+            if (e > 0.0 && (best == 0 || e > std::fabs(s.viol.SENS[nvl + k - 1][nopg + best])))
+                best = g;
         }
         if (best == 0) continue;
         free[best] = true;
-        const int want = s.VVSGN[k] > 0 ? -1 : 1;
+        const int want = s.viol.VVSGN[k] > 0 ? -1 : 1;
         direction[best] = direction[best] == 0 || direction[best] == want ? want : 2;
     }
     for (int g = 1; g <= nopg; ++g) {
         const int col = nsegv + g - 1;
-        double hi = s.QHI[g], lo = s.QLO[g];
-        if (!free[g]) hi = lo = std::fmin(std::fmax(s.QNOW[g], s.QLO[g]), s.QHI[g]);
+        double hi = s.cost.QHI[g], lo = s.cost.QLO[g];
+        if (!free[g]) hi = lo = std::fmin(std::fmax(s.disp.QNOW[g], s.cost.QLO[g]), s.cost.QHI[g]);
         at(s, nsegv + g - 1, col) = 1.0;
-        s.LPB[nsegv + g - 1] = hi;
+        s.lp.LPB[nsegv + g - 1] = hi;
         at(s, nsegv + nopg + g - 1, col) = -1.0;
-        s.LPB[nsegv + nopg + g - 1] = -lo;
+        s.lp.LPB[nsegv + nopg + g - 1] = -lo;
         if (direction[g] == 1 || direction[g] == -1)
-            s.LPC[col] = direction[g] * kReactiveMoveCost * (1.0 + largestSlope);
+            s.lp.LPC[col] = direction[g] * kReactiveMoveCost * (1.0 + largestSlope);
     }
 
     int row = nsegv + 2 * nopg;
     for (int k = 1; k <= nvl; ++k, ++row) {
-        const auto& sens = s.SENS[k - 1];
-        double rhs = s.LMARGIN[k];
+        const auto& sens = s.viol.SENS[k - 1];
+        double rhs = s.viol.LMARGIN[k];
         for (int g = 1; g <= nopg; ++g) {
-            for (int j = 1; j < s.NSEG; ++j) at(s, row, (g - 1) * (s.NSEG - 1) + j - 1) = sens[g];
-            rhs += sens[g] * (s.PNOW[g] - s.PMIN[g]);
+            for (int j = 1; j < s.cost.NSEG; ++j)
+                at(s, row, (g - 1) * (s.cost.NSEG - 1) + j - 1) = sens[g];
+            rhs += sens[g] * (s.disp.PNOW[g] - s.cost.PMIN[g]);
         }
-        s.LPB[row] = rhs;
+        s.lp.LPB[row] = rhs;
     }
     for (int k = 1; k <= nvv; ++k, ++row) {
-        const auto& sens = s.SENS[nvl + k - 1];
-        const double sign = s.VVSGN[k] > 0 ? 1.0 : -1.0;
-        double rhs = s.VMARGIN[k];
+        const auto& sens = s.viol.SENS[nvl + k - 1];
+        const double sign = s.viol.VVSGN[k] > 0 ? 1.0 : -1.0;
+        double rhs = s.viol.VMARGIN[k];
         for (int g = 1; g <= nopg; ++g) {
-            if (s.GROW[g] == 0) continue;
+            if (s.cost.GROW[g] == 0) continue;
             at(s, row, nsegv + g - 1) = sign * sens[nopg + g];
-            rhs += sign * sens[nopg + g] * s.QNOW[g];
+            rhs += sign * sens[nopg + g] * s.disp.QNOW[g];
         }
-        s.LPB[row] = rhs;
+        s.lp.LPB[row] = rhs;
     }
     for (int l = 0; l < nsegv; ++l) at(s, row, l) = 1.0;
-    s.LPB[row] = s.PDEM - s.SUMPMIN;
+    s.lp.LPB[row] = s.disp.PDEM - s.cost.SUMPMIN;
     ++row;
     for (int g = 1; g <= nopg; ++g) at(s, row, nsegv + g - 1) = 1.0;
-    s.LPB[row] = s.QDEM;
+    s.lp.LPB[row] = s.disp.QDEM;
 
     double f = 0.0;
     int ifail = 0;
-    la01bd(s.LPN, s.LPM, s.LPK, {s.LPA.data(), std::size_t(s.LPM) * s.LPN},
-           {s.LPB.data(), std::size_t(s.LPM)}, {s.LPC.data(), std::size_t(s.LPN)},
-           {s.LPX.data(), std::size_t(s.LPN)}, f, s.LPM, 0, {s.LPIND.data(), std::size_t(s.LPM)},
-           s.LPW, ifail);
+    la01bd(s.lp.LPN, s.lp.LPM, s.lp.LPK, {s.lp.LPA.data(), std::size_t(s.lp.LPM) * s.lp.LPN},
+           {s.lp.LPB.data(), std::size_t(s.lp.LPM)}, {s.lp.LPC.data(), std::size_t(s.lp.LPN)},
+           {s.lp.LPX.data(), std::size_t(s.lp.LPN)}, f, s.lp.LPM, 0,
+           {s.lp.LPIND.data(), std::size_t(s.lp.LPM)}, s.lp.LPW, ifail);
     if (ifail > 0) {
         s.fail(kLpFailed);
         char text[120];
@@ -135,34 +138,34 @@ bool OPFLP(OpfModule& s, bool constrained) {
         return false;
     }
 
-    s.F = f;
-    s.COST = 0.0;
+    s.disp.F = f;
+    s.disp.COST = 0.0;
     for (int g = 1; g <= nopg; ++g) {
-        double p = s.PMIN[g];
-        const int first = (g - 1) * (s.NSEG - 1) + 1;
-        s.LAMBDA[g] = s.SLOPE[first];
-        for (int j = 1; j < s.NSEG; ++j) {
+        double p = s.cost.PMIN[g];
+        const int first = (g - 1) * (s.cost.NSEG - 1) + 1;
+        s.disp.LAMBDA[g] = s.cost.SLOPE[first];
+        for (int j = 1; j < s.cost.NSEG; ++j) {
             const int l = first + j - 1;
-            const double x = s.LPX[l - 1];
+            const double x = s.lp.LPX[l - 1];
             p += x;
-            s.COST += s.SLOPE[l] * x;
-            if (x > kUnusedSegment) s.LAMBDA[g] = s.SLOPE[l];
+            s.disp.COST += s.cost.SLOPE[l] * x;
+            if (x > kUnusedSegment) s.disp.LAMBDA[g] = s.cost.SLOPE[l];
         }
-        s.PDISP[g] = p;
-        s.QDISP[g] = s.LPX[nsegv + g - 1];
+        s.disp.PDISP[g] = p;
+        s.disp.QDISP[g] = s.lp.LPX[nsegv + g - 1];
     }
-    s.HAVEDISP = true;
+    s.disp.HAVEDISP = true;
     return true;
 }
 
 bool OPFSAVE(OpfModule& s) {
     float change = 0.0F;
-    for (int g = 1; g <= s.NOPG; ++g) {
-        const float dp = static_cast<float>(s.PDISP[g] - s.PSAVE[g]);
-        const float dq = static_cast<float>(s.QDISP[g] - s.QSAVE[g]);
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        const float dp = static_cast<float>(s.disp.PDISP[g] - s.disp.PSAVE[g]);
+        const float dq = static_cast<float>(s.disp.QDISP[g] - s.disp.QSAVE[g]);
         change += dp * dp + dq * dq;
-        s.PSAVE[g] = s.PDISP[g];
-        s.QSAVE[g] = s.QDISP[g];
+        s.disp.PSAVE[g] = s.disp.PDISP[g];
+        s.disp.QSAVE[g] = s.disp.QDISP[g];
     }
     return change == 0.0F;
 }

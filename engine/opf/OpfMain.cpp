@@ -29,7 +29,8 @@ constexpr double kStartingCostChange = 100.0;
 
 bool readParameters(OpfModule& s) {
     FreeFormatReader in(files::kPowerFlowParameters);
-    if (in.readInt(s.MAXIT) && in.readReal(s.TOLP) && in.readReal(s.TOLQ) && in.readInt(s.IQLIM))
+    if (in.readInt(s.set.MAXIT) && in.readReal(s.set.TOLP) && in.readReal(s.set.TOLQ) &&
+        in.readInt(s.set.IQLIM))
         return true;
     s.fail(kUnreadableSettings);
     s.log(" DATA ERROR : pfparam.dat DOES NOT HOLD MAXIT, TOLP, TOLQ AND IQLIM");
@@ -38,32 +39,32 @@ bool readParameters(OpfModule& s) {
 }
 
 void economicDispatch(OpfModule& s) {
-    s.DCOST = kStartingCostChange;
-    s.FPREV = 0.0;
-    s.OITER = 0;
-    while (s.DCOST > s.CTOL && s.OITER < s.OMAXIT) {
+    s.disp.DCOST = kStartingCostChange;
+    s.disp.FPREV = 0.0;
+    s.disp.OITER = 0;
+    while (s.disp.DCOST > s.set.CTOL && s.disp.OITER < s.set.OMAXIT) {
         if (!OPFPF(s, false) || !OPFLP(s, false)) return;
         const bool converged = OPFSAVE(s);
-        ++s.OITER;
-        s.DCOST = converged ? 0.0 : std::fabs(s.F - s.FPREV);
-        s.FPREV = s.F;
+        ++s.disp.OITER;
+        s.disp.DCOST = converged ? 0.0 : std::fabs(s.disp.F - s.disp.FPREV);
+        s.disp.FPREV = s.disp.F;
     }
 }
 
 void constrainedDispatch(OpfModule& s) {
-    s.OITER = 0;
-    s.NVL = s.NVV = 1;
-    while (s.OITER < s.OMAXIT && (s.NVL > 0 || s.NVV > 0)) {
+    s.disp.OITER = 0;
+    s.viol.NVL = s.viol.NVV = 1;
+    while (s.disp.OITER < s.set.OMAXIT && (s.viol.NVL > 0 || s.viol.NVV > 0)) {
         if (!OPFPF(s, true)) return;
         OPFLIM(s);
         if (s.status.failed()) return;
-        if (s.NVL == 0 && s.NVV == 0) return;
+        if (s.viol.NVL == 0 && s.viol.NVV == 0) return;
         if (!OPFSENS(s) || !OPFLP(s, true)) return;
-        if (s.NVV > 0) s.FIXQ = true;
+        if (s.viol.NVV > 0) s.disp.FIXQ = true;
         OPFSAVE(s);
-        ++s.OITER;
+        ++s.disp.OITER;
     }
-    if (s.OITER >= s.OMAXIT) {
+    if (s.disp.OITER >= s.set.OMAXIT) {
         s.fail(kConstrainedLimitReached);
         s.log(" OPF ERROR : LIMIT-CONSTRAINED DISPATCH REACHED ITS ITERATION LIMIT");
         OPFSTATUS(kConstrainedLimitReached);
@@ -89,7 +90,7 @@ void run(OpfModule& s) {
     }
     if (!s.status.failed()) economicDispatch(s);
     if (!s.status.failed()) {
-        if (s.ICONS < 1)
+        if (s.set.ICONS < 1)
             OPFPF(s, true);
         else
             constrainedDispatch(s);
