@@ -27,6 +27,10 @@ void OPFLIM(OpfModule& s);
 // rows, controls and solution of the Jacobian per control).
 // Reads pf, cost, viol (lists). Writes viol (GRAD, SENS), jw, status.
 bool OPFSENS(OpfModule& s);
+// Incremental losses of the generators at the last power flow (the swing bus taking up
+// each change), for "Minimise losses". False when the Jacobian is singular.
+// Reads pf, cost. Writes disp (LFAC), jw, viol (its last gradient row).
+bool OPFLOSS(OpfModule& s);
 // Stores the dispatch; true when it did not change.
 // Reads cost (NOPG), disp (PDISP, QDISP). Writes disp (PSAVE, QSAVE).
 bool OPFSAVE(OpfModule& s);

@@ -7,7 +7,8 @@
 // opfinputgen.dat, free format:
 //   NOPG NSEG NXOPG (a fourth item is ignored)
 //   NOPG + NXOPG records: the bus number, then NSEG lines of power (MW) and cost ($/hr)
-//   ICONS OMAXIT CTOL VMAXO VMINO
+//   ICONS OMAXIT CTOL VMAXO VMINO [MINLOSS]
+// MINLOSS, 1 for "Minimise losses", is written only when that option is on.
 // The NXOPG records (reactive cost curves) are read and not used. Each generator record
 // belongs to the generator of the bus it names, the swing bus or a voltage-controlled
 // bus of the case, and every such bus needs exactly one record; the records may come in
@@ -21,6 +22,9 @@ constexpr int kUnreadableData = 72;
 constexpr int kNotAGeneratorBus = 73;
 constexpr int kGeneratorRecordCount = 74;
 constexpr int kCostPointsNotIncreasing = 75;
+constexpr int kCostCurveNotConvex = 77;
+constexpr int kNoGenerator = 78;
+constexpr int kSettingsOutOfRange = 79;
 
 // The swing bus's reactive range in the dispatch program, MVAr.
 constexpr double kSwingReactiveLimitMvar = 300.0;
@@ -47,6 +51,11 @@ bool readRecords(OpfModule& s, FreeFormatReader& in) {
     if (!in.readInt(s.cost.NOPG) || !in.readInt(s.cost.NSEG) || !in.readInt(s.cost.NXOPG) ||
         !in.readInt(fourth)) {
         unreadable(s, "FIRST LINE DOES NOT HOLD NOPG, NSEG AND NXOPG");
+        return false;
+    }
+    if (s.cost.NOPG == 0) {
+        s.fail(kNoGenerator);
+        s.log(" DATA ERROR : opfinputgen.dat, NO GENERATOR TO DISPATCH");
         return false;
     }
     if (s.cost.NOPG < 1 || s.cost.NOPG > kMaxOpfGenerators || s.cost.NSEG < 2 ||
@@ -79,8 +88,17 @@ bool readRecords(OpfModule& s, FreeFormatReader& in) {
         unreadable(s, "LAST LINE DOES NOT HOLD ICONS, OMAXIT, CTOL, VMAX AND VMIN");
         return false;
     }
-    if (s.set.OMAXIT < 0 || s.set.OMAXIT > 1000 || s.set.CTOL < 0.0) {
-        unreadable(s, "ITERATION LIMIT (0..1000) OR COST TOLERANCE OUT OF RANGE");
+    // The optional last item; an unreadable one counts as absent.
+    int minimiseLosses = 0;
+    if (in.readInt(minimiseLosses) && minimiseLosses == 1) s.set.MINLOSS = 1;
+    if (s.set.OMAXIT < 1 || s.set.OMAXIT > 1000 || s.set.CTOL < 0.0) {
+        s.fail(kSettingsOutOfRange);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      " DATA ERROR : opfinputgen.dat, ITERATION LIMIT %d (1 TO 1000) OR COST "
+                      "TOLERANCE %g (NOT NEGATIVE) OUT OF RANGE",
+                      s.set.OMAXIT, s.set.CTOL);
+        s.log(text);
         return false;
     }
     // The limits as the user typed them, in single precision.
@@ -138,6 +156,19 @@ bool buildSegments(OpfModule& s) {
                          s.cost.OGBUS[g]);
                 return false;
             }
+        // Slopes that fall make a curve the dispatch would not follow (it would fill a
+        // cheaper segment before a dearer one below it).
+        for (int j = 2; j < s.cost.NSEG; ++j) {
+            const double before = (s.cost.CSEG[g][j] - s.cost.CSEG[g][j - 1]) /
+                                  (s.cost.PSEG[g][j] - s.cost.PSEG[g][j - 1]);
+            const double after = (s.cost.CSEG[g][j + 1] - s.cost.CSEG[g][j]) /
+                                 (s.cost.PSEG[g][j + 1] - s.cost.PSEG[g][j]);
+            if (after < before * (1.0 - 1.0e-9) - 1.0e-9) {
+                busError(s, kCostCurveNotConvex,
+                         "HAS A COST CURVE THAT IS NOT CONVEX (ITS SLOPES FALL)", s.cost.OGBUS[g]);
+                return false;
+            }
+        }
         for (int j = 1; j <= s.cost.NSEG; ++j) s.cost.PSEG[g][j] /= base;
         for (int j = 1; j < s.cost.NSEG; ++j) {
             const int l = (g - 1) * (s.cost.NSEG - 1) + j;

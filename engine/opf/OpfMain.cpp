@@ -4,6 +4,7 @@
 #include "engine/opf/Opf.h"
 
 #include <cmath>
+#include <cstdio>
 
 // OPFMAIN, the optimal power flow entry point.
 //
@@ -17,15 +18,20 @@
 //    program, and its dispatch is run again, until nothing is violated (status 0) or
 //    OMAXIT programs were solved (status 71).
 // The generator buses stay voltage-controlled at their dispatched real outputs, so the
-// report reproduces the dispatch; only once a voltage limit made the reactive outputs
-// part of the solution are they held at the dispatched values.
+// report reproduces the dispatch; a voltage limit moves their voltage set points.
+// With "Minimise losses" each program of the economic dispatch weighs the generators'
+// outputs by their incremental losses at the last power flow, and the moves of the
+// outputs are bounded by a step that halves whenever a generator turns back.
 namespace tarvex::engine {
 
 namespace {
 
 constexpr int kUnreadableSettings = 3;
+constexpr int kLpFailed = 70;
 constexpr int kConstrainedLimitReached = 71;
 constexpr double kStartingCostChange = 100.0;
+// First bound on a generator's move with "Minimise losses", p.u.
+constexpr double kFirstLossStep = 0.5;
 
 bool readParameters(OpfModule& s) {
     FreeFormatReader in(files::kPowerFlowParameters);
@@ -42,8 +48,27 @@ void economicDispatch(OpfModule& s) {
     s.disp.DCOST = kStartingCostChange;
     s.disp.FPREV = 0.0;
     s.disp.OITER = 0;
+    Table<double, kMaxOpfGenerators> lastMove{};
     while (s.disp.DCOST > s.set.CTOL && s.disp.OITER < s.set.OMAXIT) {
-        if (!OPFPF(s, false) || !OPFLP(s, false)) return;
+        if (!OPFPF(s, false)) return;
+        if (s.set.MINLOSS != 0 && !OPFLOSS(s)) {
+            s.fail(kLpFailed);
+            s.log(" OPF ERROR : THE POWER FLOW JACOBIAN IS SINGULAR AT THE CURRENT DISPATCH");
+            OPFSTATUS(kLpFailed);
+            return;
+        }
+        if (!OPFLP(s, false)) return;
+        if (s.set.MINLOSS != 0) {
+            // A generator that turns back halves the step of every later program.
+            bool turned = false;
+            for (int g = 1; g <= s.cost.NOPG; ++g) {
+                const double move = s.disp.PDISP[g] - s.disp.PNOW[g];
+                if (move * lastMove[g] < 0.0) turned = true;
+                lastMove[g] = move;
+            }
+            if (s.disp.PSTEP == 0.0) s.disp.PSTEP = kFirstLossStep;
+            if (turned) s.disp.PSTEP *= 0.5;
+        }
         const bool converged = OPFSAVE(s);
         ++s.disp.OITER;
         s.disp.DCOST = converged ? 0.0 : std::fabs(s.disp.F - s.disp.FPREV);
@@ -51,7 +76,25 @@ void economicDispatch(OpfModule& s) {
     }
 }
 
+// The swing bus holds its voltage whatever the dispatch: limits that exclude it cannot
+// be met.
+bool swingWithinLimits(OpfModule& s) {
+    const PowerFlowModule& m = s.pf;
+    const double v = m.network.VDES[m.network.SLACK];
+    if (v <= s.set.VMAXO && v >= s.set.VMINO) return true;
+    s.fail(kLpFailed);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  " OPF ERROR : THE SWING BUS %d HOLDS %.3f P.U., OUTSIDE THE VOLTAGE LIMITS "
+                  "%.3f TO %.3f P.U.; NO DISPATCH CAN MEET THEM",
+                  m.network.EXTNUM[m.network.SLACK], v, s.set.VMINO, s.set.VMAXO - 0.001);
+    s.log(text);
+    OPFSTATUS(kLpFailed);
+    return false;
+}
+
 void constrainedDispatch(OpfModule& s) {
+    if (!swingWithinLimits(s)) return;
     s.disp.OITER = 0;
     s.viol.NVL = s.viol.NVV = 1;
     while (s.disp.OITER < s.set.OMAXIT && (s.viol.NVL > 0 || s.viol.NVV > 0)) {
@@ -60,7 +103,6 @@ void constrainedDispatch(OpfModule& s) {
         if (s.status.failed()) return;
         if (s.viol.NVL == 0 && s.viol.NVV == 0) return;
         if (!OPFSENS(s) || !OPFLP(s, true)) return;
-        if (s.viol.NVV > 0) s.disp.FIXQ = true;
         OPFSAVE(s);
         ++s.disp.OITER;
     }

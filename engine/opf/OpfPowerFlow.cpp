@@ -58,7 +58,7 @@ void closeRunFiles(PowerFlowFiles& files) {
 
 // The dispatch into the case just read: real outputs of the generators other than the
 // swing, reactive outputs as starting values (voltage-controlled buses recompute them)
-// or, once a voltage limit made them part of the solution, held fixed.
+// and, once a program with voltage rows has set them, the generators' voltages.
 void applyDispatch(OpfModule& s) {
     PowerFlowModule& m = s.pf;
     if (!s.disp.HAVEDISP) return;
@@ -67,14 +67,11 @@ void applyDispatch(OpfModule& s) {
         if (i == m.network.SLACK) continue;
         m.network.PGEN[i] = s.disp.PDISP[g];
         m.network.QGEN[i] = s.disp.QDISP[g];
-        if (s.disp.FIXQ && m.network.BTYPE[i] == 3) {
-            m.network.BTYPE[i] = 2;
-            --m.network.NPV;
-            ++m.network.NPQ;
+        if (s.disp.HAVEVSET) {
+            m.network.VDES[i] = s.disp.VSET[g];
+            m.network.GENV[s.cost.GROW[g]] = s.disp.VSET[g];
         }
     }
-    // Held outputs are not limit-checked: they lie within the limits by construction.
-    if (s.disp.FIXQ) m.settings.IQLIM = 0;
 }
 
 } // namespace

@@ -12,6 +12,9 @@ struct OpfRunSettings {
     int OMAXIT = 0;                  // iteration limit of the dispatch loops
     double CTOL = 0.0;               // cost tolerance, $/hr
     double VMAXO = 0.0, VMINO = 0.0; // bus voltage limits, p.u. (VMAXO with its allowance)
+    // 1: "Minimise losses", the balance of the economic dispatch weighs each generator's
+    // output by its penalty factor (an optional last item of the settings line).
+    int MINLOSS = 0;
 };
 
 } // namespace tarvex::engine

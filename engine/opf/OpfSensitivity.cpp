@@ -25,7 +25,7 @@ constexpr double kStep = 1.0e-6;
 constexpr double kSingularPivot = 1.0e-12;
 
 bool addViolation(OpfModule& s) {
-    if (s.viol.NVL + s.viol.NVV < kMaxViolations) return true;
+    if (s.viol.NVL + s.viol.NVV + s.viol.NVW < kMaxViolations) return true;
     s.fail(kTooManyViolations);
     s.log(" OPF ERROR : MORE VIOLATED LIMITS THAN THE DISPATCH PROGRAM HOLDS");
     OPFSTATUS(kTooManyViolations);
@@ -73,7 +73,7 @@ void jacobianAndGradients(OpfModule& s, bool generatorsHold, int first, int last
     s.jw.NJ = n;
     for (int k = first; k < last; ++k)
         for (int u = 0; u < n; ++u) s.viol.GRAD[k][u] = 0.0;
-    for (int k = 1; k <= s.viol.NVV; ++k) {
+    for (int k = 1; k <= s.viol.NVV + s.viol.NVW; ++k) {
         const int row = s.viol.NVL + k - 1;
         const int u = s.jw.VIDX[s.viol.VVBUS[k]];
         if (row >= first && row < last && u >= 0) s.viol.GRAD[row][u] = 1.0;
@@ -150,6 +150,8 @@ void OPFLIM(OpfModule& s) {
         const float sft = static_cast<float>(apparent(m, l, true));
         const float stf = static_cast<float>(apparent(m, l, false));
         const double rate = m.branches.RATE1[l];
+        // A rating of 0 means no limit.
+        if (rate <= 0.0) continue;
         int sign = 0;
         double flow = 0.0;
         if (rate < m.network.BASEMVA * sft) {
@@ -183,6 +185,22 @@ void OPFLIM(OpfModule& s) {
         s.viol.VVBUS[s.viol.NVV] = b;
         s.viol.VVSGN[s.viol.NVV] = sign;
         s.viol.VMARGIN[s.viol.NVV] = margin;
+    }
+    // While a voltage is violated, the generators' voltages move: both limits of every
+    // voltage-controlled generator bus become rows too.
+    s.viol.NVW = 0;
+    if (s.viol.NVV == 0) return;
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        if (s.cost.GROW[g] == 0) continue;
+        const int b = s.cost.GBUS[g];
+        for (int sign : {1, -1}) {
+            if (!addViolation(s)) return;
+            const int k = s.viol.NVV + ++s.viol.NVW;
+            s.viol.VVBUS[k] = b;
+            s.viol.VVSGN[k] = sign;
+            s.viol.VMARGIN[k] =
+                sign > 0 ? s.set.VMAXO - m.solution.VMAG[b] : m.solution.VMAG[b] - s.set.VMINO;
+        }
     }
 }
 
@@ -221,11 +239,50 @@ bool sensitivityPass(OpfModule& s, bool real, int first, int last) {
 } // namespace
 
 bool OPFSENS(OpfModule& s) {
-    const int rows = s.viol.NVL + s.viol.NVV;
+    const int rows = s.viol.NVL + s.viol.NVV + s.viol.NVW;
     for (int k = 0; k < rows; ++k)
         for (int c = 0; c <= 2 * s.cost.NOPG; ++c) s.viol.SENS[k][c] = 0.0;
     // Branch rows on the real outputs, voltage rows on the reactive outputs (OPFCTL).
     return sensitivityPass(s, true, 0, s.viol.NVL) && sensitivityPass(s, false, s.viol.NVL, rows);
+}
+
+} // namespace tarvex::engine
+
+namespace tarvex::engine {
+
+// The losses change with generator g's output by dPloss/dPg = 1 + dPswing/dPg: a unit
+// injection at g (voltages of the generator buses held) moves the state by s = J^-1 e,
+// and the swing bus's real injection by its gradient row times s.
+bool OPFLOSS(OpfModule& s) {
+    PowerFlowModule& m = s.pf;
+    const int swingRow = 2 * kMaxViolations - 1;
+    jacobianAndGradients(s, true, 0, 0);
+    for (int u = 0; u < s.jw.NJ; ++u) s.viol.GRAD[swingRow][u] = 0.0;
+    for (int i = 1; i <= m.network.NB; ++i)
+        for (int kind = 0; kind < 2; ++kind) {
+            const int u = kind == 0 ? s.jw.THIDX[i] : s.jw.VIDX[i];
+            if (u < 0) continue;
+            double& x = kind == 0 ? m.solution.VANG[i] : m.solution.VMAG[i];
+            const double saved = x;
+            x = saved + kStep;
+            injections(m, s.jw.PINJ1, s.jw.QINJ1);
+            x = saved - kStep;
+            injections(m, s.jw.PINJ0, s.jw.QINJ0);
+            x = saved;
+            s.viol.GRAD[swingRow][u] =
+                (s.jw.PINJ1[m.network.SLACK] - s.jw.PINJ0[m.network.SLACK]) / (2.0 * kStep);
+        }
+    if (!factor(s)) return false;
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        const int i = s.cost.GBUS[g];
+        s.disp.LFAC[g] = 0.0;
+        if (i == m.network.SLACK || s.jw.THIDX[i] < 0) continue;
+        solveUnit(s, s.jw.THIDX[i]);
+        double dSwing = 0.0;
+        for (int u = 0; u < s.jw.NJ; ++u) dSwing += s.viol.GRAD[swingRow][u] * s.jw.JCOLV[u];
+        s.disp.LFAC[g] = 1.0 + dSwing;
+    }
+    return true;
 }
 
 } // namespace tarvex::engine

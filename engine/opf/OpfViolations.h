@@ -11,8 +11,11 @@
 namespace tarvex::engine {
 
 struct OpfViolations {
-    // Violated limits: branch or bus index, sign and margin (p.u.).
-    int NVL = 0, NVV = 0;
+    // Violated limits: branch or bus index, sign and margin (p.u.). When a voltage is
+    // violated, NVW more voltage rows follow the NVV violated ones: both limits of every
+    // voltage-controlled generator bus, so that the program keeps the generator voltages
+    // within the limits while it moves them (margins positive).
+    int NVL = 0, NVV = 0, NVW = 0;
     Table<int, kMaxViolations> VLBR{}, VLSGN{}, VVBUS{}, VVSGN{};
     Table<double, kMaxViolations> LMARGIN{}, VMARGIN{};
     // Gradient rows of the violated quantities (line rows, then voltage rows) and their

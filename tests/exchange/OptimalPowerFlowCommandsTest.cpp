@@ -158,7 +158,9 @@ TEST_F(OptimalPowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResul
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error: 70.  A linear program failed.\n"
                                    "ERROR.LOG:\n"
-                                   "   OPF ERROR : la01bd RETURNED IFAIL = 3\n");
+                                   "   OPF ERROR : la01bd RETURNED IFAIL = 3\n"
+                                   "   OPF ERROR : LOAD AND LOSSES OF 104.31 MW LIE OUTSIDE THE "
+                                   "GENERATION LIMITS 2.00 TO 8.00 MW\n");
 }
 
 // A generator whose bus produces more than its last cost point keeps its previous cost.

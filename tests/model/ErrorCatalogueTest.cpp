@@ -106,7 +106,7 @@ TEST(ShippedCatalogue, HasAWholeTextForEveryCode) {
         20,  21,  22,  23, 24, 25,       // observability
         30,  31,  32,                    // weighted least squares (30 also least absolute value)
         40,  41,                         // least absolute value
-        70,  71,                         // optimal power flow
+        70,  71,  77,  78, 79,           // optimal power flow
         100, 101, 200,                   // the editor: no slack bus, too many buses, no buses
     };
     std::set<std::string> texts;
