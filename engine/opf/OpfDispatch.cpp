@@ -143,7 +143,9 @@ bool OPFLP(OpfModule& s, bool constrained) {
     const int nvl = constrained ? s.viol.NVL : 0;
     const int nvr = constrained ? s.viol.NVV + s.viol.NVW : 0; // voltage rows
     const bool moves = nvr > 0;                                // reactive move columns and rows
-    const bool limitMoves = s.set.MINLOSS != 0 && s.disp.PSTEP > 0.0; // rows on P moves
+    // Rows on the real moves: in the economic dispatch with "Minimise losses" only; the
+    // limit rows of the constrained program may need larger moves.
+    const bool limitMoves = !constrained && s.set.MINLOSS != 0 && s.disp.PSTEP > 0.0;
     const int nsegv = s.cost.NSEGV;
     const int nopg = s.cost.NOPG;
     s.lp.LPN = nsegv + nopg + (moves ? 2 * nopg : 0);

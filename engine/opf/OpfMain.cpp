@@ -44,6 +44,15 @@ bool readParameters(OpfModule& s) {
     return false;
 }
 
+// With "Minimise losses", the incremental losses at the last power flow.
+bool lossSensitivities(OpfModule& s) {
+    if (s.set.MINLOSS == 0 || OPFLOSS(s)) return true;
+    s.fail(kLpFailed);
+    s.log(" OPF ERROR : THE POWER FLOW JACOBIAN IS SINGULAR AT THE CURRENT DISPATCH");
+    OPFSTATUS(kLpFailed);
+    return false;
+}
+
 void economicDispatch(OpfModule& s) {
     s.disp.DCOST = kStartingCostChange;
     s.disp.FPREV = 0.0;
@@ -51,12 +60,7 @@ void economicDispatch(OpfModule& s) {
     Table<double, kMaxOpfGenerators> lastMove{};
     while (s.disp.DCOST > s.set.CTOL && s.disp.OITER < s.set.OMAXIT) {
         if (!OPFPF(s, false)) return;
-        if (s.set.MINLOSS != 0 && !OPFLOSS(s)) {
-            s.fail(kLpFailed);
-            s.log(" OPF ERROR : THE POWER FLOW JACOBIAN IS SINGULAR AT THE CURRENT DISPATCH");
-            OPFSTATUS(kLpFailed);
-            return;
-        }
+        if (!lossSensitivities(s)) return;
         if (!OPFLP(s, false)) return;
         if (s.set.MINLOSS != 0) {
             // A generator that turns back halves the step of every later program.
@@ -102,7 +106,9 @@ void constrainedDispatch(OpfModule& s) {
         OPFLIM(s);
         if (s.status.failed()) return;
         if (s.viol.NVL == 0 && s.viol.NVV == 0) return;
-        if (!OPFSENS(s) || !OPFLP(s, true)) return;
+        if (!OPFSENS(s)) return;
+        if (!lossSensitivities(s)) return;
+        if (!OPFLP(s, true)) return;
         OPFSAVE(s);
         ++s.disp.OITER;
     }

@@ -87,6 +87,12 @@ protected:
 TEST_F(OptimalPowerFlowCommandsTest, GeneratorFileMatchesTheGoldenFile) {
     ASSERT_TRUE(COpfFileWriter::WriteOpfGenerators(doc, app, "opfinputgen.dat"));
     EXPECT_EQ(readFileText("opfinputgen.dat"), readFileText(testDataPath("opf/opfinputgen.dat")));
+    // "Minimise Losses" adds a last item to the settings line, and nothing else.
+    app.m_opfMinimiseLosses = 1;
+    ASSERT_TRUE(COpfFileWriter::WriteOpfGenerators(doc, app, "opfinputgen.dat"));
+    std::string expected = readFileText(testDataPath("opf/opfinputgen.dat"));
+    expected.insert(expected.size() - 1, " 1");
+    EXPECT_EQ(readFileText("opfinputgen.dat"), expected);
 }
 
 TEST_F(OptimalPowerFlowCommandsTest, RunBringsTheDispatchIntoBusesAndGeneratorCosts) {

@@ -328,5 +328,25 @@ TEST(OpfNineBus, MinimisingLossesWithEqualSlopesMatchesTheLeastLossDispatch) {
     EXPECT_LE(costs[1], costs[0]);
 }
 
+// "Minimise losses" with "Limit Constraints" on the example as it is: line 5-7 (60 MVA)
+// ends within its rating.
+TEST(OpfNineBus, MinimisingLossesKeepsTheLineLimit) {
+    ScopedWorkDir dir;
+    OpfSettings settings;
+    settings.constraints = 1;
+    settings.minimiseLosses = true;
+    const Reported r = runNineBus(nineBusCase(), settings);
+    ASSERT_EQ(r.status, 0) << readFileText("ERROR.LOG");
+    const engine::PowerFlowModule& m = engine::opfModule().pf;
+    for (int l = 1; l <= m.branches.NBR; ++l)
+        for (bool from : {true, false}) {
+            const engine::BranchEndFlow f = engine::branchEndFlow(m, l, from);
+            if (m.branches.RATE1[l] <= 0) continue;
+            EXPECT_LE(m.network.BASEMVA * std::hypot(f.p, f.q), m.branches.RATE1[l] + 0.05)
+                << m.network.EXTNUM[m.branches.FROMB[l]] << "-"
+                << m.network.EXTNUM[m.branches.TOB[l]];
+        }
+}
+
 } // namespace
 } // namespace tarvex::test
