@@ -296,7 +296,7 @@ Outcome LpRun::iterate(int objectiveRow, bool phase1) {
         ++m_iterations;
         ++m_pivots;
         const double after = phase1 ? (artificialLeaves ? 0.0 : XB[objectiveRow]) : XB[M];
-        const double gain = phase1 ? objective - after : after - objective;
+        const double gain = objective - after; // both objectives fall
         m_stalled = gain > kProgress * (1.0 + std::fabs(objective)) ? 0 : m_stalled + 1;
         if (IPRINT > 1) m_trace.iteration(m_iterations, phase1 ? XB[objectiveRow] : XB[M]);
         if ((phase1 && IPRINT >= 4) || (!phase1 && IPRINT >= 3)) m_trace.basis(IND, XB, M);
