@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 namespace files = tarvex::files;
@@ -20,6 +21,7 @@ const char* const kName = "opf";
 const char* const kHelp =
     "Usage: tarvex-engine opf [--dir DIR]\n"
     "       tarvex-engine opf --document DOC.tvx [--dir DIR] [--output OUT.tvx]\n"
+    "                         [--minimise-losses]\n"
     "\n"
     "Optimal power flow: dispatches the generators at least cost over their piecewise-linear\n"
     "cost curves, with the losses of repeated power flows and, when chosen, the branch\n"
@@ -38,6 +40,9 @@ const char* const kHelp =
     "  --dir DIR          working directory of the exchange files (default: .)\n"
     "  --document DOC     run the editor's command on this document\n"
     "  --output OUT       with --document: save the document there afterwards\n"
+    "  --minimise-losses  with --document: dispatch with penalty factors so that the\n"
+    "                     losses are minimised, not only covered (in DIR, a last item 1\n"
+    "                     on the settings line of opfinputgen.dat does the same)\n"
     "  --help, -h         this text\n"
     "\n"
     "Exit status: 0 solved, 1 an engine status (printed with its catalogue text and the\n"
@@ -87,7 +92,24 @@ void printDocument(DocumentSession& s) {
 } // namespace
 
 AnalysisSubcommand OptimalPowerFlowSubcommand() {
-    const DocumentRun document{CSkemtorApp::Mode::OptimalPowerFlow, true, runCommand,
-                               CSkemtorApp::kOptimalPowerFlowResults, printDocument};
-    return {kName, kHelp, {}, runFiles, document};
+    DocumentRun document{CSkemtorApp::Mode::OptimalPowerFlow, true, runCommand,
+                         CSkemtorApp::kOptimalPowerFlowResults, printDocument};
+    // --minimise-losses, found by the options and applied by the document run.
+    auto minimiseLosses = std::make_shared<bool>(false);
+    auto options = [minimiseLosses](const std::vector<std::string>& rest,
+                                    bool withDocument) -> std::optional<std::string> {
+        for (const std::string& arg : rest) {
+            if (arg != "--minimise-losses") return "unknown argument " + arg;
+            *minimiseLosses = true;
+        }
+        if (*minimiseLosses && !withDocument)
+            return std::string("--minimise-losses needs --document (in DIR, end the last line of "
+                               "opfinputgen.dat with 1)");
+        return std::nullopt;
+    };
+    document.command = [minimiseLosses](DocumentSession& s) {
+        if (*minimiseLosses) s.app.m_opfMinimiseLosses = 1;
+        runCommand(s);
+    };
+    return {kName, kHelp, options, runFiles, document};
 }

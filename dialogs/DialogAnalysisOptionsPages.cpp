@@ -194,6 +194,11 @@ CDialogAnalysisOptionsPage* CDialogAnalysisOptionsPages::OptimalPowerFlowParamet
     Column column(page);
     column.Buttons(page->ChoiceButtons(
         &App::m_opfConstraints, {{1133, "No Constraints", 0}, {1134, "Limit Constraints", 1}}));
+    // Covering the losses is the classic method; minimising them weighs each generator
+    // by its penalty factor.
+    column.Buttons(page->ChoiceButtons(&App::m_opfMinimiseLosses,
+                                       {{1135, "Cover Losses", 0}, {1136, "Minimise Losses", 1}}),
+                   "&Losses:", true);
     QFormLayout* form = column.Form();
     addInteger(page, form, "Max. &Iterations:", 1052, &App::m_maxIterations);
     addReal(page, form, "&Cost Tolerance:", 1053, &App::m_tolerance, Format::Shortest);

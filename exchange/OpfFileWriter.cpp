@@ -15,8 +15,11 @@ bool COpfFileWriter::WriteOpfGenerators(const CSkemtorDoc& doc, const CSkemtorAp
         for (int j = 0; j < 4; ++j)
             std::fprintf(f, "%6.2f %6.2f \n", g->m_costP[j], g->m_costPValue[j]);
     }
-    std::fprintf(f, "    %d%10d  %g %6.3f %6.3f\n", app.m_opfConstraints, app.m_maxIterations,
+    std::fprintf(f, "    %d%10d  %g %6.3f %6.3f", app.m_opfConstraints, app.m_maxIterations,
                  app.m_tolerance, app.m_vMax, app.m_vMin);
+    // Only when on, so that the file of a run without the option is unchanged.
+    if (app.m_opfMinimiseLosses != 0) std::fprintf(f, " 1");
+    std::fprintf(f, "\n");
     const bool ok = std::ferror(f) == 0;
     return std::fclose(f) == 0 && ok;
 }

@@ -12,7 +12,8 @@ class CSkemtorApp;
 //     "%5d"                  bus number
 //     4 x "%6.2f %6.2f "     break point P1..P4 (MW) and its cost C1..C4 ($/hr)
 //   "    %d%10d  %g %6.3f %6.3f"  constraints (0 none, 1 limits), iteration limit, cost
-//                                 tolerance, upper and lower bus voltage limits
+//                                 tolerance, upper and lower bus voltage limits, then
+//                                 " 1" when "Minimise Losses" is on (nothing when off)
 // The reactive cost curves are never written.
 class COpfFileWriter {
 public:

@@ -100,6 +100,9 @@ public:
     double m_faultStartTime = 0.0;
     double m_faultClearTime = 0.0;
     int m_opfConstraints = 0; // 0 none, 1 limit constraints
+    // 0 the dispatch covers the losses, 1 "Minimise Losses" (penalty factors); not kept in
+    // tvx.ini.
+    int m_opfMinimiseLosses = 0;
 
     // 4817 makes every result reader skip the leading error code.
     int m_resultFileSwitch = 1;

@@ -4,7 +4,7 @@
 
 TARVEX_PACKAGES=(
     cmake ninja-build g++ make ccache
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
     clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev fonts-liberation2
 )

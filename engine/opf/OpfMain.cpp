@@ -4,6 +4,7 @@
 #include "engine/opf/Opf.h"
 
 #include <cmath>
+#include <cstdio>
 
 // OPFMAIN, the optimal power flow entry point.
 //
@@ -17,19 +18,25 @@
 //    program, and its dispatch is run again, until nothing is violated (status 0) or
 //    OMAXIT programs were solved (status 71).
 // The generator buses stay voltage-controlled at their dispatched real outputs, so the
-// report reproduces the dispatch; only once a voltage limit made the reactive outputs
-// part of the solution are they held at the dispatched values.
+// report reproduces the dispatch; a voltage limit moves their voltage set points.
+// With "Minimise losses" each program of the economic dispatch weighs the generators'
+// outputs by their incremental losses at the last power flow, and the moves of the
+// outputs are bounded by a step that halves whenever a generator turns back.
 namespace tarvex::engine {
 
 namespace {
 
 constexpr int kUnreadableSettings = 3;
+constexpr int kLpFailed = 70;
 constexpr int kConstrainedLimitReached = 71;
 constexpr double kStartingCostChange = 100.0;
+// First bound on a generator's move with "Minimise losses", p.u.
+constexpr double kFirstLossStep = 0.5;
 
 bool readParameters(OpfModule& s) {
     FreeFormatReader in(files::kPowerFlowParameters);
-    if (in.readInt(s.MAXIT) && in.readReal(s.TOLP) && in.readReal(s.TOLQ) && in.readInt(s.IQLIM))
+    if (in.readInt(s.set.MAXIT) && in.readReal(s.set.TOLP) && in.readReal(s.set.TOLQ) &&
+        in.readInt(s.set.IQLIM))
         return true;
     s.fail(kUnreadableSettings);
     s.log(" DATA ERROR : pfparam.dat DOES NOT HOLD MAXIT, TOLP, TOLQ AND IQLIM");
@@ -37,33 +44,75 @@ bool readParameters(OpfModule& s) {
     return false;
 }
 
+// With "Minimise losses", the incremental losses at the last power flow.
+bool lossSensitivities(OpfModule& s) {
+    if (s.set.MINLOSS == 0 || OPFLOSS(s)) return true;
+    s.fail(kLpFailed);
+    s.log(" OPF ERROR : THE POWER FLOW JACOBIAN IS SINGULAR AT THE CURRENT DISPATCH");
+    OPFSTATUS(kLpFailed);
+    return false;
+}
+
 void economicDispatch(OpfModule& s) {
-    s.DCOST = kStartingCostChange;
-    s.FPREV = 0.0;
-    s.OITER = 0;
-    while (s.DCOST > s.CTOL && s.OITER < s.OMAXIT) {
-        if (!OPFPF(s, false) || !OPFLP(s, false)) return;
+    s.disp.DCOST = kStartingCostChange;
+    s.disp.FPREV = 0.0;
+    s.disp.OITER = 0;
+    Table<double, kMaxOpfGenerators> lastMove{};
+    while (s.disp.DCOST > s.set.CTOL && s.disp.OITER < s.set.OMAXIT) {
+        if (!OPFPF(s, false)) return;
+        if (!lossSensitivities(s)) return;
+        if (!OPFLP(s, false)) return;
+        if (s.set.MINLOSS != 0) {
+            // A generator that turns back halves the step of every later program.
+            bool turned = false;
+            for (int g = 1; g <= s.cost.NOPG; ++g) {
+                const double move = s.disp.PDISP[g] - s.disp.PNOW[g];
+                if (move * lastMove[g] < 0.0) turned = true;
+                lastMove[g] = move;
+            }
+            if (s.disp.PSTEP == 0.0) s.disp.PSTEP = kFirstLossStep;
+            if (turned) s.disp.PSTEP *= 0.5;
+        }
         const bool converged = OPFSAVE(s);
-        ++s.OITER;
-        s.DCOST = converged ? 0.0 : std::fabs(s.F - s.FPREV);
-        s.FPREV = s.F;
+        ++s.disp.OITER;
+        s.disp.DCOST = converged ? 0.0 : std::fabs(s.disp.F - s.disp.FPREV);
+        s.disp.FPREV = s.disp.F;
     }
 }
 
+// The swing bus holds its voltage whatever the dispatch: limits that exclude it cannot
+// be met.
+bool swingWithinLimits(OpfModule& s) {
+    const PowerFlowModule& m = s.pf;
+    const double v = m.network.VDES[m.network.SLACK];
+    if (v <= s.set.VMAXO && v >= s.set.VMINO) return true;
+    s.fail(kLpFailed);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  " OPF ERROR : THE SWING BUS %d HOLDS %.3f P.U., OUTSIDE THE VOLTAGE LIMITS "
+                  "%.3f TO %.3f P.U.; NO DISPATCH CAN MEET THEM",
+                  m.network.EXTNUM[m.network.SLACK], v, s.set.VMINO, s.set.VMAXO - 0.001);
+    s.log(text);
+    OPFSTATUS(kLpFailed);
+    return false;
+}
+
 void constrainedDispatch(OpfModule& s) {
-    s.OITER = 0;
-    s.NVL = s.NVV = 1;
-    while (s.OITER < s.OMAXIT && (s.NVL > 0 || s.NVV > 0)) {
+    if (!swingWithinLimits(s)) return;
+    s.disp.OITER = 0;
+    s.viol.NVL = s.viol.NVV = 1;
+    while (s.disp.OITER < s.set.OMAXIT && (s.viol.NVL > 0 || s.viol.NVV > 0)) {
         if (!OPFPF(s, true)) return;
         OPFLIM(s);
         if (s.status.failed()) return;
-        if (s.NVL == 0 && s.NVV == 0) return;
-        if (!OPFSENS(s) || !OPFLP(s, true)) return;
-        if (s.NVV > 0) s.FIXQ = true;
+        if (s.viol.NVL == 0 && s.viol.NVV == 0) return;
+        if (!OPFSENS(s)) return;
+        if (!lossSensitivities(s)) return;
+        if (!OPFLP(s, true)) return;
         OPFSAVE(s);
-        ++s.OITER;
+        ++s.disp.OITER;
     }
-    if (s.OITER >= s.OMAXIT) {
+    if (s.disp.OITER >= s.set.OMAXIT) {
         s.fail(kConstrainedLimitReached);
         s.log(" OPF ERROR : LIMIT-CONSTRAINED DISPATCH REACHED ITS ITERATION LIMIT");
         OPFSTATUS(kConstrainedLimitReached);
@@ -89,7 +138,7 @@ void run(OpfModule& s) {
     }
     if (!s.status.failed()) economicDispatch(s);
     if (!s.status.failed()) {
-        if (s.ICONS < 1)
+        if (s.set.ICONS < 1)
             OPFPF(s, true);
         else
             constrainedDispatch(s);

@@ -4,10 +4,23 @@
 
 namespace tarvex::engine {
 
+namespace {
+
+// From a static empty copy: the tables are too large for a temporary on the stack.
+template <class Tables> void clear(Tables& tables) {
+    static const Tables kEmpty{};
+    tables = kEmpty;
+}
+
+} // namespace
+
 void OpfModule::reset() {
-    // A static empty copy: the tables are too large for a temporary on the stack.
-    static const OpfTables kEmpty{};
-    static_cast<OpfTables&>(*this) = kEmpty;
+    clear(set);
+    clear(cost);
+    clear(disp);
+    clear(viol);
+    clear(jw);
+    clear(lp);
     status.reset();
 }
 

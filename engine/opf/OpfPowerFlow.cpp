@@ -58,23 +58,20 @@ void closeRunFiles(PowerFlowFiles& files) {
 
 // The dispatch into the case just read: real outputs of the generators other than the
 // swing, reactive outputs as starting values (voltage-controlled buses recompute them)
-// or, once a voltage limit made them part of the solution, held fixed.
+// and, once a program with voltage rows has set them, the generators' voltages.
 void applyDispatch(OpfModule& s) {
     PowerFlowModule& m = s.pf;
-    if (!s.HAVEDISP) return;
-    for (int g = 1; g <= s.NOPG; ++g) {
-        const int i = s.GBUS[g];
+    if (!s.disp.HAVEDISP) return;
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        const int i = s.cost.GBUS[g];
         if (i == m.network.SLACK) continue;
-        m.network.PGEN[i] = s.PDISP[g];
-        m.network.QGEN[i] = s.QDISP[g];
-        if (s.FIXQ && m.network.BTYPE[i] == 3) {
-            m.network.BTYPE[i] = 2;
-            --m.network.NPV;
-            ++m.network.NPQ;
+        m.network.PGEN[i] = s.disp.PDISP[g];
+        m.network.QGEN[i] = s.disp.QDISP[g];
+        if (s.disp.HAVEVSET) {
+            m.network.VDES[i] = s.disp.VSET[g];
+            m.network.GENV[s.cost.GROW[g]] = s.disp.VSET[g];
         }
     }
-    // Held outputs are not limit-checked: they lie within the limits by construction.
-    if (s.FIXQ) m.settings.IQLIM = 0;
 }
 
 } // namespace
@@ -83,25 +80,25 @@ bool OPFPF(OpfModule& s, bool reporting) {
     PowerFlowModule& m = s.pf;
     m.reset();
     openRunFiles(m.files, reporting);
-    m.settings.MAXIT = s.MAXIT;
-    m.settings.TOLP = s.TOLP;
-    m.settings.TOLQ = s.TOLQ;
-    m.settings.IQLIM = s.IQLIM;
+    m.settings.MAXIT = s.set.MAXIT;
+    m.settings.TOLP = s.set.TOLP;
+    m.settings.TOLQ = s.set.TOLQ;
+    m.settings.IQLIM = s.set.IQLIM;
     READPF(m);
     if (reporting && !m.status.failed()) OPFBRT(s);
     if (!m.status.failed()) applyDispatch(s);
     YMATRX(m);
     FDLF(m);
     if (!m.status.failed()) {
-        s.PDEM = m.solution.PLOSS / m.network.BASEMVA;
-        s.QDEM = 0.0;
+        s.disp.PDEM = m.solution.PLOSS / m.network.BASEMVA;
+        s.disp.QDEM = 0.0;
         for (int i = 1; i <= m.network.NB; ++i) {
-            s.PDEM += m.network.PLOAD[i];
-            s.QDEM += m.solution.QGEN[i];
+            s.disp.PDEM += m.network.PLOAD[i];
+            s.disp.QDEM += m.solution.QGEN[i];
         }
-        for (int g = 1; g <= s.NOPG; ++g) {
-            s.PNOW[g] = m.solution.PGEN[s.GBUS[g]];
-            s.QNOW[g] = m.solution.QGEN[s.GBUS[g]];
+        for (int g = 1; g <= s.cost.NOPG; ++g) {
+            s.disp.PNOW[g] = m.solution.PGEN[s.cost.GBUS[g]];
+            s.disp.QNOW[g] = m.solution.QGEN[s.cost.GBUS[g]];
         }
     }
     if (reporting && !m.status.failed()) {
@@ -172,21 +169,21 @@ void OPFDISP(OpfModule& s) {
             "   "
             "$/MW-hr");
     f.writeEmpty();
-    for (int g = 1; g <= s.NOPG; ++g) {
-        const int i = s.GBUS[g];
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        const int i = s.cost.GBUS[g];
         Record r;
-        r.blanks(2).integer(s.OGBUS[g], 4).blanks(10);
+        r.blanks(2).integer(s.cost.OGBUS[g], 4).blanks(10);
         fixedReal(r, m.solution.PGEN[i] * base, 6, 2);
         r.blanks(3);
         fixedReal(r, m.solution.QGEN[i] * base, 6, 2);
         r.blanks(2);
-        fixedReal(r, s.LAMBDA[g] / base, 6, 2);
+        fixedReal(r, s.disp.LAMBDA[g] / base, 6, 2);
         f.write(r);
     }
     f.writeEmpty();
     Record r;
     r.blanks(10).text("TOTAL COST :");
-    fixedReal(r, s.COST, 10, 2);
+    fixedReal(r, s.disp.COST, 10, 2);
     r.blanks(2).text("$/hr");
     f.write(r);
 }

@@ -25,7 +25,7 @@ constexpr double kStep = 1.0e-6;
 constexpr double kSingularPivot = 1.0e-12;
 
 bool addViolation(OpfModule& s) {
-    if (s.NVL + s.NVV < kMaxViolations) return true;
+    if (s.viol.NVL + s.viol.NVV + s.viol.NVW < kMaxViolations) return true;
     s.fail(kTooManyViolations);
     s.log(" OPF ERROR : MORE VIOLATED LIMITS THAN THE DISPATCH PROGRAM HOLDS");
     OPFSTATUS(kTooManyViolations);
@@ -55,7 +55,7 @@ double apparent(const PowerFlowModule& m, int l, bool fromEnd) {
 }
 
 double& jac(OpfModule& s, int r, int c) {
-    return s.JAC[static_cast<std::size_t>(r) * kMaxJacobianOrder + c];
+    return s.jw.JAC[static_cast<std::size_t>(r) * kMaxJacobianOrder + c];
 }
 
 // OPFJAC and OPFGRAD together for the gradient rows first..last: each unknown is
@@ -65,55 +65,56 @@ double& jac(OpfModule& s, int r, int c) {
 void jacobianAndGradients(OpfModule& s, bool generatorsHold, int first, int last) {
     PowerFlowModule& m = s.pf;
     int n = 0;
-    for (int i = 1; i <= m.network.NB; ++i) s.THIDX[i] = i == m.network.SLACK ? -1 : n++;
+    for (int i = 1; i <= m.network.NB; ++i) s.jw.THIDX[i] = i == m.network.SLACK ? -1 : n++;
     for (int i = 1; i <= m.network.NB; ++i) {
         const bool held = i == m.network.SLACK || (generatorsHold && m.solution.BTYPE[i] == 3);
-        s.VIDX[i] = held ? -1 : n++;
+        s.jw.VIDX[i] = held ? -1 : n++;
     }
-    s.NJ = n;
+    s.jw.NJ = n;
     for (int k = first; k < last; ++k)
-        for (int u = 0; u < n; ++u) s.GRAD[k][u] = 0.0;
-    for (int k = 1; k <= s.NVV; ++k) {
-        const int row = s.NVL + k - 1;
-        const int u = s.VIDX[s.VVBUS[k]];
-        if (row >= first && row < last && u >= 0) s.GRAD[row][u] = 1.0;
+        for (int u = 0; u < n; ++u) s.viol.GRAD[k][u] = 0.0;
+    for (int k = 1; k <= s.viol.NVV + s.viol.NVW; ++k) {
+        const int row = s.viol.NVL + k - 1;
+        const int u = s.jw.VIDX[s.viol.VVBUS[k]];
+        if (row >= first && row < last && u >= 0) s.viol.GRAD[row][u] = 1.0;
     }
     for (int i = 1; i <= m.network.NB; ++i)
         for (int kind = 0; kind < 2; ++kind) {
-            const int u = kind == 0 ? s.THIDX[i] : s.VIDX[i];
+            const int u = kind == 0 ? s.jw.THIDX[i] : s.jw.VIDX[i];
             if (u < 0) continue;
             double& x = kind == 0 ? m.solution.VANG[i] : m.solution.VMAG[i];
             const double saved = x;
             x = saved + kStep;
-            injections(m, s.PINJ1, s.QINJ1);
+            injections(m, s.jw.PINJ1, s.jw.QINJ1);
             std::array<double, kMaxViolations + 1> up{};
-            for (int k = 1; k <= s.NVL; ++k)
-                if (k - 1 >= first && k - 1 < last) up[k] = apparent(m, s.VLBR[k], s.VLSGN[k] > 0);
-            x = saved - kStep;
-            injections(m, s.PINJ0, s.QINJ0);
-            for (int k = 1; k <= s.NVL; ++k)
+            for (int k = 1; k <= s.viol.NVL; ++k)
                 if (k - 1 >= first && k - 1 < last)
-                    s.GRAD[k - 1][u] =
-                        (up[k] - apparent(m, s.VLBR[k], s.VLSGN[k] > 0)) / (2.0 * kStep);
+                    up[k] = apparent(m, s.viol.VLBR[k], s.viol.VLSGN[k] > 0);
+            x = saved - kStep;
+            injections(m, s.jw.PINJ0, s.jw.QINJ0);
+            for (int k = 1; k <= s.viol.NVL; ++k)
+                if (k - 1 >= first && k - 1 < last)
+                    s.viol.GRAD[k - 1][u] =
+                        (up[k] - apparent(m, s.viol.VLBR[k], s.viol.VLSGN[k] > 0)) / (2.0 * kStep);
             x = saved;
             for (int b = 1; b <= m.network.NB; ++b) {
-                if (s.THIDX[b] >= 0)
-                    jac(s, s.THIDX[b], u) = (s.PINJ1[b] - s.PINJ0[b]) / (2.0 * kStep);
-                if (s.VIDX[b] >= 0)
-                    jac(s, s.VIDX[b], u) = (s.QINJ1[b] - s.QINJ0[b]) / (2.0 * kStep);
+                if (s.jw.THIDX[b] >= 0)
+                    jac(s, s.jw.THIDX[b], u) = (s.jw.PINJ1[b] - s.jw.PINJ0[b]) / (2.0 * kStep);
+                if (s.jw.VIDX[b] >= 0)
+                    jac(s, s.jw.VIDX[b], u) = (s.jw.QINJ1[b] - s.jw.QINJ0[b]) / (2.0 * kStep);
             }
         }
 }
 
 // LU factors in place with row pivoting; false when singular.
 bool factor(OpfModule& s) {
-    const int n = s.NJ;
+    const int n = s.jw.NJ;
     for (int c = 0; c < n; ++c) {
         int p = c;
         for (int r = c + 1; r < n; ++r)
             if (std::fabs(jac(s, r, c)) > std::fabs(jac(s, p, c))) p = r;
         if (std::fabs(jac(s, p, c)) < kSingularPivot) return false;
-        s.JPIV[c] = p;
+        s.jw.JPIV[c] = p;
         if (p != c)
             for (int k = 0; k < n; ++k) std::swap(jac(s, p, k), jac(s, c, k));
         for (int r = c + 1; r < n; ++r) {
@@ -127,16 +128,16 @@ bool factor(OpfModule& s) {
 
 // JCOLV = J^-1 e_row.
 void solveUnit(OpfModule& s, int row) {
-    const int n = s.NJ;
-    for (int i = 0; i < n; ++i) s.JCOLV[i] = i == row ? 1.0 : 0.0;
+    const int n = s.jw.NJ;
+    for (int i = 0; i < n; ++i) s.jw.JCOLV[i] = i == row ? 1.0 : 0.0;
     for (int c = 0; c < n; ++c) {
-        if (s.JPIV[c] != c) std::swap(s.JCOLV[c], s.JCOLV[s.JPIV[c]]);
-        for (int r = c + 1; r < n; ++r) s.JCOLV[r] -= jac(s, r, c) * s.JCOLV[c];
+        if (s.jw.JPIV[c] != c) std::swap(s.jw.JCOLV[c], s.jw.JCOLV[s.jw.JPIV[c]]);
+        for (int r = c + 1; r < n; ++r) s.jw.JCOLV[r] -= jac(s, r, c) * s.jw.JCOLV[c];
     }
     for (int r = n - 1; r >= 0; --r) {
-        double sum = s.JCOLV[r];
-        for (int k = r + 1; k < n; ++k) sum -= jac(s, r, k) * s.JCOLV[k];
-        s.JCOLV[r] = sum / jac(s, r, r);
+        double sum = s.jw.JCOLV[r];
+        for (int k = r + 1; k < n; ++k) sum -= jac(s, r, k) * s.jw.JCOLV[k];
+        s.jw.JCOLV[r] = sum / jac(s, r, r);
     }
 }
 
@@ -144,11 +145,13 @@ void solveUnit(OpfModule& s, int row) {
 
 void OPFLIM(OpfModule& s) {
     const PowerFlowModule& m = s.pf;
-    s.NVL = s.NVV = 0;
+    s.viol.NVL = s.viol.NVV = 0;
     for (int l = 1; l <= m.branches.NBR; ++l) {
         const float sft = static_cast<float>(apparent(m, l, true));
         const float stf = static_cast<float>(apparent(m, l, false));
         const double rate = m.branches.RATE1[l];
+        // A rating of 0 means no limit.
+        if (rate <= 0.0) continue;
         int sign = 0;
         double flow = 0.0;
         if (rate < m.network.BASEMVA * sft) {
@@ -160,28 +163,44 @@ void OPFLIM(OpfModule& s) {
         }
         if (sign == 0) continue;
         if (!addViolation(s)) return;
-        ++s.NVL;
-        s.VLBR[s.NVL] = l;
-        s.VLSGN[s.NVL] = sign;
-        s.LMARGIN[s.NVL] = (rate - m.network.BASEMVA * flow) / m.network.BASEMVA;
+        ++s.viol.NVL;
+        s.viol.VLBR[s.viol.NVL] = l;
+        s.viol.VLSGN[s.viol.NVL] = sign;
+        s.viol.LMARGIN[s.viol.NVL] = (rate - m.network.BASEMVA * flow) / m.network.BASEMVA;
     }
     for (int b = 1; b <= m.network.NB; ++b) {
         const double v = m.solution.VMAG[b];
         int sign = 0;
         double margin = 0.0;
-        if (v > s.VMAXO) {
+        if (v > s.set.VMAXO) {
             sign = 1;
-            margin = s.VMAXO - v;
-        } else if (v < s.VMINO) {
+            margin = s.set.VMAXO - v;
+        } else if (v < s.set.VMINO) {
             sign = -1;
-            margin = v - s.VMINO;
+            margin = v - s.set.VMINO;
         }
         if (sign == 0) continue;
         if (!addViolation(s)) return;
-        ++s.NVV;
-        s.VVBUS[s.NVV] = b;
-        s.VVSGN[s.NVV] = sign;
-        s.VMARGIN[s.NVV] = margin;
+        ++s.viol.NVV;
+        s.viol.VVBUS[s.viol.NVV] = b;
+        s.viol.VVSGN[s.viol.NVV] = sign;
+        s.viol.VMARGIN[s.viol.NVV] = margin;
+    }
+    // While a voltage is violated, the generators' voltages move: both limits of every
+    // voltage-controlled generator bus become rows too.
+    s.viol.NVW = 0;
+    if (s.viol.NVV == 0) return;
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        if (s.cost.GROW[g] == 0) continue;
+        const int b = s.cost.GBUS[g];
+        for (int sign : {1, -1}) {
+            if (!addViolation(s)) return;
+            const int k = s.viol.NVV + ++s.viol.NVW;
+            s.viol.VVBUS[k] = b;
+            s.viol.VVSGN[k] = sign;
+            s.viol.VMARGIN[k] =
+                sign > 0 ? s.set.VMAXO - m.solution.VMAG[b] : m.solution.VMAG[b] - s.set.VMINO;
+        }
     }
 }
 
@@ -201,17 +220,17 @@ bool sensitivityPass(OpfModule& s, bool real, int first, int last) {
         OPFSTATUS(kLpFailed);
         return false;
     }
-    for (int g = 1; g <= s.NOPG; ++g) {
-        const int i = s.GBUS[g];
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        const int i = s.cost.GBUS[g];
         if (i == m.network.SLACK) continue;
-        const int unknown = real ? s.THIDX[i] : s.VIDX[i];
+        const int unknown = real ? s.jw.THIDX[i] : s.jw.VIDX[i];
         if (unknown < 0) continue;
         solveUnit(s, unknown);
-        const int c = real ? g : s.NOPG + g;
+        const int c = real ? g : s.cost.NOPG + g;
         for (int k = first; k < last; ++k) {
             double sum = 0.0;
-            for (int u = 0; u < s.NJ; ++u) sum += s.GRAD[k][u] * s.JCOLV[u];
-            s.SENS[k][c] = sum;
+            for (int u = 0; u < s.jw.NJ; ++u) sum += s.viol.GRAD[k][u] * s.jw.JCOLV[u];
+            s.viol.SENS[k][c] = sum;
         }
     }
     return true;
@@ -220,11 +239,50 @@ bool sensitivityPass(OpfModule& s, bool real, int first, int last) {
 } // namespace
 
 bool OPFSENS(OpfModule& s) {
-    const int rows = s.NVL + s.NVV;
+    const int rows = s.viol.NVL + s.viol.NVV + s.viol.NVW;
     for (int k = 0; k < rows; ++k)
-        for (int c = 0; c <= 2 * s.NOPG; ++c) s.SENS[k][c] = 0.0;
+        for (int c = 0; c <= 2 * s.cost.NOPG; ++c) s.viol.SENS[k][c] = 0.0;
     // Branch rows on the real outputs, voltage rows on the reactive outputs (OPFCTL).
-    return sensitivityPass(s, true, 0, s.NVL) && sensitivityPass(s, false, s.NVL, rows);
+    return sensitivityPass(s, true, 0, s.viol.NVL) && sensitivityPass(s, false, s.viol.NVL, rows);
+}
+
+} // namespace tarvex::engine
+
+namespace tarvex::engine {
+
+// The losses change with generator g's output by dPloss/dPg = 1 + dPswing/dPg: a unit
+// injection at g (voltages of the generator buses held) moves the state by s = J^-1 e,
+// and the swing bus's real injection by its gradient row times s.
+bool OPFLOSS(OpfModule& s) {
+    PowerFlowModule& m = s.pf;
+    const int swingRow = 2 * kMaxViolations - 1;
+    jacobianAndGradients(s, true, 0, 0);
+    for (int u = 0; u < s.jw.NJ; ++u) s.viol.GRAD[swingRow][u] = 0.0;
+    for (int i = 1; i <= m.network.NB; ++i)
+        for (int kind = 0; kind < 2; ++kind) {
+            const int u = kind == 0 ? s.jw.THIDX[i] : s.jw.VIDX[i];
+            if (u < 0) continue;
+            double& x = kind == 0 ? m.solution.VANG[i] : m.solution.VMAG[i];
+            const double saved = x;
+            x = saved + kStep;
+            injections(m, s.jw.PINJ1, s.jw.QINJ1);
+            x = saved - kStep;
+            injections(m, s.jw.PINJ0, s.jw.QINJ0);
+            x = saved;
+            s.viol.GRAD[swingRow][u] =
+                (s.jw.PINJ1[m.network.SLACK] - s.jw.PINJ0[m.network.SLACK]) / (2.0 * kStep);
+        }
+    if (!factor(s)) return false;
+    for (int g = 1; g <= s.cost.NOPG; ++g) {
+        const int i = s.cost.GBUS[g];
+        s.disp.LFAC[g] = 0.0;
+        if (i == m.network.SLACK || s.jw.THIDX[i] < 0) continue;
+        solveUnit(s, s.jw.THIDX[i]);
+        double dSwing = 0.0;
+        for (int u = 0; u < s.jw.NJ; ++u) dSwing += s.viol.GRAD[swingRow][u] * s.jw.JCOLV[u];
+        s.disp.LFAC[g] = 1.0 + dSwing;
+    }
+    return true;
 }
 
 } // namespace tarvex::engine

@@ -19,6 +19,21 @@ constexpr double kAccuracyLimit = 1.0E-10;
 constexpr int kMaxReinversions = 1;
 // Pivot limit per variable and row, so that a cycling degenerate program ends.
 constexpr int kPivotsPerDimension = 50;
+// Smallest column entry accepted as a pivot in the ratio test: a smaller one is rounding
+// of an exact zero, and a pivot on it would fill the inverse with noise.
+constexpr double kPivotTolerance = 1.0E-11;
+// Phase 1 scales every basic value to 1; an artificial variable left at or below this
+// value is rounding of a feasible point, not an infeasibility.
+constexpr double kFeasibilityTolerance = 1.0E-9;
+// Pivots in a row that leave the objective unchanged (degenerate pivots) before the
+// choice of entering and leaving variable switches to the smallest-index rule, which
+// cannot cycle; the first pivot that improves the objective switches it back.
+constexpr int kStallLimit = 20;
+// Smallest objective improvement counted as progress, relative to the objective.
+constexpr double kProgress = 1.0E-12;
+// Smallest d that lets a variable enter: a smaller one is rounding of a zero reduced cost
+// at the optimum, and its column may well have no positive entry (no true ray).
+constexpr double kOptimalityTolerance = 1.0E-11;
 
 enum class Outcome { Optimal, ArtificialLeft, Unbounded, PivotLimit };
 
@@ -79,6 +94,8 @@ private:
     void enterPhase1(int row);
     void buildObjectiveRow();
     Outcome iterate(int objectiveRow, bool phase1);
+    bool removeArtificial(int row);
+    int chooseLeaving(int objectiveRow, bool phase1, bool smallestIndex, double& theta);
     double largestBasicReducedCost();
 
     const int N, M, K, IA, IPRINT;
@@ -90,6 +107,10 @@ private:
     const int m_pivotLimit;
     int m_iterations = 0; // since the last (re)start
     int m_pivots = 0;     // in the whole run
+    int m_stalled = 0;    // degenerate pivots in a row
+    // Row of an artificial variable left basic at zero after phase 1 (a redundant row),
+    // or -1.
+    int m_artificialRow = -1;
     La01bdTrace m_trace;
 };
 
@@ -200,21 +221,59 @@ void LpRun::buildObjectiveRow() {
     XB[M] = sum;
 }
 
+// Ratio test over the rows with a positive column entry; ties keep the first row, or
+// under the smallest-index rule the row whose basic variable has the smallest index. An
+// artificial variable left basic at zero in phase 2 leaves first at a zero step when the
+// column has an entry in its row. Returns -1 when no row limits the step (unbounded).
+int LpRun::chooseLeaving(int objectiveRow, bool phase1, bool smallestIndex, double& theta) {
+    theta = kStartingRatio;
+    int leaving = -1;
+    if (!phase1 && m_artificialRow >= 0) {
+        if (std::fabs(COL[m_artificialRow]) > kPivotTolerance) {
+            theta = 0.0;
+            return m_artificialRow;
+        }
+    }
+    for (int i = 0; i < M; ++i) {
+        if ((phase1 && i == objectiveRow) || i == m_artificialRow) continue;
+        if (COL[i] <= kPivotTolerance) continue;
+        const double ratio = std::fmax(XB[i], 0.0) / COL[i];
+        if (ratio < theta) {
+            const bool tie = leaving >= 0 && theta - ratio <= kProgress * (1.0 + theta);
+            if (!(smallestIndex && tie && IND[leaving] < IND[i])) leaving = i;
+            theta = ratio;
+        } else if (smallestIndex && leaving >= 0 && ratio - theta <= kProgress * (1.0 + theta) &&
+                   IND[i] < IND[leaving]) {
+            leaving = i;
+        }
+    }
+    if (phase1 && COL[objectiveRow] > kPivotTolerance) {
+        const double own = std::fmax(XB[objectiveRow], 0.0) / COL[objectiveRow];
+        if (leaving < 0 || own * std::fabs(1.0 - kEps) <= theta) {
+            theta = own;
+            leaving = objectiveRow;
+        }
+    }
+    return leaving;
+}
+
 Outcome LpRun::iterate(int objectiveRow, bool phase1) {
     for (;;) {
-        // Entering variable: the largest positive d, structural before slack.
-        double best = 0.0;
+        // Entering variable: the largest positive d, structural before slack; after a run
+        // of degenerate pivots the first positive d (smallest index).
+        const bool smallestIndex = m_stalled >= kStallLimit;
+        double best = kOptimalityTolerance;
         int entering = 0;
-        for (int j = 1; j <= N; ++j) {
+        for (int j = 1; j <= N && !(smallestIndex && entering != 0); ++j) {
             const double d = rowTimesColumn(objectiveRow, j) - (phase1 ? 0.0 : C[j - 1]);
-            if (d > best) {
+            if (d > best && !(smallestIndex && isBasic(j))) {
                 best = d;
                 entering = j;
             }
         }
-        for (int i = 0; i < K; ++i) {
+        for (int i = 0; i < K && !(smallestIndex && entering != 0); ++i) {
             const double d = binv(objectiveRow, i);
-            if (d > best) {
+            if (d > best && !(smallestIndex && isBasic(N + i + 1))) {
                 best = d;
                 entering = N + i + 1;
             }
@@ -223,35 +282,54 @@ Outcome LpRun::iterate(int objectiveRow, bool phase1) {
         if (m_pivots >= m_pivotLimit) return Outcome::PivotLimit;
 
         formColumn(entering);
-        double theta = kStartingRatio;
-        int leaving = -1;
-        for (int i = 0; i < M; ++i) {
-            if (phase1 && i == objectiveRow) continue;
-            if (COL[i] > 0.0 && XB[i] / COL[i] < theta) {
-                theta = XB[i] / COL[i];
-                leaving = i;
-            }
-        }
-        if (phase1 && COL[objectiveRow] > 0.0) {
-            const double own = XB[objectiveRow] / COL[objectiveRow];
-            if (leaving < 0 || own * std::fabs(1.0 - kEps) <= theta) {
-                theta = own;
-                leaving = objectiveRow;
-            }
-        }
+        double theta = 0.0;
+        const int leaving = chooseLeaving(objectiveRow, phase1, smallestIndex, theta);
         if (leaving < 0) return Outcome::Unbounded;
 
+        const double objective = phase1 ? XB[objectiveRow] : XB[M];
         const bool artificialLeaves = IND[leaving] == artificial();
         for (int i = 0; i <= M; ++i) XB[i] -= theta * COL[i];
         XB[leaving] = theta;
         pivotInverse(leaving);
         IND[leaving] = entering;
+        if (leaving == m_artificialRow) m_artificialRow = -1;
         ++m_iterations;
         ++m_pivots;
+        const double after = phase1 ? (artificialLeaves ? 0.0 : XB[objectiveRow]) : XB[M];
+        const double gain = objective - after; // both objectives fall
+        m_stalled = gain > kProgress * (1.0 + std::fabs(objective)) ? 0 : m_stalled + 1;
         if (IPRINT > 1) m_trace.iteration(m_iterations, phase1 ? XB[objectiveRow] : XB[M]);
         if ((phase1 && IPRINT >= 4) || (!phase1 && IPRINT >= 3)) m_trace.basis(IND, XB, M);
         if (artificialLeaves) return Outcome::ArtificialLeft;
     }
+}
+
+// Phase 1 ended with the artificial variable basic in `row` at a value within the
+// feasibility tolerance: the point is feasible. The artificial is set to zero and
+// replaced, at a zero step, by the non-basic variable with the largest entry in its row;
+// when there is none the row is redundant and the artificial stays basic at zero, never
+// to move again. False when the artificial's value is a true infeasibility.
+bool LpRun::removeArtificial(int row) {
+    if (XB[row] > kFeasibilityTolerance) return false;
+    XB[row] = 0.0;
+    double best = kPivotTolerance;
+    int entering = 0;
+    for (int v = 1; v <= N + K; ++v) {
+        if (isBasic(v)) continue;
+        const double entry = std::fabs(rowTimesColumn(row, v));
+        if (entry > best) {
+            best = entry;
+            entering = v;
+        }
+    }
+    if (entering == 0) {
+        m_artificialRow = row;
+        return true;
+    }
+    formColumn(entering);
+    pivotInverse(row);
+    IND[row] = entering;
+    return true;
 }
 
 double LpRun::largestBasicReducedCost() {
@@ -283,7 +361,10 @@ int LpRun::solve(std::span<double> X, double& F) {
         enterPhase1(rowMax);
         const Outcome outcome = iterate(rowMax, true);
         if (outcome == Outcome::PivotLimit) return kLpIterationLimit;
-        if (outcome != Outcome::ArtificialLeft) return kLpInfeasible;
+        if (outcome != Outcome::ArtificialLeft &&
+            !(outcome == Outcome::Optimal && removeArtificial(rowMax)))
+            return kLpInfeasible;
+        m_stalled = 0;
     }
 
     if (IPRINT > 1) m_trace.phase(2);
@@ -294,7 +375,9 @@ int LpRun::solve(std::span<double> X, double& F) {
         const Outcome outcome = iterate(M, false);
         if (outcome == Outcome::Unbounded) return kLpUnbounded;
         if (outcome == Outcome::PivotLimit) return kLpIterationLimit;
-        if (m_iterations < 2) break;
+        // A basis holding the artificial variable of a redundant row has no matrix column
+        // to re-invert from.
+        if (m_iterations < 2 || m_artificialRow >= 0) break;
         if (reinversions >= kMaxReinversions) {
             status = kLpReinversionsExceeded;
             break;

@@ -10,8 +10,11 @@
 // the caller's workspace and updated in place by Gauss-Jordan pivots; nothing is
 // allocated. The start is the slack basis, completed by a greedy pivot choice for the
 // equality rows; an infeasible start brings in one artificial variable that makes every
-// basic value 1 (phase 1). At the optimum the basis is re-inverted once to clean up
-// rounding.
+// basic value 1 (phase 1); phase 1 ending with the artificial at a value within the
+// feasibility tolerance is a feasible point, and the artificial is pivoted out (or, in a
+// redundant row, stays basic at zero: IND then names it, N + K + 1, at the optimum).
+// After a run of degenerate pivots the choice switches to the smallest-index rule, which
+// cannot cycle. At the optimum the basis is re-inverted once to clean up rounding.
 namespace tarvex::engine {
 
 // Outcomes returned in IFAIL.

@@ -96,6 +96,18 @@ TEST(OptimalPowerFlowCommand, AStatusIsPrintedWithTheLogLineNamingTheGenerator) 
         << r.out;
 }
 
+// --minimise-losses reaches the engine through the generator file's settings line.
+TEST(OptimalPowerFlowCommand, MinimiseLossesIsPassedToTheEngine) {
+    ScopedWorkDir dir;
+    const Outcome r = run({"--document", kExample, "--minimise-losses"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string costs = readFileText("opfinputgen.dat");
+    EXPECT_EQ(costs.substr(costs.rfind('\n', costs.size() - 2) + 1),
+              "    0        20  0.001  1.050  0.950 1\n");
+    // Without a document the option has nothing to set.
+    EXPECT_EQ(run({"--minimise-losses"}).status, 2);
+}
+
 TEST(OptimalPowerFlowCommand, UsageAndHelp) {
     ScopedWorkDir dir;
     EXPECT_EQ(run({"--help"}).status, 0);

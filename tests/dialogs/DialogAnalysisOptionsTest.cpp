@@ -178,10 +178,12 @@ TEST_F(AnalysisOptionsTest, OptimalPowerFlowValuesStayForTheRunAndAreSharedWithE
     const auto opf = sheet(Mode::OptimalPowerFlow);
     field(*opf, 0, 1052)->setText("35");
     opf->Page(0)->Button(1133)->click();
+    opf->Page(0)->Button(1136)->click();
     opf->accept();
     EXPECT_EQ(opf->result(), QDialog::Accepted);
     EXPECT_EQ(app.m_maxIterations, 35);
     EXPECT_EQ(app.m_opfConstraints, 0);
+    EXPECT_EQ(app.m_opfMinimiseLosses, 1);
     EXPECT_FALSE(settingsWritten());
 
     const auto estimation = sheet(Mode::StateEstimation);

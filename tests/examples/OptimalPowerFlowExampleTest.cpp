@@ -38,8 +38,9 @@ ExampleRun runExample(int constraints) {
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     run.dispatch = COptimalPowerFlowCommands::ReadDispatch("opfoutput.dat");
     const auto& opf = tarvex::engine::opfModule();
-    for (int g = 1; g <= opf.NOPG; ++g)
-        if (opf.OGBUS[g] == 1) run.swingDispatched = opf.PDISP[g] * opf.pf.network.BASEMVA;
+    for (int g = 1; g <= opf.cost.NOPG; ++g)
+        if (opf.cost.OGBUS[g] == 1)
+            run.swingDispatched = opf.disp.PDISP[g] * opf.pf.network.BASEMVA;
     for (const auto& line : doc.LineArray())
         if (line->m_bus1 == 5 && line->m_bus2 == 7) {
             run.rating57 = line->m_mvaLimit;

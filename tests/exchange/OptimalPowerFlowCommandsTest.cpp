@@ -87,6 +87,12 @@ protected:
 TEST_F(OptimalPowerFlowCommandsTest, GeneratorFileMatchesTheGoldenFile) {
     ASSERT_TRUE(COpfFileWriter::WriteOpfGenerators(doc, app, "opfinputgen.dat"));
     EXPECT_EQ(readFileText("opfinputgen.dat"), readFileText(testDataPath("opf/opfinputgen.dat")));
+    // "Minimise Losses" adds a last item to the settings line, and nothing else.
+    app.m_opfMinimiseLosses = 1;
+    ASSERT_TRUE(COpfFileWriter::WriteOpfGenerators(doc, app, "opfinputgen.dat"));
+    std::string expected = readFileText(testDataPath("opf/opfinputgen.dat"));
+    expected.insert(expected.size() - 1, " 1");
+    EXPECT_EQ(readFileText("opfinputgen.dat"), expected);
 }
 
 TEST_F(OptimalPowerFlowCommandsTest, RunBringsTheDispatchIntoBusesAndGeneratorCosts) {
@@ -158,7 +164,9 @@ TEST_F(OptimalPowerFlowCommandsTest, EngineStatusIsShownFromTheCatalogueAndResul
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error: 70.  A linear program failed.\n"
                                    "ERROR.LOG:\n"
-                                   "   OPF ERROR : la01bd RETURNED IFAIL = 3\n");
+                                   "   OPF ERROR : la01bd RETURNED IFAIL = 3\n"
+                                   "   OPF ERROR : LOAD AND LOSSES OF 104.31 MW LIE OUTSIDE THE "
+                                   "GENERATION LIMITS 2.00 TO 8.00 MW\n");
 }
 
 // A generator whose bus produces more than its last cost point keeps its previous cost.

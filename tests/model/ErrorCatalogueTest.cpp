@@ -104,12 +104,12 @@ TEST(ShippedCatalogue, HasAWholeTextForEveryCode) {
     const int codes[] = {
         1,   2,   3,   4,   5,  6,  7, 8, // power flow
         20,  21,  22,  23,  24, 25,       // observability
-        30,  31,  32,       // weighted least squares (30, 32 also least absolute value)
-        40,  41,  48,       // least absolute value
-        49,                 // both estimators: a correction that is not a number
-        70,  71,            // optimal power flow
-        100, 101, 102, 200, // the editor: no slack bus, too many buses, current meter behind an
-                            // open breaker, no buses
+        30,  31,  32,           // weighted least squares (30, 32 also least absolute value)
+        40,  41,  48,           // least absolute value
+        49,                     // both estimators: a correction that is not a number
+        70,  71,  77,  78,  79, // optimal power flow
+        100, 101, 102, 200,     // the editor: no slack bus, too many buses, current meter behind an
+                                // open breaker, no buses
     };
     std::set<std::string> texts;
     for (int code : codes) {

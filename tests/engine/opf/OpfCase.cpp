@@ -16,8 +16,8 @@ std::string generatorFile(const std::vector<CostCurve>& curves, const OpfSetting
         out += format("%5d\n", c.bus);
         for (int j = 0; j < 4; ++j) out += format("%6.2f %6.2f \n", c.p[j], c.c[j]);
     }
-    out += format("    %d%10d  %g %6.3f %6.3f\n", s.constraints, s.maxIterations, s.tolerance,
-                  s.vMax, s.vMin);
+    out += format("    %d%10d  %g %6.3f %6.3f%s\n", s.constraints, s.maxIterations, s.tolerance,
+                  s.vMax, s.vMin, s.minimiseLosses ? " 1" : "");
     return out;
 }
 

@@ -18,6 +18,7 @@ struct OpfSettings {
     int maxIterations = 20;
     double tolerance = 0.001;
     double vMax = 1.05, vMin = 0.95;
+    bool minimiseLosses = false; // written as a last item "1" only when on
 };
 
 // opfinputgen.dat exactly as the editor writes it.

@@ -115,8 +115,8 @@ TEST(OpfMain, ReportedSwingOutputMatchesTheDispatch) {
     const DispatchTable t = readDispatch(readFileText("opfoutput.dat"));
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[0].bus, 1);
-    EXPECT_NEAR(t.rows[0].p, s.PDISP[1] * 100.0, 0.5);
-    for (int g = 2; g <= 3; ++g) EXPECT_NEAR(t.rows[g - 1].p, s.PDISP[g] * 100.0, 0.005);
+    EXPECT_NEAR(t.rows[0].p, s.disp.PDISP[1] * 100.0, 0.5);
+    for (int g = 2; g <= 3; ++g) EXPECT_NEAR(t.rows[g - 1].p, s.disp.PDISP[g] * 100.0, 0.005);
 }
 
 TEST(OpfMain, DispatchInMegawattsDoesNotDependOnTheCaseBase) {
