@@ -21,7 +21,6 @@ constexpr const char* kAddedMetersTemporary = "addmeas.out.tmp";
 void reset(PlacementModule& m) {
     m.status.reset();
     m.NB = m.NBR = 0;
-    for (int p = 0; p <= kPlacementMaxBuses; ++p) m.adjacentCount[p] = 0;
     m.NFLOW = m.NINJ = 0;
     m.M0 = m.NR = m.NZ = 0;
     m.NCAND = 0;
@@ -56,9 +55,9 @@ void writeStatus(int code) {
 }
 
 void run(PlacementModule& m, std::ostream& log, std::ostream& console) {
-    readPlacementCase(m, log, console);
+    readPlacementCase(m, log);
     if (m.status.failed()) return;
-    readPlacementMeters(m, log);
+    readPlacementMeters(m, log, files::kMeasurements);
     if (m.status.failed()) return;
     buildPlacementMatrix(m);
     writePlacementMatrix(m);
@@ -71,7 +70,7 @@ void run(PlacementModule& m, std::ostream& log, std::ostream& console) {
 
     // Second set-up on the basis alone: its rows come first, every other flow and
     // injection (existing meters included) is a candidate spare.
-    readPlacementMeters(m, log);
+    readPlacementMeters(m, log, kBasisMeasurements);
     if (m.status.failed()) return;
     buildPlacementMatrix(m);
     writePlacementMatrix(m);
@@ -96,6 +95,14 @@ void MPLMAIN() {
         log << " CANNOT WRITE ADDMEAS.OUT\n";
         m.status.fail(kPlacementCaseError);
     }
+    // measure.dat holds the basis only after a run that succeeded.
+    if (!m.status.failed() && m.NB >= 2 &&
+        std::rename(kBasisMeasurements, files::kMeasurements) != 0) {
+        std::remove(files::kAddedMeters);
+        log << " CANNOT REPLACE MEASURE.DAT\n";
+        m.status.fail(kPlacementMeasurementError);
+    }
+    std::remove(kBasisMeasurements);
     writeStatus(m.status.code());
     log.flush();
     logFile.close();
@@ -117,8 +124,8 @@ bool placementRowNames(std::vector<std::string>& names, int& existing) {
     PlacementModule& m = placementModule();
     reset(m);
     std::ostringstream quiet;
-    readPlacementCase(m, quiet, quiet);
-    if (!m.status.failed()) readPlacementMeters(m, quiet);
+    readPlacementCase(m, quiet);
+    if (!m.status.failed()) readPlacementMeters(m, quiet, files::kMeasurements);
     if (m.status.failed()) return false;
     buildPlacementMatrix(m);
     char name[32];

@@ -64,24 +64,20 @@ bool fixedReal(const char* line, int first, int last, int decimals, double& valu
     return true;
 }
 
-bool freeInteger(std::FILE* file, int& value) {
+bool freeItem(std::FILE* file, char (&item)[kItemLength]) {
+    auto separator = [](int c) {
+        return c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t';
+    };
     int c = 0;
-    while ((c = std::fgetc(file)) != EOF &&
-           (c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t')) {
+    while ((c = std::fgetc(file)) != EOF && separator(c)) {
     }
     if (c == EOF) return false;
-    char item[32];
     int n = 0;
-    while (c != EOF && c != ' ' && c != ',' && c != '\n' && c != '\r' && c != '\t') {
-        if (n < 31) item[n++] = static_cast<char>(c);
+    while (c != EOF && !separator(c)) {
+        if (n < kItemLength - 1) item[n++] = static_cast<char>(c);
         c = std::fgetc(file);
     }
     item[n] = '\0';
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(item, &end, 10);
-    if (*end != '\0' || errno != 0 || v < -1000000000L || v > 1000000000L) return false;
-    value = static_cast<int>(v);
     return true;
 }
 
