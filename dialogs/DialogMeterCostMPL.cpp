@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -18,18 +17,6 @@ namespace {
 // A meter's name as the cost index file holds it is 12 characters ("Flow %3d-%3d" or
 // "Inj %4d    "); the list shows it followed by one blank.
 constexpr std::size_t kNameLength = 12;
-
-// "the flow meter 1-2" or "the injection meter at bus 5" for a row name of the list.
-QString meterName(const QString& rowName) {
-    const std::string name = rowName.toStdString();
-    int a = 0;
-    int b = 0;
-    if (std::sscanf(name.c_str(), "Flow %d-%d", &a, &b) == 2)
-        return QStringLiteral("the flow meter %1-%2").arg(a).arg(b);
-    if (std::sscanf(name.c_str(), "Inj %d", &a) == 1)
-        return QStringLiteral("the injection meter at bus %1").arg(a);
-    return rowName.trimmed();
-}
 
 std::string trimmed(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t'))
@@ -91,8 +78,9 @@ void CDialogMeterCostMPL::Save() {
                 this, QStringLiteral("Meter Cost"),
                 QStringLiteral("The cost of %1, \"%2\", is not %3.  The meter costs were not "
                                "saved.")
-                    .arg(meterName(item.name), item.value,
-                         QString::fromStdString(tarvex::engine::meterCostRange())),
+                    .arg(QString::fromStdString(
+                             tarvex::engine::meterCostName(item.name.toStdString())),
+                         item.value, QString::fromStdString(tarvex::engine::meterCostRange())),
                 QMessageBox::Warning);
             return;
         }

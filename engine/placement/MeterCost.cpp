@@ -1,5 +1,7 @@
 #include "engine/placement/MeterCost.h"
 
+#include <cstdio>
+
 namespace tarvex::engine {
 
 bool readMeterCost(std::string_view text, int& cost) {
@@ -19,6 +21,16 @@ bool readMeterCost(std::string_view text, int& cost) {
 
 std::string meterCostRange() {
     return "a whole number from 0 to " + std::to_string(kMaxMeterCost);
+}
+
+std::string meterCostName(const std::string& fileName) {
+    int a = 0;
+    int b = 0;
+    if (std::sscanf(fileName.c_str(), "Flow %d-%d", &a, &b) == 2)
+        return "the flow meter " + std::to_string(a) + "-" + std::to_string(b);
+    if (std::sscanf(fileName.c_str(), "Inj %d", &a) == 1)
+        return "the injection meter at bus " + std::to_string(a);
+    return fileName;
 }
 
 } // namespace tarvex::engine

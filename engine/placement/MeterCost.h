@@ -18,4 +18,8 @@ bool readMeterCost(std::string_view text, int& cost);
 // "a whole number from 0 to 1000000", for the messages that refuse a cost.
 std::string meterCostRange();
 
+// A meter as a message names it, from its name in the meter cost files ("Flow %3d-%3d"
+// or "Inj %4d"): "the flow meter 1-2", "the injection meter at bus 5".
+std::string meterCostName(const std::string& fileName);
+
 } // namespace tarvex::engine
