@@ -143,6 +143,11 @@ bool placementRowNames(std::vector<std::string>& names, int& existing) {
     return true;
 }
 
+bool placementProposalExisting(int k) {
+    const PlacementModule& m = placementModule();
+    return k >= 1 && k <= placementProposalCount() && m.proposalExisting[k];
+}
+
 PlacementModule& placementModule() {
     static PlacementModule module;
     return module;

@@ -29,6 +29,9 @@ void MPLMAIN();
 // proposal k = 1..count, in addmeas.out order (0 for any other k).
 int placementProposalCount();
 int placementProposalCost(int k);
+// True when proposal k is a meter the network already has, kept as a spare (the covering
+// may choose existing meters that the basis did not need).
+bool placementProposalExisting(int k);
 
 // The meters and candidates of pfinput.dat and measure.dat in the row order costmeas.dat
 // follows, named as the meter cost files name them ("Flow %3d-%3d" with the branch's

@@ -24,6 +24,7 @@ constexpr double kPlaceholderDeviation = 0.01;
 void propose(PlacementModule& m, int type, int from, int to, int cost) {
     const int n = ++m.proposalCount;
     m.proposalCost[n] = cost;
+    m.proposalExisting[n] = false;
     m.proposalType[n] = type;
     m.proposalFrom[n] = from;
     m.proposalTo[n] = to;
@@ -195,11 +196,13 @@ void choosePlacementBasis(PlacementModule& m, std::ostream& log) {
     for (int l = 1; l <= m.NBR; ++l)
         if (!m.inBasis[m.flowRow[l]]) {
             m.candidateRawCost[++m.NCAND] = m.rowCost[m.flowRow[l]];
+            m.candidateExisting[m.NCAND] = m.flowRow[l] <= m.M0;
             m.candidateCost[m.NCAND] = columnCost(m.rowCost[m.flowRow[l]]);
         }
     for (int p = 1; p <= m.NB; ++p)
         if (!m.inBasis[m.injectionRow[p]]) {
             m.candidateRawCost[++m.NCAND] = m.rowCost[m.injectionRow[p]];
+            m.candidateExisting[m.NCAND] = m.injectionRow[p] <= m.M0;
             m.candidateCost[m.NCAND] = columnCost(m.rowCost[m.injectionRow[p]]);
         }
     EngineFile file;

@@ -76,7 +76,8 @@ struct PlacementModule {
     int rowCost[kPlacementMaxRows + 1] = {};
     int NCAND = 0;
     int candidateCost[kPlacementMaxRows + 1] = {};
-    int candidateRawCost[kPlacementMaxRows + 1] = {}; // as given in costmeas.dat
+    int candidateRawCost[kPlacementMaxRows + 1] = {};   // as given in costmeas.dat
+    bool candidateExisting[kPlacementMaxRows + 1] = {}; // a meter of measure.dat
 
     // Basis of the first set-up: NB-1 independent rows taken in increasing cost order.
     // The rows taken so far in echelon form (echelon[k] is zero in the pivot columns of
@@ -95,7 +96,8 @@ struct PlacementModule {
     int proposalType[kPlacementMaxRows + 1] = {};
     int proposalFrom[kPlacementMaxRows + 1] = {};
     int proposalTo[kPlacementMaxRows + 1] = {};
-    int proposalCost[kPlacementMaxRows + 1] = {}; // as given in costmeas.dat
+    int proposalCost[kPlacementMaxRows + 1] = {};      // as given in costmeas.dat
+    bool proposalExisting[kPlacementMaxRows + 1] = {}; // a spare the network already has
 
     // Dense basis matrix of the second set-up, its LU factors and a work vector.
     double basis[kPlacementMaxBuses][kPlacementMaxBuses] = {};

@@ -390,6 +390,12 @@ void expectProtectedPlacement(const Network& n, const std::vector<Meter>& existi
         EXPECT_TRUE(observed(lostPlaced)) << "OBSERV after losing meter " << k;
     }
     EXPECT_EQ(spareCost(n, o, existing, costs), cheapestCover(n, o.basis, existing, costs));
+    std::set<Meter> had;
+    for (const Meter& m : existing) had.insert(canonical(n, m));
+    for (std::size_t k = 0; k < o.proposals.size(); ++k)
+        EXPECT_EQ(placementProposalExisting(static_cast<int>(k) + 1),
+                  had.count(canonical(n, o.proposals[k])) == 1)
+            << "proposal " << k + 1;
 }
 
 TEST(MeterPlacement, RandomNetworksAreObservableAfterAnySingleLoss) {
@@ -667,6 +673,8 @@ TEST(MeterPlacement, MetersThatAlreadyProtectTheNetworkGetNoNewMeter) {
         std::vector<Meter> all;
         EXPECT_EQ(newMeterCost(n, o, *existing, Costs{}, all), 0);
         EXPECT_EQ(all.size(), have.size()) << "every proposal is an existing spare";
+        for (int k = 1; k <= placementProposalCount(); ++k)
+            EXPECT_TRUE(placementProposalExisting(k));
         EXPECT_TRUE(protectedSet(n, all));
         EXPECT_EQ(test::readFileText("ERROR.LOG"), "");
     }
