@@ -113,8 +113,13 @@ int takeCheapestBasis(PlacementModule& m) {
     }
     for (int r = 1; r <= m.NR; ++r) m.costOrder[r - 1] = r;
     auto cost = [&m](int r) { return r <= m.M0 ? 0 : m.rowCost[r]; };
-    std::stable_sort(m.costOrder, m.costOrder + m.NR,
-                     [&cost](int a, int b) { return cost(a) < cost(b); });
+    // Among equal costs an injection goes first: it measures more angles than a flow
+    // does, so the basis needs fewer spares to protect it.
+    auto injection = [&m](int r) { return m.rowPosition[r] != 0; };
+    std::stable_sort(m.costOrder, m.costOrder + m.NR, [&](int a, int b) {
+        if (cost(a) != cost(b)) return cost(a) < cost(b);
+        return injection(a) && !injection(b);
+    });
 
     int taken = 0;
     double v[kPlacementMaxBuses];
