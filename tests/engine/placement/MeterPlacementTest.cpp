@@ -245,14 +245,17 @@ struct Outcome {
     std::vector<Meter> proposals;
     std::vector<int> types;
     std::vector<Meter> basis;
+    std::string log; // ERROR.LOG
 };
 
 Outcome run(const Network& n, const std::vector<Meter>& meters, const Costs& costs) {
     test::writeFileText("pfinput.dat", caseText(n));
     test::writeFileText("measure.dat", measurementText(meters));
     test::writeFileText("costmeas.dat", costText(n, meters, costs));
+    std::filesystem::remove("ERROR.LOG"); // as the editor does before every run
     MPLMAIN();
     Outcome o;
+    o.log = test::readFileText("ERROR.LOG");
     std::istringstream status(test::readFileText("addmeas.sts"));
     status >> o.status;
     if (o.status == 0) {
@@ -359,6 +362,8 @@ int spareCost(const Network& n, const Outcome& o, const std::vector<Meter>& exis
 void expectProtectedPlacement(const Network& n, const std::vector<Meter>& existing,
                               const Costs& costs, const Outcome& o) {
     ASSERT_EQ(o.status, 0);
+    // A run that succeeds has nothing to report (no singular-matrix warnings either).
+    EXPECT_EQ(o.log, "");
     ASSERT_FALSE(o.types.empty());
     EXPECT_EQ(o.types.back(), 0) << "addmeas.out ends with the record 0";
     const int states = n.buses - 1;
