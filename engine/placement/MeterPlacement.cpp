@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 namespace tarvex::engine {
 
@@ -54,7 +55,25 @@ void writeStatus(int code) {
     file.close();
 }
 
-void run(PlacementModule& m, std::ostream& log, std::ostream& console) {
+std::string readWhole(const char* name) {
+    std::string text;
+    if (std::FILE* f = std::fopen(name, "rb")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The measurement file as it was before the basis step replaced it, for a failed run to
+// put back.
+struct SavedMeasurements {
+    bool replaced = false;
+    std::string text;
+};
+
+void run(PlacementModule& m, std::ostream& log, std::ostream& console, SavedMeasurements& saved) {
     readPlacementCase(m, log);
     if (m.status.failed()) return;
     readPlacementMeters(m, log, files::kMeasurements);
@@ -65,12 +84,14 @@ void run(PlacementModule& m, std::ostream& log, std::ostream& console) {
     if (m.status.failed()) return;
     // A network of one bus has no angle to observe: nothing to propose.
     if (m.NB < 2) return;
+    saved.text = readWhole(files::kMeasurements);
+    saved.replaced = true;
     choosePlacementBasis(m, log);
     if (m.status.failed()) return;
 
     // Second set-up on the basis alone: its rows come first, every other flow and
     // injection (existing meters included) is a candidate spare.
-    readPlacementMeters(m, log, kBasisMeasurements);
+    readPlacementMeters(m, log, files::kMeasurements);
     if (m.status.failed()) return;
     buildPlacementMatrix(m);
     writePlacementMatrix(m);
@@ -90,19 +111,20 @@ void MPLMAIN() {
     EngineLogStream log(logFile);
     // The old proposal goes first: after this run addmeas.out is either complete or absent.
     std::remove(files::kAddedMeters);
-    run(m, log, SparseOptions::consoleStream());
+    SavedMeasurements saved;
+    run(m, log, SparseOptions::consoleStream(), saved);
     if (!m.status.failed() && !writeProposals(m)) {
         log << " CANNOT WRITE ADDMEAS.OUT\n";
         m.status.fail(kPlacementCaseError);
     }
     // measure.dat holds the basis only after a run that succeeded.
-    if (!m.status.failed() && m.NB >= 2 &&
-        std::rename(kBasisMeasurements, files::kMeasurements) != 0) {
-        std::remove(files::kAddedMeters);
-        log << " CANNOT REPLACE MEASURE.DAT\n";
-        m.status.fail(kPlacementMeasurementError);
+    if (m.status.failed() && saved.replaced) {
+        std::FILE* f = std::fopen(files::kMeasurements, "wb");
+        if (f != nullptr) {
+            std::fwrite(saved.text.data(), 1, saved.text.size(), f);
+            std::fclose(f);
+        }
     }
-    std::remove(kBasisMeasurements);
     writeStatus(m.status.code());
     log.flush();
     logFile.close();

@@ -43,7 +43,7 @@ void writeCount(EngineFile& file, int count) {
 // (real and reactive groups alike) and the basis flows, no current meters.
 void writeBasisMeasurements(const PlacementModule& m) {
     EngineFile file;
-    file.open(kBasisMeasurements);
+    file.open(files::kMeasurements);
     char line[96];
     writeCount(file, 1);
     std::snprintf(line, sizeof line, "%4d%12.5f%12.6f  %3d\n", 1, kPlaceholderValue,

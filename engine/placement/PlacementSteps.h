@@ -8,15 +8,9 @@ namespace tarvex::engine {
 
 struct PlacementModule;
 
-// The basis step writes the measurement file of the basis under this name; the run
-// renames it to measure.dat once it has succeeded, so a failed run leaves measure.dat
-// as it was.
-inline constexpr const char* kBasisMeasurements = "measure.dat.basis";
-
 // Set-up: the network of pfinput.dat (bus numbers, branch ends, susceptances, adjacency).
 void readPlacementCase(PlacementModule& m, std::ostream& log);
-// Set-up: the active-power injection and flow meters of a measurement file (measure.dat,
-// or the basis's).
+// Set-up: the active-power injection and flow meters of a measurement file.
 void readPlacementMeters(PlacementModule& m, std::ostream& log, const char* fileName);
 // Set-up: the measurement matrix of the meters read, written to H.dat.
 void buildPlacementMatrix(PlacementModule& m);
@@ -24,8 +18,9 @@ void writePlacementMatrix(const PlacementModule& m);
 // Basis: the NB + NBR costs of costmeas.dat, one per matrix row.
 void readPlacementCosts(PlacementModule& m, std::ostream& log);
 // Basis: NB - 1 independent rows of the matrix taken in increasing cost (existing meters
-// first), the basis lists and their proposals, the measurement file of exactly the basis
-// (kBasisMeasurements) and the covering columns' costs.
+// first), the basis lists and their proposals, measure.dat rewritten with exactly the
+// basis (MPLMAIN puts the original back when a later step fails) and the covering
+// columns' costs.
 void choosePlacementBasis(PlacementModule& m, std::ostream& log);
 // Branch tables of the second set-up (candbranch.out).
 void writePlacementBranches(const PlacementModule& m);
