@@ -25,13 +25,15 @@ constexpr const char* kHelp =
     "Reads, in DIR (default: the current directory):\n"
     "  pfinput.dat    the network (IEEE common data format)\n"
     "  measure.dat    the existing meters (only real injection and real flow meters count)\n"
-    "  costmeas.dat   one integer cost per meter and candidate: existing flows, existing\n"
-    "                 injections, then one per unmetered branch and one per unmetered bus\n"
+    "  costmeas.dat   one cost per meter and candidate, a whole number from 0 to 1000000:\n"
+    "                 existing flows, existing injections, then one per unmetered branch\n"
+    "                 and one per unmetered bus\n"
     "Writes addmeas.out (2 BUS for an injection meter, 4 FROM TO for a flow meter, closed\n"
     "by 0), addmeas.sts (status), the work files H.dat, candcost.out, candbranch.out,\n"
     "candmeas.out and solution.txt, and replaces measure.dat by the observing basis.\n"
     "\n"
-    "Prints one line per proposed meter (type, buses, cost) and the total cost.\n"
+    "Prints one line per proposed meter (type, buses, cost) and the total cost. An existing\n"
+    "meter that the protection relies on as a spare is listed too, as existing.\n"
     "\n"
     "With --document the editor's Run meter placement command runs on the document in\n"
     "DIR: it writes pfinput.dat, measure.dat and costmeas.dat (the costs saved by Set meter\n"
@@ -45,36 +47,55 @@ constexpr const char* kHelp =
     "  --output NEW.tvx      with --document: save the document with the new meters\n"
     "  --help, -h            this text\n"
     "\n"
-    "Exit status: 0 success, 1 a placement status (90-94, printed with its text and the\n"
-    "ERROR.LOG lines) or a failure to run, 2 bad usage.\n";
+    "Placement statuses (printed with their text and the ERROR.LOG lines):\n"
+    "  90  pfinput.dat cannot be read, or more than 200 buses or 400 branches\n"
+    "  91  measure.dat cannot be read, or a flow meter is on no branch\n"
+    "  92  costmeas.dat is missing, too short, or a cost is not a whole number from 0 to\n"
+    "      1000000 (ERROR.LOG names the meter)\n"
+    "  93  the protection needs more than 200 covering rows or candidate meters\n"
+    "  94  a bus is linked to the reference bus by no branch with non-zero reactance, so\n"
+    "      even a meter everywhere cannot observe it (ERROR.LOG names the bus)\n"
+    "A failed run leaves measure.dat as it was and writes no addmeas.out.\n"
+    "\n"
+    "Exit status: 0 success, 1 a placement status or a failure to run, 2 bad usage.\n";
 
 // The proposals of addmeas.out with their costs, then the count and the total.
 void printProposals(const fs::path& dir, std::ostream& out) {
     CResultFile in((dir / tarvex::files::kAddedMeters).string());
     int type = 0;
     int k = 0;
+    int spares = 0;
     long total = 0;
     char line[96];
+    char cost[32];
     while (in.ReadInt(type) && type != 0) {
         ++k;
-        const int cost = tarvex::engine::placementProposalCost(k);
-        total += cost;
+        if (tarvex::engine::placementProposalExisting(k)) {
+            ++spares;
+            std::snprintf(cost, sizeof cost, "existing");
+        } else {
+            total += tarvex::engine::placementProposalCost(k);
+            std::snprintf(cost, sizeof cost, "cost %6d", tarvex::engine::placementProposalCost(k));
+        }
         if (type == 2) {
             int bus = 0;
             in.ReadInt(bus);
-            std::snprintf(line, sizeof line, "injection  bus %4d          cost %6d\n", bus, cost);
+            std::snprintf(line, sizeof line, "injection  bus %4d          %s\n", bus, cost);
         } else {
             int from = 0;
             int to = 0;
             in.ReadInt(from);
             in.ReadInt(to);
-            std::snprintf(line, sizeof line, "flow       %4d -> %4d       cost %6d\n", from, to,
-                          cost);
+            std::snprintf(line, sizeof line, "flow       %4d -> %4d       %s\n", from, to, cost);
         }
         out << line;
     }
-    std::snprintf(line, sizeof line, "%d meters proposed, total cost %ld\n", k, total);
+    std::snprintf(line, sizeof line, "%d meters proposed, total cost %ld\n", k - spares, total);
     out << line;
+    if (spares > 0) {
+        std::snprintf(line, sizeof line, "%d existing meters kept as spares\n", spares);
+        out << line;
+    }
 }
 
 int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {

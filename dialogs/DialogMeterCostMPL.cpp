@@ -3,6 +3,7 @@
 #include "dialogs/DialogHooks.h"
 #include "dialogs/MyListCtrl.h"
 #include "engine/core/ExchangeFiles.h"
+#include "engine/placement/MeterCost.h"
 #include "model/SafeFileWriter.h"
 
 #include <QPushButton>
@@ -16,6 +17,14 @@ namespace {
 // A meter's name as the cost index file holds it is 12 characters ("Flow %3d-%3d" or
 // "Inj %4d    "); the list shows it followed by one blank.
 constexpr std::size_t kNameLength = 12;
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t'))
+        text.pop_back();
+    std::size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+    return text.substr(first);
+}
 
 } // namespace
 
@@ -40,14 +49,17 @@ void CDialogMeterCostMPL::Load() {
     std::ifstream names(tarvex::files::kMeterCostIndex, std::ios::binary);
     std::ifstream costs(tarvex::files::kMeterCostEdited, std::ios::binary);
     for (int i = 0; i < m_meterCount; ++i) {
-        int cost = 0;
-        const bool haveCost = static_cast<bool>(costs >> cost);
+        // The cost as the file holds it, so that a cost the placement would refuse shows
+        // as it is (and Save refuses it) rather than as the number it begins with.
+        std::string cost;
+        const bool haveCost = static_cast<bool>(std::getline(costs, cost));
         std::string line;
         if (!std::getline(names, line)) line.clear();
         if (!line.empty() && line.back() == '\r') line.pop_back();
         line.resize(kNameLength, ' ');
         const QString name = names ? QString::fromStdString(line + ' ') : QString();
-        m_list->AddItem(name, haveCost ? QString::number(cost) : QString(), MyListCtrl::kText);
+        m_list->AddItem(name, haveCost ? QString::fromStdString(trimmed(cost)) : QString(),
+                        MyListCtrl::kText);
     }
 }
 
@@ -60,7 +72,19 @@ void CDialogMeterCostMPL::Save() {
                                       QStringLiteral("Out of Range"), QMessageBox::Warning);
             continue;
         }
-        text += item.value.toStdString() + '\n';
+        int cost = 0;
+        if (!tarvex::engine::readMeterCost(item.value.toStdString(), cost)) {
+            CDialogHooks::ShowMessage(
+                this, QStringLiteral("Meter Cost"),
+                QStringLiteral("The cost of %1, \"%2\", is not %3.  The meter costs were not "
+                               "saved.")
+                    .arg(QString::fromStdString(
+                             tarvex::engine::meterCostName(item.name.toStdString())),
+                         item.value, QString::fromStdString(tarvex::engine::meterCostRange())),
+                QMessageBox::Warning);
+            return;
+        }
+        text += std::to_string(cost) + '\n';
     }
     for (const char* file : {tarvex::files::kMeterCostEdited, tarvex::files::kMeterCost})
         if (const auto error = CSafeFileWriter::Write(file, text))

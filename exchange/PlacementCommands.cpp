@@ -1,6 +1,7 @@
 #include "exchange/PlacementCommands.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "engine/placement/MeterCost.h"
 #include "engine/placement/MeterPlacement.h"
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
@@ -38,12 +39,11 @@ std::string trimmed(const char* text) {
 
 struct CostEntry {
     std::string name;
-    int cost = 0;
+    std::string text; // the cost as saved
     bool used = false;
 };
 
-// The names and costs of the meter cost files, line by line; a cost that does not read
-// as an integer leaves its meter at the default cost.
+// The names and costs of the meter cost files, line by line.
 std::vector<CostEntry> readCostFiles() {
     std::vector<CostEntry> entries;
     CFile names(std::fopen(files::kMeterCostIndex, "rb"));
@@ -55,7 +55,8 @@ std::vector<CostEntry> readCostFiles() {
         CostEntry e;
         e.name = trimmed(line);
         if (!std::fgets(text, sizeof text, costs.get())) break;
-        if (std::sscanf(text, "%d", &e.cost) != 1) e.used = true; // unreadable: not used
+        e.text = trimmed(text);
+        e.text.erase(0, e.text.find_first_not_of(' '));
         entries.push_back(e);
     }
     return entries;
@@ -103,24 +104,31 @@ int CPlacementCommands::WriteMeterCostFiles() const {
         ++lines;
     };
     const int buses = m_doc.GetBusCount();
+    // Only a meter with its real part enabled is a real-power meter to the placement (the
+    // measurement file holds no other); at any other place a meter is a candidate.
+    auto flowMetered = [](const CPowerFlow& meter, const CLine& branch) {
+        return meter.m_pEnabled == 1 &&
+               samePair(meter.m_bus1, meter.m_bus2, branch.m_bus1, branch.m_bus2);
+    };
+    auto injectionMetered = [](const CPowerInjection& meter, int bus) {
+        return meter.m_pEnabled == 1 && meter.m_bus == bus;
+    };
     for (const auto& branch : m_doc.LineArray())
         for (const auto& meter : m_doc.PowerFlowArray())
-            if (samePair(meter->m_bus1, meter->m_bus2, branch->m_bus1, branch->m_bus2))
-                flowLine(*branch, kExistingCost);
+            if (flowMetered(*meter, *branch)) flowLine(*branch, kExistingCost);
     for (int k = 1; k <= buses; ++k)
         for (const auto& meter : m_doc.PowerInjectionArray())
-            if (meter->m_bus == k) injectionLine(k, kExistingCost);
+            if (injectionMetered(*meter, k)) injectionLine(k, kExistingCost);
     for (const auto& branch : m_doc.LineArray()) {
         bool metered = false;
         for (const auto& meter : m_doc.PowerFlowArray())
-            metered =
-                metered || samePair(meter->m_bus1, meter->m_bus2, branch->m_bus1, branch->m_bus2);
+            metered = metered || flowMetered(*meter, *branch);
         if (!metered) flowLine(*branch, kFlowCost);
     }
     for (int k = 1; k <= buses; ++k) {
         bool metered = false;
         for (const auto& meter : m_doc.PowerInjectionArray())
-            metered = metered || meter->m_bus == k;
+            metered = metered || injectionMetered(*meter, k);
         if (!metered) injectionLine(k, kInjectionCost);
     }
     const bool ok = std::ferror(names.get()) == 0 && std::ferror(costs.get()) == 0;
@@ -134,31 +142,39 @@ void CPlacementCommands::SetMeterCost() {
     m_ui.ShowMeterCostDialog(lines);
 }
 
-bool CPlacementCommands::WritePlacementCosts() const {
+CCaseFileWriter::Result CPlacementCommands::WritePlacementCosts() const {
     std::vector<std::string> rows;
     int existing = 0;
     if (!tarvex::engine::placementRowNames(rows, existing)) {
         // The placement reports the unreadable input itself; leave no stale costs.
         std::error_code ignored;
         std::filesystem::remove(files::kMeterCost, ignored);
-        return true;
+        return CAnalysisInput::Written(true);
     }
     std::vector<CostEntry> entries = readCostFiles();
-    CFile out(std::fopen(files::kMeterCost, "wb"));
-    if (!out) return false;
+    std::string text;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string name = trimmed(rows[r].c_str());
         int cost = defaultCost(name);
         for (CostEntry& e : entries) {
             if (e.used || e.name != name) continue;
             e.used = true;
-            cost = e.cost;
+            if (static_cast<int>(r) >= existing && !tarvex::engine::readMeterCost(e.text, cost)) {
+                CCaseFileWriter::Result refused;
+                refused.outcome = CCaseFileWriter::Result::Outcome::Refused;
+                refused.message = "The cost of " + tarvex::engine::meterCostName(name) + ", \"" +
+                                  e.text + "\", is not " + tarvex::engine::meterCostRange() +
+                                  ".  Set the meter costs again.  The analysis was not run.";
+                return refused;
+            }
             break;
         }
         if (static_cast<int>(r) < existing) cost = kExistingCost;
-        std::fprintf(out.get(), " %d\n", cost);
+        text += " " + std::to_string(cost) + "\n";
     }
-    return std::ferror(out.get()) == 0;
+    CFile out(std::fopen(files::kMeterCost, "wb"));
+    return CAnalysisInput::Written(out && std::fwrite(text.data(), 1, text.size(), out.get()) ==
+                                              text.size());
 }
 
 void CPlacementCommands::AddInjectionMeter(int bus) {
@@ -198,18 +214,33 @@ void CPlacementCommands::AddFlowMeter(int from, int to, bool current) {
 }
 
 int CPlacementCommands::AddProposedMeters(CResultFile& proposals) {
-    // A spare the placement picked among the meters already drawn stays as it is.
+    // A spare the placement picked among the meters already drawn stays as it is; a meter
+    // drawn there with its real part disabled (which the placement does not count) gets
+    // its real part enabled instead of a second meter beside it.
     const int injectionsBefore = m_doc.GetPowerInjectionCount();
     const int flowsBefore = m_doc.GetPowerFlowCount();
+    int enabled = 0;
+    auto enableReal = [&](int& flag) {
+        if (flag == 1) return;
+        flag = 1;
+        ++enabled;
+        m_doc.SetModifiedFlag(true);
+    };
     auto hasInjection = [&](int bus) {
-        for (int i = 0; i < injectionsBefore; ++i)
-            if (m_doc.GetPowerInjection(i)->m_bus == bus) return true;
+        for (int i = 0; i < injectionsBefore; ++i) {
+            CPowerInjection* meter = m_doc.GetPowerInjection(i);
+            if (meter->m_bus != bus) continue;
+            enableReal(meter->m_pEnabled);
+            return true;
+        }
         return false;
     };
     auto hasFlow = [&](int from, int to) {
         for (int i = 0; i < flowsBefore; ++i) {
-            const CPowerFlow* f = m_doc.GetPowerFlow(i);
-            if (samePair(f->m_bus1, f->m_bus2, from, to)) return true;
+            CPowerFlow* meter = m_doc.GetPowerFlow(i);
+            if (!samePair(meter->m_bus1, meter->m_bus2, from, to)) continue;
+            enableReal(meter->m_pEnabled);
+            return true;
         }
         return false;
     };
@@ -230,15 +261,14 @@ int CPlacementCommands::AddProposedMeters(CResultFile& proposals) {
             if (type == 2 && !hasInjection(bus)) AddInjectionMeter(bus);
         }
     }
-    return m_doc.GetPowerInjectionCount() + m_doc.GetPowerFlowCount() - before;
+    return m_doc.GetPowerInjectionCount() + m_doc.GetPowerFlowCount() - before + enabled;
 }
 
 void CPlacementCommands::RunMeterPlacement() {
     CAnalysisDescription d;
-    d.inputs = {
-        CAnalysisInputs::CaseFile(m_doc, m_app),
-        CAnalysisInputs::Measurements(m_doc),
-        {files::kMeterCost, [this] { return CAnalysisInput::Written(WritePlacementCosts()); }}};
+    d.inputs = {CAnalysisInputs::CaseFile(m_doc, m_app),
+                CAnalysisInputs::Measurements(m_doc),
+                {files::kMeterCost, [this] { return WritePlacementCosts(); }}};
     d.engine = m_engine;
     d.staleOutputs = {files::kAddedMeters, files::kPlacementStatus};
     d.statusFile = files::kPlacementStatus;

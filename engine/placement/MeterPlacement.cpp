@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 namespace tarvex::engine {
 
@@ -21,7 +22,6 @@ constexpr const char* kAddedMetersTemporary = "addmeas.out.tmp";
 void reset(PlacementModule& m) {
     m.status.reset();
     m.NB = m.NBR = 0;
-    for (int p = 0; p <= kPlacementMaxBuses; ++p) m.adjacentCount[p] = 0;
     m.NFLOW = m.NINJ = 0;
     m.M0 = m.NR = m.NZ = 0;
     m.NCAND = 0;
@@ -55,10 +55,28 @@ void writeStatus(int code) {
     file.close();
 }
 
-void run(PlacementModule& m, std::ostream& log, std::ostream& console) {
-    readPlacementCase(m, log, console);
+std::string readWhole(const char* name) {
+    std::string text;
+    if (std::FILE* f = std::fopen(name, "rb")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The measurement file as it was before the basis step replaced it, for a failed run to
+// put back.
+struct SavedMeasurements {
+    bool replaced = false;
+    std::string text;
+};
+
+void run(PlacementModule& m, std::ostream& log, std::ostream& console, SavedMeasurements& saved) {
+    readPlacementCase(m, log);
     if (m.status.failed()) return;
-    readPlacementMeters(m, log);
+    readPlacementMeters(m, log, files::kMeasurements);
     if (m.status.failed()) return;
     buildPlacementMatrix(m);
     writePlacementMatrix(m);
@@ -66,12 +84,14 @@ void run(PlacementModule& m, std::ostream& log, std::ostream& console) {
     if (m.status.failed()) return;
     // A network of one bus has no angle to observe: nothing to propose.
     if (m.NB < 2) return;
+    saved.text = readWhole(files::kMeasurements);
+    saved.replaced = true;
     choosePlacementBasis(m, log);
     if (m.status.failed()) return;
 
     // Second set-up on the basis alone: its rows come first, every other flow and
     // injection (existing meters included) is a candidate spare.
-    readPlacementMeters(m, log);
+    readPlacementMeters(m, log, files::kMeasurements);
     if (m.status.failed()) return;
     buildPlacementMatrix(m);
     writePlacementMatrix(m);
@@ -91,10 +111,19 @@ void MPLMAIN() {
     EngineLogStream log(logFile);
     // The old proposal goes first: after this run addmeas.out is either complete or absent.
     std::remove(files::kAddedMeters);
-    run(m, log, SparseOptions::consoleStream());
+    SavedMeasurements saved;
+    run(m, log, SparseOptions::consoleStream(), saved);
     if (!m.status.failed() && !writeProposals(m)) {
         log << " CANNOT WRITE ADDMEAS.OUT\n";
         m.status.fail(kPlacementCaseError);
+    }
+    // measure.dat holds the basis only after a run that succeeded.
+    if (m.status.failed() && saved.replaced) {
+        std::FILE* f = std::fopen(files::kMeasurements, "wb");
+        if (f != nullptr) {
+            std::fwrite(saved.text.data(), 1, saved.text.size(), f);
+            std::fclose(f);
+        }
     }
     writeStatus(m.status.code());
     log.flush();
@@ -117,8 +146,8 @@ bool placementRowNames(std::vector<std::string>& names, int& existing) {
     PlacementModule& m = placementModule();
     reset(m);
     std::ostringstream quiet;
-    readPlacementCase(m, quiet, quiet);
-    if (!m.status.failed()) readPlacementMeters(m, quiet);
+    readPlacementCase(m, quiet);
+    if (!m.status.failed()) readPlacementMeters(m, quiet, files::kMeasurements);
     if (m.status.failed()) return false;
     buildPlacementMatrix(m);
     char name[32];
@@ -134,6 +163,11 @@ bool placementRowNames(std::vector<std::string>& names, int& existing) {
     }
     existing = m.M0;
     return true;
+}
+
+bool placementProposalExisting(int k) {
+    const PlacementModule& m = placementModule();
+    return k >= 1 && k <= placementProposalCount() && m.proposalExisting[k];
 }
 
 PlacementModule& placementModule() {

@@ -1,22 +1,21 @@
 #include "engine/core/EngineFile.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/Record.h"
-#include "engine/core/sparse/Sparse.h"
 #include "engine/placement/PlacementModule.h"
 #include "engine/placement/PlacementSteps.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
-#include <span>
 
 namespace tarvex::engine {
 
 namespace {
 
-constexpr double kBasisTolerance = 1.0E-5;
-// SPARSE's returns for entries plus fill-in beyond the storage.
-constexpr int kSparseStorageExhausted = -2;
-constexpr int kSparseOrderingOverflow = -6;
+// A row whose remainder, after the rows already taken are eliminated from it, is no
+// larger than this part of its own largest entry lies in their span.
+constexpr double kDependentTolerance = 1.0E-9;
 // The value and deviation the rewritten measurement file gives every basis meter: only
 // the meters' places matter to the second set-up.
 constexpr double kPlaceholderValue = 1.0E-5;
@@ -25,6 +24,7 @@ constexpr double kPlaceholderDeviation = 0.01;
 void propose(PlacementModule& m, int type, int from, int to, int cost) {
     const int n = ++m.proposalCount;
     m.proposalCost[n] = cost;
+    m.proposalExisting[n] = false;
     m.proposalType[n] = type;
     m.proposalFrom[n] = from;
     m.proposalTo[n] = to;
@@ -74,6 +74,87 @@ void writeBasisMeasurements(const PlacementModule& m) {
     file.close();
 }
 
+// The bus number of the first bus that no chain of branches with non-zero reactance links
+// to the reference bus (position 1); 0 when every bus is linked.
+int unlinkedBus(const PlacementModule& m) {
+    bool linked[kPlacementMaxBuses + 1] = {};
+    int queue[kPlacementMaxBuses];
+    int head = 0;
+    int tail = 0;
+    linked[1] = true;
+    queue[tail++] = 1;
+    while (head < tail) {
+        const int p = queue[head++];
+        for (int k = m.adjacentStart[p]; k < m.adjacentStart[p + 1]; ++k) {
+            const int l = m.adjacent[k];
+            const int q = m.fromPos[l] == p ? m.toPos[l] : m.fromPos[l];
+            if (m.susceptance[l] == 0.0 || linked[q]) continue;
+            linked[q] = true;
+            queue[tail++] = q;
+        }
+    }
+    for (int p = 1; p <= m.NB; ++p)
+        if (!linked[p]) return m.busNumber[p];
+    return 0;
+}
+
+// Takes rows in increasing cost, an existing meter counting as cost 0 and ties in row
+// order, keeping every row independent of those already kept: the rows of least total
+// cost among all bases (a basis of a linear matroid chosen greedily by weight). Returns
+// how many rows were kept.
+int takeCheapestBasis(PlacementModule& m) {
+    const int n = m.NB - 1;
+    // The matrix holds its rows one after the other: row r's entries start at
+    // rowStart[r].
+    int rowStart[kPlacementMaxRows + 2];
+    for (int r = 1, e = 1; r <= m.NR + 1; ++r) {
+        while (e <= m.NZ && m.entryRow[e] < r) ++e;
+        rowStart[r] = e;
+    }
+    for (int r = 1; r <= m.NR; ++r) m.costOrder[r - 1] = r;
+    auto cost = [&m](int r) { return r <= m.M0 ? 0 : m.rowCost[r]; };
+    // Among equal costs an injection goes first: it measures more angles than a flow
+    // does, so the basis needs fewer spares to protect it.
+    auto injection = [&m](int r) { return m.rowPosition[r] != 0; };
+    std::stable_sort(m.costOrder, m.costOrder + m.NR, [&](int a, int b) {
+        if (cost(a) != cost(b)) return cost(a) < cost(b);
+        return injection(a) && !injection(b);
+    });
+
+    int taken = 0;
+    double v[kPlacementMaxBuses];
+    for (int k = 0; k < m.NR && taken < n; ++k) {
+        const int r = m.costOrder[k];
+        for (int c = 0; c < n; ++c) v[c] = 0.0;
+        for (int e = rowStart[r]; e < rowStart[r + 1]; ++e)
+            v[m.entryColumn[e] - 1] += m.entryValue[e];
+        double scale = 0.0;
+        for (int c = 0; c < n; ++c) scale = std::fmax(scale, std::fabs(v[c]));
+        if (scale == 0.0) continue;
+        for (int t = 0; t < taken; ++t) {
+            const double f = v[m.echelonColumn[t]];
+            if (f == 0.0) continue;
+            const double* e = m.echelon[t];
+            for (int c = 0; c < n; ++c) v[c] -= f * e[c];
+            v[m.echelonColumn[t]] = 0.0;
+        }
+        int pivot = -1;
+        double largest = kDependentTolerance * scale;
+        for (int c = 0; c < n; ++c)
+            if (std::fabs(v[c]) > largest) {
+                largest = std::fabs(v[c]);
+                pivot = c;
+            }
+        if (pivot < 0) continue;
+        const double d = v[pivot];
+        for (int c = 0; c < n; ++c) m.echelon[taken][c] = v[c] / d;
+        m.echelon[taken][pivot] = 1.0;
+        m.echelonColumn[taken++] = pivot;
+        m.inBasis[r] = true;
+    }
+    return taken;
+}
+
 int columnCost(int cost) {
     const int charged = cost * 10;
     return charged == 0 ? 1 : charged;
@@ -83,43 +164,24 @@ int columnCost(int cost) {
 
 void choosePlacementBasis(PlacementModule& m, std::ostream& log) {
     const int states = m.NB - 1;
-    CSparseMatrix& s = m.sparse;
-    s.clear();
-    for (int e = 1; e <= m.NZ; ++e) s.add(m.entryRow[e], m.entryColumn[e], m.entryValue[e]);
-    for (int r = 0; r <= m.NR; ++r) m.rhs[r] = 0.0;
-    // Natural order with pivot search: every step takes the largest remaining entry of its
-    // column; the steps past the last state column meet empty columns and get a replaced
-    // pivot, so the rows pivoted at steps 1..NB-1 are a basis of the measurement matrix.
-    // All the storage there is: eight entries per entry of the matrix do not hold the
-    // fill-in of natural order on a meshed network of a hundred buses or more.
-    const int ierr =
-        SPARSE(s, std::span<double>(m.rhs, static_cast<std::size_t>(m.NR) + 1), m.NR,
-               s.entryCapacity(), kBasisTolerance, 1, SparseOptions::observability(4, true), log);
-    if (ierr == kSparseStorageExhausted || ierr == kSparseOrderingOverflow) {
-        // Out of room (the storage is sized so this should not happen), which says
-        // nothing about observability.
-        if (!m.status.failed())
-            log << " THE FACTORIZATION OF THE MEASUREMENT MATRIX RAN OUT OF STORAGE\n";
-        m.status.fail(kPlacementStorageExhausted);
-        return;
-    }
-    bool complete = ierr == 0;
-    for (int z = 1; z <= s.zeroPivotCount() && complete; ++z)
-        complete = s.zeroPivotStep(z) > states;
-    for (int k = 1; k <= states && complete; ++k) complete = s.pivotColumn(k) <= states;
-    if (!complete) {
-        if (!m.status.failed())
-            log << " THE NETWORK IS NOT OBSERVABLE WITH EVERY CANDIDATE METER (SPARSE IERR = "
-                << ierr << ")\n";
+    for (int r = 0; r <= m.NR; ++r) m.inBasis[r] = false;
+    if (takeCheapestBasis(m) < states) {
+        // With a flow on every branch the rows span every angle of a connected network:
+        // a bus is cut off.
+        if (!m.status.failed()) {
+            log << " THE NETWORK IS NOT OBSERVABLE WITH EVERY CANDIDATE METER";
+            if (const int bus = unlinkedBus(m))
+                log << ": NO BRANCH WITH NON-ZERO REACTANCE LINKS BUS " << bus << " TO BUS "
+                    << m.busNumber[1];
+            log << '\n';
+        }
         m.status.fail(kPlacementUnobservable);
         return;
     }
 
-    for (int r = 1; r <= m.NR; ++r) m.inBasis[r] = false;
     m.basisFlowCount = m.basisInjectionCount = 0;
-    for (int k = 1; k <= states; ++k) {
-        const int row = s.pivotRow(k);
-        m.inBasis[row] = true;
+    for (int row = 1; row <= m.NR; ++row) {
+        if (!m.inBasis[row]) continue;
         if (const int p = m.rowPosition[row]) {
             m.basisInjection[++m.basisInjectionCount] = p;
             if (row > m.M0) propose(m, 2, m.busNumber[p], 0, m.rowCost[row]);
@@ -139,11 +201,13 @@ void choosePlacementBasis(PlacementModule& m, std::ostream& log) {
     for (int l = 1; l <= m.NBR; ++l)
         if (!m.inBasis[m.flowRow[l]]) {
             m.candidateRawCost[++m.NCAND] = m.rowCost[m.flowRow[l]];
+            m.candidateExisting[m.NCAND] = m.flowRow[l] <= m.M0;
             m.candidateCost[m.NCAND] = columnCost(m.rowCost[m.flowRow[l]]);
         }
     for (int p = 1; p <= m.NB; ++p)
         if (!m.inBasis[m.injectionRow[p]]) {
             m.candidateRawCost[++m.NCAND] = m.rowCost[m.injectionRow[p]];
+            m.candidateExisting[m.NCAND] = m.injectionRow[p] <= m.M0;
             m.candidateCost[m.NCAND] = columnCost(m.rowCost[m.injectionRow[p]]);
         }
     EngineFile file;

@@ -74,6 +74,7 @@ void solveBasis(PlacementModule& m) {
 void propose(PlacementModule& m, int type, int from, int to, int cost) {
     const int n = ++m.proposalCount;
     m.proposalCost[n] = cost;
+    m.proposalExisting[n] = false;
     m.proposalType[n] = type;
     m.proposalFrom[n] = from;
     m.proposalTo[n] = to;
@@ -206,12 +207,14 @@ void solvePlacementCover(PlacementModule& m, std::ostream& log, std::ostream& co
         if (const int p = m.rowPosition[row]) {
             writeLine(r.text("INJ ").integer(m.busNumber[p], 3));
             propose(m, 2, m.busNumber[p], 0, m.candidateRawCost[c + 1]);
+            m.proposalExisting[m.proposalCount] = m.candidateExisting[c + 1];
         } else if (const int b = m.rowBranch[row]) {
             const int l = b < 0 ? -b : b;
             const int from = b > 0 ? m.fromBus[l] : m.toBus[l];
             const int to = b > 0 ? m.toBus[l] : m.fromBus[l];
             writeLine(r.text("FLOW ").integer(from, 3).text(" - ").integer(to, 3));
             propose(m, 4, from, to, m.candidateRawCost[c + 1]);
+            m.proposalExisting[m.proposalCount] = m.candidateExisting[c + 1];
         }
     }
     if (solution != nullptr) std::fclose(solution);

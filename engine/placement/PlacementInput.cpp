@@ -1,4 +1,5 @@
 #include "engine/core/ExchangeFiles.h"
+#include "engine/placement/MeterCost.h"
 #include "engine/placement/PlacementModule.h"
 #include "engine/placement/PlacementSteps.h"
 #include "engine/placement/PlacementText.h"
@@ -34,20 +35,30 @@ int positionOf(const PlacementModule& m, int bus) {
     return 0;
 }
 
-void addAdjacent(PlacementModule& m, int p, int l, std::ostream& console) {
-    if (m.adjacentCount[p] == kPlacementMaxAdjacent) {
-        console << " INSUFFICIENT STORAGE FOR IADJ$NOADJ;\n"
-                << " INCREASE DIMENSION AND RERUN\n\n";
-        return;
+// The branches at every bus, in branch order; a branch from a bus to itself is listed
+// once.
+void buildAdjacency(PlacementModule& m) {
+    int* start = m.adjacentStart;
+    for (int p = 0; p <= m.NB + 1; ++p) start[p] = 0;
+    for (int l = 1; l <= m.NBR; ++l) {
+        ++start[m.fromPos[l] + 1];
+        if (m.toPos[l] != m.fromPos[l]) ++start[m.toPos[l] + 1];
     }
-    m.adjacent[p][m.adjacentCount[p]++] = l;
+    start[1] = 0;
+    for (int p = 1; p <= m.NB; ++p) start[p + 1] += start[p];
+    int next[kPlacementMaxBuses + 1];
+    for (int p = 1; p <= m.NB; ++p) next[p] = start[p];
+    for (int l = 1; l <= m.NBR; ++l) {
+        m.adjacent[next[m.fromPos[l]]++] = l;
+        if (m.toPos[l] != m.fromPos[l]) m.adjacent[next[m.toPos[l]]++] = l;
+    }
 }
 
 // The signed index of the unmetered branch between the buses at positions i and j: +l
 // when i is its from end. 0 when there is no such branch (or every one is metered).
 int branchBetween(const PlacementModule& m, int i, int j, const bool* metered) {
-    for (int k = 0; k < m.adjacentCount[i]; ++k) {
-        const int l = m.adjacent[i][k];
+    for (int k = m.adjacentStart[i]; k < m.adjacentStart[i + 1]; ++k) {
+        const int l = m.adjacent[k];
         if (metered[l]) continue;
         if (m.fromPos[l] == i && m.toPos[l] == j) return l;
         if (m.fromPos[l] == j && m.toPos[l] == i) return -l;
@@ -57,7 +68,7 @@ int branchBetween(const PlacementModule& m, int i, int j, const bool* metered) {
 
 } // namespace
 
-void readPlacementCase(PlacementModule& m, std::ostream& log, std::ostream& console) {
+void readPlacementCase(PlacementModule& m, std::ostream& log) {
     File file(std::fopen(files::kCaseFile, "r"));
     if (!file) return fail(m, kPlacementCaseError, log, "CANNOT OPEN PFINPUT.DAT");
     char line[kLineLength];
@@ -85,7 +96,10 @@ void readPlacementCase(PlacementModule& m, std::ostream& log, std::ostream& cons
         int from = 0;
         if (!fixedInteger(line, 1, 4, from))
             return fail(m, kPlacementCaseError, log, "BAD BRANCH CARD IN PFINPUT.DAT");
-        if (from == kSectionEnd) break;
+        if (from == kSectionEnd) {
+            buildAdjacency(m);
+            return;
+        }
         int to = 0;
         double r = 0.0;
         double x = 0.0;
@@ -106,15 +120,13 @@ void readPlacementCase(PlacementModule& m, std::ostream& log, std::ostream& cons
         // A branch without reactance carries no information in the angle model (its
         // susceptance -1/x would be infinite).
         m.susceptance[l] = x != 0.0 ? -1.0 / x : 0.0;
-        addAdjacent(m, i, l, console);
-        if (j != i) addAdjacent(m, j, l, console);
     }
 }
 
-void readPlacementMeters(PlacementModule& m, std::ostream& log) {
+void readPlacementMeters(PlacementModule& m, std::ostream& log, const char* fileName) {
     m.NFLOW = 0;
     m.NINJ = 0;
-    File file(std::fopen(files::kMeasurements, "r"));
+    File file(std::fopen(fileName, "r"));
     if (!file) return fail(m, kPlacementMeasurementError, log, "CANNOT OPEN MEASURE.DAT");
     bool meteredBus[kPlacementMaxBuses + 1] = {};
     bool meteredBranch[kPlacementMaxBranches + 1] = {};
@@ -169,9 +181,25 @@ void readPlacementCosts(PlacementModule& m, std::ostream& log) {
     File file(std::fopen(files::kMeterCost, "r"));
     if (!file) return fail(m, kPlacementCostError, log, "CANNOT OPEN COSTMEAS.DAT");
     const int n = m.NB + m.NBR;
-    for (int r = 1; r <= n; ++r)
-        if (!placement::freeInteger(file.get(), m.rowCost[r]))
+    char item[placement::kItemLength];
+    for (int r = 1; r <= n; ++r) {
+        if (!placement::freeItem(file.get(), item))
             return fail(m, kPlacementCostError, log, "COSTMEAS.DAT HOLDS TOO FEW COSTS");
+        if (readMeterCost(item, m.rowCost[r])) continue;
+        // The meter whose cost this is, as the meter cost files name it.
+        char meter[48];
+        if (const int p = m.rowPosition[r]) {
+            std::snprintf(meter, sizeof meter, "THE INJECTION METER AT BUS %d", m.busNumber[p]);
+        } else {
+            const int l = m.rowBranch[r] < 0 ? -m.rowBranch[r] : m.rowBranch[r];
+            std::snprintf(meter, sizeof meter, "THE FLOW METER %d-%d", m.fromBus[l], m.toBus[l]);
+        }
+        if (!m.status.failed())
+            log << " COSTMEAS.DAT: THE COST OF " << meter << ", " << item
+                << ", IS NOT A WHOLE NUMBER FROM 0 TO " << kMaxMeterCost << '\n';
+        m.status.fail(kPlacementCostError);
+        return;
+    }
 }
 
 } // namespace tarvex::engine

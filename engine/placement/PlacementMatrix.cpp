@@ -45,8 +45,8 @@ void addInjectionRow(PlacementModule& m, int row, int p) {
     m.rowBranch[row] = 0;
     const int first = m.NZ + 1;
     double diagonal = 0.0;
-    for (int k = 0; k < m.adjacentCount[p]; ++k) {
-        const int l = m.adjacent[p][k];
+    for (int k = m.adjacentStart[p]; k < m.adjacentStart[p + 1]; ++k) {
+        const int l = m.adjacent[k];
         const int q = m.fromPos[l] == p ? m.toPos[l] : m.fromPos[l];
         if (q == p) continue;
         diagonal -= m.susceptance[l];

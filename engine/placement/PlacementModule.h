@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/EngineStatus.h"
-#include "engine/core/sparse/SparseStorage.h"
 
 // The tables of one meter placement run (MPLMAIN), sized once here and reset at the start
 // of every run. Positions are 1-based: bus position p = 1..NB in case file order (position
@@ -17,16 +16,10 @@ namespace tarvex::engine {
 
 inline constexpr int kPlacementMaxBuses = 200;
 inline constexpr int kPlacementMaxBranches = 400;
-inline constexpr int kPlacementMaxAdjacent = 15; // branches per bus
 inline constexpr int kPlacementMaxRows = kPlacementMaxBuses + kPlacementMaxBranches;
 // Entries of the measurement matrix: two per flow row, one plus one per branch end for
 // the injection rows.
 inline constexpr int kPlacementMaxEntries = 4 * kPlacementMaxBranches + kPlacementMaxBuses;
-// The factorization of the basis step in natural order may fill the whole of the state
-// columns: room for every row in every state column, beyond the matrix's own entries, so
-// no network within the capacities runs out of storage.
-inline constexpr int kPlacementSparseEntries =
-    kPlacementMaxRows * (kPlacementMaxBuses - 1) + kPlacementMaxEntries;
 // The covering problem given to KOVRAL and its workspace for 200 rows and 200 columns.
 inline constexpr int kCoveringMaxRows = 200;
 inline constexpr int kCoveringMaxColumns = 200;
@@ -40,7 +33,6 @@ enum PlacementStatus {
     kPlacementCostError = 92,
     kPlacementCoveringTooLarge = 93,
     kPlacementUnobservable = 94,
-    kPlacementStorageExhausted = 95,
 };
 
 struct PlacementModule {
@@ -55,8 +47,11 @@ struct PlacementModule {
     int fromPos[kPlacementMaxBranches + 1] = {}; // their positions
     int toPos[kPlacementMaxBranches + 1] = {};
     double susceptance[kPlacementMaxBranches + 1] = {};
-    int adjacentCount[kPlacementMaxBuses + 1] = {};
-    int adjacent[kPlacementMaxBuses + 1][kPlacementMaxAdjacent] = {};
+    // Adjacency: the branches at position p are adjacent[adjacentStart[p]] up to, not
+    // including, adjacent[adjacentStart[p + 1]]; every branch end has its place, so a bus
+    // may carry any number of the network's branches.
+    int adjacentStart[kPlacementMaxBuses + 2] = {};
+    int adjacent[2 * kPlacementMaxBranches] = {};
 
     // Existing active-power meters in file order: signed branch indices of the flows
     // (+l from-to order, -l reversed) and bus positions of the injections.
@@ -81,10 +76,16 @@ struct PlacementModule {
     int rowCost[kPlacementMaxRows + 1] = {};
     int NCAND = 0;
     int candidateCost[kPlacementMaxRows + 1] = {};
-    int candidateRawCost[kPlacementMaxRows + 1] = {}; // as given in costmeas.dat
+    int candidateRawCost[kPlacementMaxRows + 1] = {};   // as given in costmeas.dat
+    bool candidateExisting[kPlacementMaxRows + 1] = {}; // a meter of measure.dat
 
-    // Basis of the first set-up: the rows pivoted at steps 1..NB-1.
+    // Basis of the first set-up: NB-1 independent rows taken in increasing cost order.
+    // The rows taken so far in echelon form (echelon[k] is zero in the pivot columns of
+    // rows 0..k-1 and 1 in its own pivot column echelonColumn[k]) and the order tried.
     bool inBasis[kPlacementMaxRows + 1] = {};
+    double echelon[kPlacementMaxBuses][kPlacementMaxBuses] = {};
+    int echelonColumn[kPlacementMaxBuses] = {};
+    int costOrder[kPlacementMaxRows] = {};
     int basisFlowCount = 0;
     int basisFlow[kPlacementMaxBranches + 1] = {}; // signed branch indices
     int basisInjectionCount = 0;
@@ -95,7 +96,8 @@ struct PlacementModule {
     int proposalType[kPlacementMaxRows + 1] = {};
     int proposalFrom[kPlacementMaxRows + 1] = {};
     int proposalTo[kPlacementMaxRows + 1] = {};
-    int proposalCost[kPlacementMaxRows + 1] = {}; // as given in costmeas.dat
+    int proposalCost[kPlacementMaxRows + 1] = {};      // as given in costmeas.dat
+    bool proposalExisting[kPlacementMaxRows + 1] = {}; // a spare the network already has
 
     // Dense basis matrix of the second set-up, its LU factors and a work vector.
     double basis[kPlacementMaxBuses][kPlacementMaxBuses] = {};
@@ -116,9 +118,6 @@ struct PlacementModule {
     double coverAnswer[kCoveringMaxColumns] = {};
     double work[kCoveringWorkspace] = {};
     int kovralOutput[4] = {};
-
-    CSparseStorage<kPlacementSparseEntries, kPlacementMaxRows> sparse;
-    double rhs[kPlacementMaxRows + 1] = {};
 };
 
 // The one module of the process (the engine is not re-entrant).

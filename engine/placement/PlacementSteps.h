@@ -9,16 +9,18 @@ namespace tarvex::engine {
 struct PlacementModule;
 
 // Set-up: the network of pfinput.dat (bus numbers, branch ends, susceptances, adjacency).
-void readPlacementCase(PlacementModule& m, std::ostream& log, std::ostream& console);
-// Set-up: the active-power injection and flow meters of measure.dat.
-void readPlacementMeters(PlacementModule& m, std::ostream& log);
+void readPlacementCase(PlacementModule& m, std::ostream& log);
+// Set-up: the active-power injection and flow meters of a measurement file.
+void readPlacementMeters(PlacementModule& m, std::ostream& log, const char* fileName);
 // Set-up: the measurement matrix of the meters read, written to H.dat.
 void buildPlacementMatrix(PlacementModule& m);
 void writePlacementMatrix(const PlacementModule& m);
 // Basis: the NB + NBR costs of costmeas.dat, one per matrix row.
 void readPlacementCosts(PlacementModule& m, std::ostream& log);
-// Basis: factors the matrix, fills the basis lists and their proposals, rewrites
-// measure.dat with exactly the basis and writes the covering columns' costs.
+// Basis: NB - 1 independent rows of the matrix taken in increasing cost (existing meters
+// first), the basis lists and their proposals, measure.dat rewritten with exactly the
+// basis (MPLMAIN puts the original back when a later step fails) and the covering
+// columns' costs.
 void choosePlacementBasis(PlacementModule& m, std::ostream& log);
 // Branch tables of the second set-up (candbranch.out).
 void writePlacementBranches(const PlacementModule& m);

@@ -21,9 +21,8 @@ constexpr text::NumberScanner kFieldNumbers(text::NumberPolicy{
     .integerMax = 1000000,
 });
 
-// The placement's free-format integers: items separated by blanks, commas, tabs, carriage
-// returns and line feeds, cut to 31 characters, ended by a NUL (an item a NUL starts
-// reads as 0); an optional sign and digits, at most 1e9 in magnitude.
+// The placement's free-format items: separated by blanks, commas, tabs, carriage returns
+// and line feeds (the meter cost reader checks their digits).
 constexpr text::NumberScanner kItemNumbers(text::NumberPolicy{
     .separators = " ,\t\r\n",
     .blank = text::NumberPolicy::Blank::Zero,
@@ -63,7 +62,7 @@ bool fixedReal(const char* line, int first, int last, int decimals, double& valu
     return kFieldNumbers.readField(columns(line, first, last), decimals, value);
 }
 
-bool freeInteger(std::FILE* file, int& value) {
+bool freeItem(std::FILE* file, char (&item)[kItemLength]) {
     auto separator = [](int c) {
         return c != EOF && kItemNumbers.isSeparator(static_cast<char>(c));
     };
@@ -71,13 +70,13 @@ bool freeInteger(std::FILE* file, int& value) {
     while (separator(c = std::fgetc(file))) {
     }
     if (c == EOF) return false;
-    char item[32];
-    std::size_t n = 0;
+    int n = 0;
     while (c != EOF && !separator(c)) {
-        if (n < sizeof item) item[n++] = static_cast<char>(c);
+        if (n < kItemLength - 1) item[n++] = static_cast<char>(c);
         c = std::fgetc(file);
     }
-    return kItemNumbers.readInt(std::string_view(item, n), value);
+    item[n] = '\0';
+    return true;
 }
 
 } // namespace tarvex::engine::placement

@@ -17,8 +17,9 @@ bool fixedInteger(const char* line, int first, int last, int& value);
 // The real in columns first..last with implied decimals: a field without a decimal point
 // is scaled by 10^-decimals; blank reads as 0.
 bool fixedReal(const char* line, int first, int last, int decimals, double& value);
-// The next free-format integer (items separated by blanks, commas or line ends); false
-// at the end of the file or on an item that is not an integer.
-bool freeInteger(std::FILE* file, int& value);
+// The next free-format item (items separated by blanks, commas or line ends) as written,
+// cut to kItemLength - 1 characters; false at the end of the file.
+inline constexpr int kItemLength = 32;
+bool freeItem(std::FILE* file, char (&item)[kItemLength]);
 
 } // namespace tarvex::engine::placement

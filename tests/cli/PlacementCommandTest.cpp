@@ -98,6 +98,19 @@ TEST_F(PlacementCommandTest, UsageIsRefusedAndHelpExplains) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage: tarvex-engine placement"), std::string::npos);
+    // Every status the placement can end with is explained.
+    for (int status = 90; status <= 94; ++status)
+        EXPECT_NE(help.out.find("  " + std::to_string(status) + "  "), std::string::npos) << status;
+}
+
+// The bundled state estimation example is already observable after the loss of any one
+// meter: nothing new is proposed, and a spare it relies on is listed as existing.
+TEST_F(PlacementCommandTest, AProtectedNetworkGetsNoNewMeter) {
+    const Outcome r = run({"--dir", m_dir.path().string(), "--document",
+                           std::string(TARVEX_SOURCE_DIR) + "/examples/state-estimation.tvx"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("  cost "), std::string::npos) << r.out; // no priced line
+    EXPECT_NE(r.out.find("0 meters proposed, total cost 0\n"), std::string::npos) << r.out;
 }
 
 TEST_F(PlacementCommandTest, DocumentGetsTheProposedMetersAndIsSaved) {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using tarvex::test::readFileText;
@@ -67,15 +69,15 @@ TEST_F(MeterCostTest, RowsPairEachNameWithItsCost) {
     }
 }
 
-TEST_F(MeterCostTest, SaveWritesTheCostsAsTypedToBothCostFiles) {
+TEST_F(MeterCostTest, SaveWritesTheCostsToBothCostFiles) {
     CDialogMeterCostMPL dialog(5);
     dialog.show();
     EditCost(dialog, 1, "12");
-    EditCost(dialog, 3, "abc");
+    EditCost(dialog, 3, " 1000000 ");
     EditCost(dialog, 4, "99", Qt::Key_Escape); // Escape restores the previous text
     EXPECT_TRUE(dialog.isVisible());           // and is not taken as closing the dialog
     dialog.findChild<QPushButton*>(QString::number(CDialogMeterCostMPL::kSave))->click();
-    const std::string expected = "0\n12\n5\nabc\n5\n";
+    const std::string expected = "0\n12\n5\n1000000\n5\n";
     EXPECT_EQ(readFileText(tarvex::files::kMeterCostEdited), expected);
     // The meter placement reads this one.
     EXPECT_EQ(readFileText(tarvex::files::kMeterCost), expected);
@@ -88,6 +90,50 @@ TEST_F(MeterCostTest, SaveWritesTheCostsAsTypedToBothCostFiles) {
     EXPECT_EQ(readFileText(tarvex::files::kMeterCost), expected);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MeterCostTest, CostsThatAreNotWholeNumbersInTheRangeAreRefusedNamingTheMeter) {
+    struct Case {
+        int row;
+        const char* text;
+        const char* message;
+    };
+    for (const Case c : {
+             Case{0, "1e9",
+                  "The cost of the flow meter 1-2, \"1e9\", is not a whole number from "
+                  "0 to 1000000.  The meter costs were not saved."},
+             Case{3, "-5", "The cost of the injection meter at bus 2, \"-5\", is not"},
+             Case{4, "abc", "The cost of the injection meter at bus 3, \"abc\", is not"},
+             Case{1, "1000001", "flow meter 2-3, \"1000001\""},
+             Case{2, "5.5", "injection meter at bus 1, \"5.5\""},
+             Case{2, "", "injection meter at bus 1, \"\""},
+         }) {
+        SCOPED_TRACE(c.text);
+        writeFileText(tarvex::files::kMeterCost, "as before\n");
+        ui.messages.clear();
+        CDialogMeterCostMPL dialog(5);
+        dialog.show();
+        EditCost(dialog, c.row, c.text);
+        dialog.Save();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Meter Cost");
+        EXPECT_TRUE(ui.messages[0].text.contains(QString::fromUtf8(c.message)))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(readFileText(tarvex::files::kMeterCostEdited), " 0\n 10\n 5\n 5\n 5\n");
+        EXPECT_EQ(readFileText(tarvex::files::kMeterCost), "as before\n");
+    }
+}
+
+TEST_F(MeterCostTest, ACostFileTheEditorDidNotWriteShowsItsTextAsItIs) {
+    // Read with %d, "1e9" would show (and be saved) as 1, the cheapest cost.
+    writeFileText(tarvex::files::kMeterCostEdited, " 0\n1e9\n 5\n 5\n 5\n");
+    CDialogMeterCostMPL dialog(5);
+    MyListCtrl::Item item;
+    ASSERT_TRUE(dialog.List().GetItem(1, item));
+    EXPECT_EQ(item.value, "1e9");
+    dialog.Save();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(tarvex::files::kMeterCost));
 }
 
 TEST_F(MeterCostTest, RowsMissingFromTheIndexAreReportedAndSkipped) {

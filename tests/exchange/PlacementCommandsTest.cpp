@@ -184,4 +184,51 @@ TEST_F(PlacementCommandsTest, MetersAddedByThePlacementUndoAsOneStep) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+// A meter drawn with its real part disabled is no real-power meter to the placement: it is
+// a candidate in the cost files, and a proposal there enables its real part rather than
+// being dropped as a meter already drawn.
+TEST_F(PlacementCommandsTest, MetersWithTheirRealPartDisabledAreCandidatesAndGetItEnabled) {
+    auto flow = std::make_unique<CPowerFlow>(0, 0, 1, 2, 0.1, 0.0, 0.01);
+    flow->m_pEnabled = 0;
+    doc.AddPowerFlow(std::move(flow));
+    auto injection = std::make_unique<CPowerInjection>(0, 0, 0, 3, 0.1, 0.0, 0.01);
+    injection->m_pEnabled = 0;
+    doc.AddPowerInjection(std::move(injection));
+    commands().SetMeterCost();
+    EXPECT_EQ(readFileText("costmeasidx.dat"),
+              "Flow   1-  2\nFlow   2-  3\nInj    1    \nInj    2    \nInj    3    \n");
+    EXPECT_EQ(readFileText("costmeas1.dat"), " 10\n 10\n 5\n 5\n 5\n");
+
+    doc.SetModifiedFlag(false);
+    EXPECT_EQ(addFrom(" 2 3\n 4 2 1\n 0\n"), 2);
+    EXPECT_EQ(doc.GetPowerInjectionCount(), 1);
+    EXPECT_EQ(doc.GetPowerFlowCount(), 1);
+    EXPECT_EQ(doc.GetPowerInjection(0)->m_pEnabled, 1);
+    EXPECT_EQ(doc.GetPowerFlow(0)->m_pEnabled, 1);
+    EXPECT_TRUE(doc.IsModified());
+    // Proposed again, the meters (now counted) are left as they are.
+    EXPECT_EQ(addFrom(" 2 3\n 4 1 2\n 0\n"), 0);
+}
+
+TEST_F(PlacementCommandsTest, ASavedCostOutsideTheRangeRefusesTheRunNamingTheMeter) {
+    doc.AddPowerFlow(std::make_unique<CPowerFlow>(0, 0, 3, 2, 0.1, 0.0, 0.01));
+    commands().SetMeterCost();
+    // Existing flow 2-3 (its cost is not used), candidate flow 1-2, injections 1, 2, 3.
+    for (const char* bad : {"1e9", "-5", "abc", "2000000000"}) {
+        SCOPED_TRACE(bad);
+        writeFileText("costmeas1.dat", std::string(" x\n 10\n 5\n ") + bad + "\n 5\n");
+        std::filesystem::remove("costmeas.dat");
+        ui.messages.clear();
+        bool ran = false;
+        commands([&] { ran = true; }).RunMeterPlacement();
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, std::string("The cost of the injection meter at bus 2, \"") +
+                                           bad +
+                                           "\", is not a whole number from 0 to 1000000.  Set "
+                                           "the meter costs again.  The analysis was not run.");
+        EXPECT_FALSE(std::filesystem::exists("costmeas.dat"));
+    }
+}
+
 } // namespace

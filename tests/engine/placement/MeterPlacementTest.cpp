@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -201,6 +202,13 @@ std::vector<Meter> readBasis() {
 struct Costs {
     int flow = 10;
     int injection = 5;
+    // Costs of single candidates (canonical meters), over the two above.
+    std::map<Meter, int> each;
+    int of(const Meter& canonicalMeter) const {
+        const auto it = each.find(canonicalMeter);
+        if (it != each.end()) return it->second;
+        return canonicalMeter.type == 4 ? flow : injection;
+    }
 };
 
 // costmeas.dat in matrix row order: existing flows, existing injections (cost 0), then
@@ -220,9 +228,9 @@ std::string costText(const Network& n, const std::vector<Meter>& meters, const C
     }
     for (std::size_t l = 0; l < n.branches.size(); ++l)
         if (!have.count(Meter{4, 0, static_cast<int>(l)}))
-            text += test::format(" %d\n", costs.flow);
+            text += test::format(" %d\n", costs.of(Meter{4, 0, static_cast<int>(l)}));
     for (int i = 1; i <= n.buses; ++i)
-        if (!have.count(Meter{2, i, 0})) text += test::format(" %d\n", costs.injection);
+        if (!have.count(Meter{2, i, 0})) text += test::format(" %d\n", costs.of(Meter{2, i, 0}));
     return text;
 }
 
@@ -237,14 +245,17 @@ struct Outcome {
     std::vector<Meter> proposals;
     std::vector<int> types;
     std::vector<Meter> basis;
+    std::string log; // ERROR.LOG
 };
 
 Outcome run(const Network& n, const std::vector<Meter>& meters, const Costs& costs) {
     test::writeFileText("pfinput.dat", caseText(n));
     test::writeFileText("measure.dat", measurementText(meters));
     test::writeFileText("costmeas.dat", costText(n, meters, costs));
+    std::filesystem::remove("ERROR.LOG"); // as the editor does before every run
     MPLMAIN();
     Outcome o;
+    o.log = test::readFileText("ERROR.LOG");
     std::istringstream status(test::readFileText("addmeas.sts"));
     status >> o.status;
     if (o.status == 0) {
@@ -287,13 +298,13 @@ int cheapestCover(const Network& n, const std::vector<Meter>& basis,
         const Meter m{4, 0, static_cast<int>(l)};
         if (basisSet.count(m)) continue;
         candidates.push_back(m);
-        cost.push_back(existingSet.count(m) ? 1 : charged(costs.flow));
+        cost.push_back(existingSet.count(m) ? 1 : charged(costs.of(m)));
     }
     for (int i = 1; i <= n.buses; ++i) {
         const Meter m{2, i, 0};
         if (basisSet.count(m)) continue;
         candidates.push_back(m);
-        cost.push_back(existingSet.count(m) ? 1 : charged(costs.injection));
+        cost.push_back(existingSet.count(m) ? 1 : charged(costs.of(m)));
     }
     const int states = n.buses - 1;
     std::vector<Meter> basisList(basisSet.begin(), basisSet.end());
@@ -343,7 +354,7 @@ int spareCost(const Network& n, const Outcome& o, const std::vector<Meter>& exis
     int total = 0;
     for (std::size_t k = basisProposals; k < o.proposals.size(); ++k) {
         const Meter m = canonical(n, o.proposals[k]);
-        total += existingSet.count(m) ? 1 : charged(m.type == 4 ? costs.flow : costs.injection);
+        total += existingSet.count(m) ? 1 : charged(costs.of(m));
     }
     return total;
 }
@@ -351,6 +362,8 @@ int spareCost(const Network& n, const Outcome& o, const std::vector<Meter>& exis
 void expectProtectedPlacement(const Network& n, const std::vector<Meter>& existing,
                               const Costs& costs, const Outcome& o) {
     ASSERT_EQ(o.status, 0);
+    // A run that succeeds has nothing to report (no singular-matrix warnings either).
+    EXPECT_EQ(o.log, "");
     ASSERT_FALSE(o.types.empty());
     EXPECT_EQ(o.types.back(), 0) << "addmeas.out ends with the record 0";
     const int states = n.buses - 1;
@@ -382,6 +395,12 @@ void expectProtectedPlacement(const Network& n, const std::vector<Meter>& existi
         EXPECT_TRUE(observed(lostPlaced)) << "OBSERV after losing meter " << k;
     }
     EXPECT_EQ(spareCost(n, o, existing, costs), cheapestCover(n, o.basis, existing, costs));
+    std::set<Meter> had;
+    for (const Meter& m : existing) had.insert(canonical(n, m));
+    for (std::size_t k = 0; k < o.proposals.size(); ++k)
+        EXPECT_EQ(placementProposalExisting(static_cast<int>(k) + 1),
+                  had.count(canonical(n, o.proposals[k])) == 1)
+            << "proposal " << k + 1;
 }
 
 TEST(MeterPlacement, RandomNetworksAreObservableAfterAnySingleLoss) {
@@ -398,7 +417,8 @@ TEST(MeterPlacement, RandomNetworksAreObservableAfterAnySingleLoss) {
             if (have(rng))
                 existing.push_back(have(rng) ? Meter{4, br.to, br.from} : Meter{4, br.from, br.to});
         const Costs costs{std::uniform_int_distribution<int>(0, 9)(rng),
-                          std::uniform_int_distribution<int>(0, 9)(rng)};
+                          std::uniform_int_distribution<int>(0, 9)(rng),
+                          {}};
         expectProtectedPlacement(n, existing, costs, run(n, existing, costs));
     }
 }
@@ -409,7 +429,7 @@ TEST(MeterPlacement, NoMetersProposesTheWholeBasisAndCheaperFlowsWin) {
     Network n;
     n.buses = 5;
     n.branches = {{1, 2, 0.1}, {2, 3, 0.2}, {3, 4, 0.15}, {4, 5, 0.1}, {5, 1, 0.3}, {2, 4, 0.25}};
-    const Costs cheapFlows{1, 9};
+    const Costs cheapFlows{1, 9, {}};
     const Outcome flows = run(n, {}, cheapFlows);
     expectProtectedPlacement(n, {}, cheapFlows, flows);
     // Without meters every basis measurement is new and is proposed first.
@@ -422,7 +442,7 @@ TEST(MeterPlacement, NoMetersProposesTheWholeBasisAndCheaperFlowsWin) {
     }
     EXPECT_EQ(proposed, basis);
 
-    const Costs cheapInjections{9, 1};
+    const Costs cheapInjections{9, 1, {}};
     const Outcome injections = run(n, {}, cheapInjections);
     expectProtectedPlacement(n, {}, cheapInjections, injections);
     auto spareTypes = [&](const Outcome& o, int type) {
@@ -439,18 +459,32 @@ TEST(MeterPlacement, FailuresLeaveNoProposalAndReportTheirStatus) {
     Network n;
     n.buses = 3;
     n.branches = {{1, 2, 0.1}, {2, 3, 0.2}};
-    struct Case {
-        const char* name;
-        int status;
-    };
     // 150 buses and 250 branches: 251 candidate meters, more than the covering problem's
     // 200 columns.
     std::mt19937 rng(93);
     Network large = randomNetwork(rng, 150, 400);
     large.branches.resize(250);
-    for (const Case c :
-         {Case{"missing costs", 92}, Case{"short costs", 92}, Case{"split network", 94},
-          Case{"flow on no branch", 91}, Case{"missing case", 90}, Case{"too large", 93}}) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* costs; // costmeas.dat in row order: flows 1-2, 2-3, injections 1, 2, 3
+        const char* logged;
+    };
+    for (const Case c : {
+             Case{"missing costs", 92, nullptr, "CANNOT OPEN COSTMEAS.DAT"},
+             Case{"short costs", 92, " 1\n 2\n", "TOO FEW COSTS"},
+             Case{"cost in exponent form", 92, " 10 1e9 5 5 5\n",
+                  "THE COST OF THE FLOW METER 2-3, 1e9, IS NOT A WHOLE NUMBER FROM 0 TO 1000000"},
+             Case{"negative cost", 92, " 10 10 5 -5 5\n", "INJECTION METER AT BUS 2, -5,"},
+             Case{"letters", 92, " abc 10 5 5 5\n", "FLOW METER 1-2, abc,"},
+             Case{"cost above the range", 92, " 10 10 5 5 1000001\n", "BUS 3, 1000001,"},
+             Case{"fraction", 92, " 10 10 5.5 5 5\n", "BUS 1, 5.5,"},
+             Case{"split network", 94, nullptr,
+                  "NO BRANCH WITH NON-ZERO REACTANCE LINKS BUS 4 TO BUS 1"},
+             Case{"flow on no branch", 91, nullptr, "FLOW METER ON NO BRANCH"},
+             Case{"missing case", 90, nullptr, "CANNOT OPEN PFINPUT.DAT"},
+             Case{"too large", 93, nullptr, "THE COVERING PROBLEM HAS"},
+         }) {
         SCOPED_TRACE(c.name);
         test::ScopedWorkDir dir;
         // A proposal left by an earlier run must not survive a failed one.
@@ -461,19 +495,231 @@ TEST(MeterPlacement, FailuresLeaveNoProposalAndReportTheirStatus) {
         if (std::string(c.name) == "flow on no branch") meters.push_back({4, 1, 3});
         if (std::string(c.name) == "too large") net = large;
         test::writeFileText("pfinput.dat", caseText(net));
-        test::writeFileText("measure.dat", measurementText(meters));
-        test::writeFileText("costmeas.dat", costText(net, {}, Costs{}));
+        const std::string measurements = measurementText(meters);
+        test::writeFileText("measure.dat", measurements);
+        test::writeFileText("costmeas.dat",
+                            c.costs != nullptr ? c.costs : costText(net, {}, Costs{}));
         if (std::string(c.name) == "missing costs") std::filesystem::remove("costmeas.dat");
-        if (std::string(c.name) == "short costs") test::writeFileText("costmeas.dat", " 1\n 2\n");
         if (std::string(c.name) == "missing case") std::filesystem::remove("pfinput.dat");
         MPLMAIN();
         std::istringstream status(test::readFileText("addmeas.sts"));
         int code = -1;
         status >> code;
-        EXPECT_EQ(code, c.status) << test::readFileText("ERROR.LOG");
+        const std::string log = test::readFileText("ERROR.LOG");
+        EXPECT_EQ(code, c.status) << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_FALSE(std::filesystem::exists("addmeas.out"));
-        EXPECT_FALSE(test::readFileText("ERROR.LOG").empty());
+        EXPECT_EQ(test::readFileText("measure.dat"), measurements);
     }
+}
+
+TEST(MeterPlacement, CostsAtTheEndsOfTheRangeAreTaken) {
+    test::ScopedWorkDir dir;
+    Network n;
+    n.buses = 3;
+    n.branches = {{1, 2, 0.1}, {2, 3, 0.2}};
+    test::writeFileText("pfinput.dat", caseText(n));
+    test::writeFileText("measure.dat", measurementText({}));
+    // Flows 1-2, 2-3, injections 1, 2, 3: the largest cost on both flows, 0 on the
+    // injections, written with blanks, commas and leading zeros.
+    test::writeFileText("costmeas.dat", "1000000,1000000\n 000 0\t0\n");
+    MPLMAIN();
+    ASSERT_EQ(test::readFileText("addmeas.sts"), " 0\n") << test::readFileText("ERROR.LOG");
+    std::vector<int> types;
+    const std::vector<Meter> proposals = readProposals(types);
+    // Three injections (free) observe and protect the two angles: no flow is bought.
+    EXPECT_EQ(proposals, (std::vector<Meter>{{2, 1, 0}, {2, 2, 0}, {2, 3, 0}}));
+    EXPECT_EQ(placementProposalCount(), 3);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(placementProposalCost(k), 0);
+}
+
+// Observable by the angle model, and still after the loss of any one of the meters.
+bool protectedSet(const Network& n, const std::vector<Meter>& meters) {
+    const int states = n.buses - 1;
+    if (rankOf(n, meters) < states) return false;
+    for (std::size_t k = 0; k < meters.size(); ++k) {
+        std::vector<Meter> lost = meters;
+        lost.erase(lost.begin() + static_cast<long>(k));
+        if (rankOf(n, lost) < states) return false;
+    }
+    return true;
+}
+
+// The least cost of new meters that, with the existing ones, give a protected set: every
+// subset of the candidates (a flow on every unmetered branch, an injection at every
+// unmetered bus) is tried.
+int leastProtectedCost(const Network& n, const std::vector<Meter>& existing, const Costs& costs) {
+    std::set<Meter> have;
+    for (const Meter& m : existing) have.insert(canonical(n, m));
+    std::vector<Meter> candidates;
+    for (std::size_t l = 0; l < n.branches.size(); ++l)
+        if (!have.count(Meter{4, 0, static_cast<int>(l)}))
+            candidates.push_back(Meter{4, 0, static_cast<int>(l)});
+    for (int i = 1; i <= n.buses; ++i)
+        if (!have.count(Meter{2, i, 0})) candidates.push_back(Meter{2, i, 0});
+    int best = 1 << 30;
+    for (unsigned mask = 0; mask < (1u << candidates.size()); ++mask) {
+        int total = 0;
+        std::vector<Meter> meters(have.begin(), have.end());
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (mask & (1u << c)) {
+                total += costs.of(candidates[c]);
+                meters.push_back(candidates[c]);
+            }
+        if (total < best && protectedSet(n, meters)) best = total;
+    }
+    return best;
+}
+
+// The new meters among the proposals (a spare may be an existing meter) and their cost.
+int newMeterCost(const Network& n, const Outcome& o, const std::vector<Meter>& existing,
+                 const Costs& costs, std::vector<Meter>& all) {
+    std::set<Meter> have;
+    for (const Meter& m : existing) have.insert(canonical(n, m));
+    int total = 0;
+    for (const Meter& p : o.proposals) {
+        const Meter m = canonical(n, p);
+        if (!have.insert(m).second) continue;
+        total += costs.of(m);
+    }
+    all.assign(have.begin(), have.end());
+    return total;
+}
+
+TEST(MeterPlacement, TotalCostMatchesAnExactSearchOnSmallNetworks) {
+    std::mt19937 rng(2718);
+    const int trials = 50;
+    int least = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        test::ScopedWorkDir dir;
+        const Network n = randomNetwork(rng, std::uniform_int_distribution<int>(3, 6)(rng), 3);
+        std::vector<Meter> existing;
+        std::bernoulli_distribution have(0.3);
+        for (int i = 1; i <= n.buses; ++i)
+            if (have(rng)) existing.push_back({2, i, 0});
+        for (const Branch& br : n.branches)
+            if (have(rng)) existing.push_back(Meter{4, br.from, br.to});
+        // Half the networks price meters by kind, half every candidate on its own.
+        Costs costs{std::uniform_int_distribution<int>(1, 9)(rng),
+                    std::uniform_int_distribution<int>(1, 9)(rng),
+                    {}};
+        if (trial % 2 == 1) {
+            std::uniform_int_distribution<int> price(1, 9);
+            for (std::size_t l = 0; l < n.branches.size(); ++l)
+                costs.each[Meter{4, 0, static_cast<int>(l)}] = price(rng);
+            for (int i = 1; i <= n.buses; ++i) costs.each[Meter{2, i, 0}] = price(rng);
+        }
+        const Outcome o = run(n, existing, costs);
+        ASSERT_EQ(o.status, 0) << test::readFileText("ERROR.LOG");
+        std::vector<Meter> all;
+        const int total = newMeterCost(n, o, existing, costs, all);
+        EXPECT_TRUE(protectedSet(n, all));
+        const int exact = leastProtectedCost(n, existing, costs);
+        EXPECT_GE(total, exact);
+        least += total == exact ? 1 : 0;
+    }
+    std::printf("least total cost reached in %d of %d networks\n", least, trials);
+    EXPECT_GE(least * 10, trials * 9) << least << " of " << trials;
+}
+
+// The IEEE 14-bus case of data/cases as the test's network (buses 1..14 in file order,
+// branch ends in columns 1-4 and 6-9, reactance in columns 30-40).
+Network ieee14(std::string& text) {
+    text = test::readFileText(std::string(TARVEX_CASES_DIR) + "/ieee14cdf.txt");
+    std::istringstream in(text);
+    std::string line;
+    Network n;
+    int section = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("BUS DATA", 0) == 0 || line.rfind("BRANCH DATA", 0) == 0) {
+            ++section;
+            continue;
+        }
+        if (line.rfind("-999", 0) == 0) {
+            if (section == 2) break;
+            continue;
+        }
+        if (section == 1) ++n.buses;
+        if (section == 2)
+            n.branches.push_back({std::stoi(line.substr(0, 4)), std::stoi(line.substr(5, 4)),
+                                  std::stod(line.substr(29, 11))});
+    }
+    return n;
+}
+
+TEST(MeterPlacement, MetersThatAlreadyProtectTheNetworkGetNoNewMeter) {
+    std::string caseFile;
+    const Network n = ieee14(caseFile);
+    ASSERT_EQ(n.buses, 14);
+    ASSERT_EQ(n.branches.size(), 20u);
+    // A flow meter on every branch and an injection meter at bus 8 (without it the flow
+    // 7-8 to the leaf bus 8 would be critical): observable with no critical meter. The
+    // flows of a spanning tree with an injection at every bus protect it too.
+    std::vector<Meter> flowsAndInjection;
+    for (const Branch& br : n.branches) flowsAndInjection.push_back({4, br.from, br.to});
+    flowsAndInjection.push_back({2, 8, 0});
+    std::vector<Meter> treeAndInjections;
+    for (int i = 1; i <= n.buses; ++i) treeAndInjections.push_back({2, i, 0});
+    for (const int l : {0, 1, 2, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16})
+        treeAndInjections.push_back({4, n.branches[l].from, n.branches[l].to});
+    for (const auto* existing : {&flowsAndInjection, &treeAndInjections}) {
+        test::ScopedWorkDir dir;
+        test::writeFileText("pfinput.dat", caseFile);
+        test::writeFileText("measure.dat", measurementText(*existing));
+        test::writeFileText("costmeas.dat", costText(n, *existing, Costs{}));
+        MPLMAIN();
+        ASSERT_EQ(test::readFileText("addmeas.sts"), " 0\n") << test::readFileText("ERROR.LOG");
+        Outcome o;
+        o.proposals = readProposals(o.types);
+        std::set<Meter> have;
+        for (const Meter& m : *existing) have.insert(canonical(n, m));
+        for (const Meter& m : readBasis()) EXPECT_TRUE(have.count(canonical(n, m)));
+        std::vector<Meter> all;
+        EXPECT_EQ(newMeterCost(n, o, *existing, Costs{}, all), 0);
+        EXPECT_EQ(all.size(), have.size()) << "every proposal is an existing spare";
+        for (int k = 1; k <= placementProposalCount(); ++k)
+            EXPECT_TRUE(placementProposalExisting(k));
+        EXPECT_TRUE(protectedSet(n, all));
+        EXPECT_EQ(test::readFileText("ERROR.LOG"), "");
+    }
+}
+
+TEST(MeterPlacement, BusesWithManyBranchesKeepThemAll) {
+    // A hub joined to 24 buses, which form a ring; the hub is the reference in the first
+    // network and bus 9 in the second. Then a hub joined to 30 others, 29 of them leaves
+    // of it, with an injection meter at every leaf.
+    std::mt19937 rng(15);
+    std::uniform_real_distribution<double> x(0.05, 0.5);
+    for (const int hub : {1, 9}) {
+        SCOPED_TRACE("hub at bus " + std::to_string(hub));
+        test::ScopedWorkDir dir;
+        Network n;
+        n.buses = 25;
+        std::vector<int> rim;
+        for (int i = 1; i <= n.buses; ++i)
+            if (i != hub) rim.push_back(i);
+        for (const int i : rim) n.branches.push_back({hub, i, x(rng)});
+        for (std::size_t k = 0; k < rim.size(); ++k)
+            n.branches.push_back({rim[k], rim[(k + 1) % rim.size()], x(rng)});
+        const Outcome o = run(n, {}, Costs{});
+        ASSERT_EQ(o.status, 0) << test::readFileText("ERROR.LOG");
+        EXPECT_EQ(rankOf(n, o.basis), n.buses - 1);
+        std::vector<Meter> all;
+        newMeterCost(n, o, {}, Costs{}, all);
+        EXPECT_TRUE(protectedSet(n, all));
+    }
+    test::ScopedWorkDir dir;
+    Network star;
+    star.buses = 31;
+    for (int i = 2; i <= star.buses; ++i) star.branches.push_back({1, i, x(rng)});
+    std::vector<Meter> leaves;
+    for (int i = 3; i <= star.buses; ++i) leaves.push_back({2, i, 0});
+    const Outcome o = run(star, leaves, Costs{});
+    ASSERT_EQ(o.status, 0) << test::readFileText("ERROR.LOG");
+    std::vector<Meter> all;
+    newMeterCost(star, o, leaves, Costs{}, all);
+    EXPECT_TRUE(protectedSet(star, all));
 }
 
 } // namespace
