@@ -1,4 +1,5 @@
 #include "engine/placement/PlacementText.h"
+#include "engine/placement/MeterCost.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
 #include "tests/text/ReadTable.h"
@@ -109,44 +110,30 @@ TEST(PlacementTextTest, AwkwardFieldsReadAsTheFixedColumnRulesSay) {
         });
 }
 
-// The next free-format integer of a placement file: items end at blanks, commas, tabs,
-// carriage returns and line feeds; an item is cut to 31 characters; a NUL ends an item,
-// and an item a NUL starts reads as 0; an integer is at most 1e9 in magnitude, written
-// as digits only.
-TEST(PlacementTextTest, AwkwardItemsReadAsTheFreeFormatRulesSay) {
+// The next meter cost of the meter cost file: items end at blanks, commas, tabs, carriage
+// returns and line feeds; an item is cut to 31 characters and ends at a NUL; a cost is a
+// whole number from 0 to 1000000 written as digits only ("1e9", "-5" and "abc" are
+// refused, never read as another cost).
+TEST(PlacementTextTest, AwkwardCostItemsReadAsTheCostRulesSay) {
     using namespace std::string_literals;
     struct Row {
         std::string text;
-        std::optional<int> integer;
+        std::optional<int> cost;
     };
     const Row rows[] = {
         {""s, kRefused},
         {" "s, kRefused},
         {"7"s, 7},
-        {"-7"s, -7},
-        {"+7"s, 7},
+        {"-7"s, kRefused},
+        {"+7"s, kRefused},
         {"+"s, kRefused},
-        {"-"s, kRefused},
-        {"+-1"s, kRefused},
-        {"-+1"s, kRefused},
+        {"-0"s, kRefused},
         {"1.5"s, kRefused},
         {".5"s, kRefused},
-        {"+.5"s, kRefused},
-        {"-.5"s, kRefused},
         {"5."s, kRefused},
-        {"."s, kRefused},
-        {"-0"s, 0},
         {"1e5"s, kRefused},
-        {"1e+05"s, kRefused},
-        {"2.5e-3"s, kRefused},
         {"1.0D-03"s, kRefused},
-        {"1d2"s, kRefused},
-        {"1e"s, kRefused},
-        {"1e+"s, kRefused},
         {"0x10"s, kRefused},
-        {"0x1p3"s, kRefused},
-        {"0x1d"s, kRefused},
-        {"0x"s, kRefused},
         {"1,5"s, 1},
         {"1 5"s, 1},
         {"1\t5"s, 1},
@@ -155,37 +142,25 @@ TEST(PlacementTextTest, AwkwardItemsReadAsTheFreeFormatRulesSay) {
         {"5x"s, kRefused},
         {"x5"s, kRefused},
         {"1e400"s, kRefused},
-        {"1e-400"s, kRefused},
-        {"1e-310"s, kRefused},
-        {"1e39"s, kRefused},
-        {"1e-46"s, kRefused},
         {"nan"s, kRefused},
         {"inf"s, kRefused},
-        {"-Infinity"s, kRefused},
         {"1\0"s, 1},
-        {"\0"s, 0},
+        {"\0"s, kRefused},
         {"\0"
          "5"s,
-         0},
+         kRefused},
         {"1\0"
          "5"s,
          1},
-        {"\v5"s, 5},
-        {"\f5"s, 5},
+        {"\v5"s, kRefused},
         {"5\v"s, kRefused},
         {" 1 0 6 0"s, 1},
-        {"999999999"s, 999999999},
-        {"1000000000"s, 1000000000},
-        {"1000000001"s, kRefused},
-        {"2147483647"s, kRefused},
-        {"2147483648"s, kRefused},
+        {"1000000"s, 1000000},
+        {"1000001"s, kRefused},
+        {"999999999"s, kRefused},
         {"99999999999999999999"s, kRefused},
         {"0000000012"s, 12},
-        {"1.2.3"s, kRefused},
         {"1-2"s, kRefused},
-        {"12345678901234567"s, kRefused},
-        {"1.00000000000000000000000000000000000000000000000000000000000000000000x"s, kRefused},
-        {"0.00000000000000000000000000000000000000000000000000000000000000000000001"s, kRefused},
         {std::string(28, '0') + "12345", 123},
     };
     tarvex::test::ScopedWorkDir dir;
@@ -194,10 +169,12 @@ TEST(PlacementTextTest, AwkwardItemsReadAsTheFreeFormatRulesSay) {
         tarvex::test::writeFileText("items.dat", row.text);
         std::FILE* file = std::fopen("items.dat", "rb");
         ASSERT_NE(file, nullptr);
-        int value = 0;
-        const bool read = placement::freeInteger(file, value);
+        char item[placement::kItemLength];
+        int cost = 0;
+        const bool read =
+            placement::freeItem(file, item) && tarvex::engine::readMeterCost(item, cost);
         std::fclose(file);
-        EXPECT_EQ(read ? std::optional<int>(value) : std::nullopt, row.integer);
+        EXPECT_EQ(read ? std::optional<int>(cost) : std::nullopt, row.cost);
     }
 }
 
