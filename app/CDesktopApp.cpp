@@ -3,13 +3,16 @@
 #include "app/CDesktopUserInterface.h"
 #include "app/CMainFrame.h"
 #include "app/CQtWaitCursor.h"
+#include "app/CStabilityChoices.h"
 #include "engine/opf/Opf.h"
-#include "exchange/WlsCommands.h"
 #include "exchange/OptimalPowerFlowCommands.h"
 #include "exchange/PowerFlowCommands.h"
+#include "exchange/WlsCommands.h"
 #include "model/DocumentFile.h"
 #include "model/Settings.h"
+#include "model/StabilityDefaults.h"
 #include "view/CDiagramExporter.h"
+#include "view/CDiagramPrinter.h"
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
 
@@ -56,6 +59,7 @@ CDesktopApp::CDesktopApp(CDesktopUserInterface& ui, QSettings& profile, CErrorRe
     m_frame->onCloseRequested = [this] {
         if (!SaveModified()) return false;
         SaveWindowPlacement();
+        CStabilityChoices::Save(m_profile, m_state);
         return true;
     };
     UpdateTitle();
@@ -77,6 +81,10 @@ bool CDesktopApp::Start(const QStringList& arguments) {
     // The placement glyphs are drawn by the diagram view when it is created.
     if (const std::optional<std::string> message = CSettings::LoadSettings(m_state))
         CErrorReporter::ShowErrorMessage(m_ui, *message);
+    // The stability choices of the last session, made to fit the document.
+    if (!CStabilityChoices::Load(m_profile, m_state))
+        CStabilityDefaults::ChooseFault(m_state, m_doc);
+    CStabilityDefaults::FitToDocument(m_state, m_doc);
     RedrawAllViews();
     return true;
 }
@@ -92,6 +100,9 @@ void CDesktopApp::SaveWindowPlacement() {
 }
 
 void CDesktopApp::CommandRan(CommandId id, bool done) {
+    if (id == CommandId::RunTransientStability || id == CommandId::PlotOptions ||
+        id == CommandId::AnalysisOptions)
+        CStabilityChoices::Save(m_profile, m_state);
     // A run writes the solved state into the bus data (and Clear Results the flat start
     // back): results, not edits.
     const CCommandRegistry::Command* command = m_commands->Find(id);
@@ -183,6 +194,7 @@ bool CDesktopApp::OpenDocumentFile(const QString& path) {
     m_state.m_caseName = openedState.m_caseName;
     m_doc.SetModifiedFlag(false);
     ResetAfterOpen();
+    CStabilityDefaults::FitToDocument(m_state, m_doc);
     m_history.Reset();
     m_path = QFileInfo(path).absoluteFilePath();
     m_recent.Add(m_path);
@@ -251,7 +263,10 @@ void CDesktopApp::SetTool(Tool tool) {
 }
 
 void CDesktopApp::RedrawAllViews() {
-    if (m_frame) m_frame->RedrawAllViews();
+    if (!m_frame) return;
+    // Results may bring labels beyond the canvas's edge.
+    if (CSkemtorView* view = m_frame->DiagramPane().view) view->CanvasResized();
+    m_frame->RedrawAllViews();
 }
 
 QString CDesktopApp::HelpFilePath() const {
@@ -297,14 +312,20 @@ void CDesktopApp::ExportDiagram() {
                          CUserInterface::Icon::Exclamation);
 }
 
-void CDesktopApp::Print() {
+void CDesktopApp::ChoosePageOrientation() {
     if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    if (CSkemtorView* view = m_frame->DiagramPane().view)
+        m_printer->setPageOrientation(CDiagramPrinter::BestOrientation(*view));
+}
+
+void CDesktopApp::Print() {
+    ChoosePageOrientation();
     m_printer->setDocName(DocumentTitle());
     if (m_ui.AskPrinter(*m_printer)) PaintPages(*m_printer);
 }
 
 void CDesktopApp::PrintPreview() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    ChoosePageOrientation();
     m_ui.ShowPrintPreview(*m_printer, [this](QPrinter* printer) { PaintPages(*printer); });
 }
 

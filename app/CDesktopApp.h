@@ -98,6 +98,8 @@ private:
     void PrintPreview();
     void PrintSetup();
     void PaintPages(QPrinter& printer);
+    // The orientation in which the diagram fits the page larger.
+    void ChoosePageOrientation();
     void ExportDiagram();
     bool ToolEnabled(Tool tool) const;
     CPowerFlowCommands PowerFlow();

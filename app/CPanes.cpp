@@ -1,6 +1,7 @@
 #include "app/CPanes.h"
 
 #include "model/SkemtorApp.h"
+#include "view/CDiagramPrinter.h"
 #include "view/CModalElementDialogs.h"
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
@@ -16,15 +17,12 @@ CDiagramPane CPanes::CreateDiagramPane(QWidget* parent, CSkemtorApp& app, CSkemt
     pane.view->setObjectName(QStringLiteral("diagramPane"));
     pane.dialogs->SetParent(pane.view);
     pane.widget = pane.view;
-    // A printed page shows the canvas's top-left corner at true size: one unit is a
-    // hundredth of an inch on paper as on the screen.
+    // A printed page shows the whole diagram fitted to the page (never enlarged past
+    // true size, one unit a hundredth of an inch) above a title block.
     CSkemtorView* view = pane.view;
     pane.drawPage = [view](QPainter& painter, const QRect& page) {
-        painter.save();
-        painter.translate(page.topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), page.size()));
-        view->DrawDiagram(painter, painter.device()->logicalDpiX() / 100.0, false);
-        painter.restore();
+        CDiagramPrinter::PaintPage(*view, painter, page, painter.device()->logicalDpiX(),
+                                   CDiagramPrinter::TitleOf(*view));
     };
     return pane;
 }

@@ -9,6 +9,7 @@
 #include "exchange/StabilityCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/StabilityDefaults.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +36,11 @@ const char* const kHelp =
     "the editor's Run transient stability command on the document in DIR: the power\n"
     "flow first, then the case file again from the solved buses, the dynamic data and\n"
     "the settings, then the simulation. The settings come from DIR/tvx.ini as the\n"
-    "program reads them; the run options override them:\n"
+    "program reads them (without the file: a 1 ms step over 2 s, tolerance 0.0001, a\n"
+    "bus fault from 0 s cleared at 0.1 s); the run options override them:\n"
     "  --fault bus|line      a bus fault, or a line fault cleared by opening the line\n"
-    "  --bus N               the faulted bus (the first end of a faulted line)\n"
+    "  --bus N               the faulted bus (the first end of a faulted line);\n"
+    "                        by default the first generator's bus\n"
     "  --to N                the other end of a faulted line\n"
     "  --start T             fault start time (s); applied from the first step after it\n"
     "  --clear T             fault clearing time (s)\n"
@@ -150,6 +153,8 @@ bool machinesInStep() {
 }
 
 void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app) {
+    // Without a fault named, the fault at the first generator's bus.
+    if (!o.bus) CStabilityDefaults::ChooseFault(app, doc);
     if (o.faultKind) app.m_faultKind = *o.faultKind;
     if (o.bus) app.m_faultBus1 = *o.bus;
     if (o.to) app.m_faultBus2 = *o.to;
@@ -158,11 +163,12 @@ void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app)
     if (o.time) app.m_simTime = *o.time;
     if (o.step) app.m_timeStep = *o.step;
     if (o.tolerance) app.m_tsTolerance = *o.tolerance;
-    std::vector<int> plot = o.plot;
-    if (plot.empty())
-        for (const auto& g : doc.GeneratorArray()) plot.push_back(g->m_bus);
+    if (o.plot.empty()) {
+        CStabilityDefaults::PlotGeneratorBuses(app, doc);
+        return;
+    }
     app.m_plotVariableCount = 0;
-    for (int bus : plot) {
+    for (int bus : o.plot) {
         if (app.m_plotVariableCount == CSkemtorApp::kMaxPlotVariables) break;
         app.m_plotVariables[static_cast<std::size_t>(app.m_plotVariableCount++)] =
             "Bus " + std::to_string(bus);

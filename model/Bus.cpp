@@ -139,6 +139,16 @@ std::vector<CLabels::Row> CBus::LabelRows(const CSkemtorApp& app) const {
                app.m_seDisplay == CResultDisplay::kVoltageEstimates && m_seValid) {
         return {{FormatText("%.3f", m_seVoltage) + kPerUnit},
                 {FormatText("%.2f", m_seAngle) + kDegrees}};
+    } else if (CResultDisplay::ShowsShortCircuit(app)) {
+        // The voltage during the fault; at a faulted bus first the fault current, red.
+        std::vector<CLabels::Row> rows;
+        if (m_scCurrent > 0)
+            rows.push_back({"If " + FormatText("%.3f", m_scCurrent) + kPerUnit + " " +
+                                FormatText("%.1f", m_scCurrentAngle) + kDegrees,
+                            tarvex::colors::kRed});
+        rows.push_back({"V " + FormatText("%.3f", m_scVoltage) + kPerUnit + " " +
+                        FormatText("%.1f", m_scAngle) + kDegrees});
+        return rows;
     }
     return {};
 }

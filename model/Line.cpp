@@ -167,12 +167,26 @@ void CLine::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app) const {
 
 void CLine::DrawLabels(CDrawSurface& surface, const CSkemtorApp& app, CLabelLayout& layout) const {
     const int count = std::clamp(m_pointCount, 0, kMaxPoints);
+    using namespace tarvex::units;
+    if (CResultDisplay::ShowsShortCircuit(app) && (m_scValid1 || m_scValid2) && count > 0) {
+        // The branch current during the fault, on the drawn line a third in from the end
+        // it flows from.
+        const bool fromFirst = m_scValid2 == 0;
+        const std::vector<CLabels::Row> label = {
+            {"I " + FormatText("%.3f", m_scCurrent) + kPerUnit + " " +
+                 FormatText("%.1f", m_scCurrentAngle) + kDegrees,
+             tarvex::colors::kBlue}};
+        const std::vector<CRectL> spots =
+            CPolylineLabelSpots::Candidates(m_points.data(), count, fromFirst,
+                                            CLabels::Width(surface, label), CLabels::Height(label));
+        CLabels::DrawRows(surface, layout.Place(spots), label, TextAlign::Center);
+        return;
+    }
     if (!CResultDisplay::ShowsPowerFlow(app) || !m_flowValid1 ||
         app.m_displayChoice != CResultDisplay::kLineFlows || count == 0)
         return;
     // Each end's flow in MW and MVAr (per unit times the MVA base), red for the first
     // end and blue for the last, on the drawn line a third in from that end.
-    using namespace tarvex::units;
     const double base = app.m_mvaBase;
     auto rows = [&](double p, double q, CColor color) {
         return std::vector<CLabels::Row>{{FormatText("%.1f", base * p) + kMegawatts, color},

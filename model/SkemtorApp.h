@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StabilityDefaults.h"
+
 #include <array>
 #include <string>
 
@@ -94,11 +96,11 @@ public:
     int m_faultKind = 0; // 0 faulted bus, 1 faulted line
     int m_faultBus1 = 1;
     int m_faultBus2 = 2;
-    double m_tsTolerance = 0.0;
-    double m_timeStep = 0.0;
-    double m_simTime = 0.0;
-    double m_faultStartTime = 0.0;
-    double m_faultClearTime = 0.0;
+    double m_tsTolerance = CStabilityDefaults::kTolerance;
+    double m_timeStep = CStabilityDefaults::kTimeStep;
+    double m_simTime = CStabilityDefaults::kSimulationTime;
+    double m_faultStartTime = CStabilityDefaults::kFaultStartTime;
+    double m_faultClearTime = CStabilityDefaults::kFaultClearTime;
     int m_opfConstraints = 0; // 0 none, 1 limit constraints
     // 0 the dispatch covers the losses, 1 "Minimise Losses" (penalty factors); not kept in
     // tvx.ini.

@@ -154,8 +154,17 @@ void CSkemtorView::DrawDiagram(QPainter& painter, double pixelsPerUnit, bool wit
 
 void CSkemtorView::CanvasResized() {
     const double scale = PixelsPerUnit();
-    m_canvas->resize(static_cast<int>(std::lround(m_app.m_canvasSize.width * scale)),
-                     static_cast<int>(std::lround(m_app.m_canvasSize.height * scale)));
+    // The canvas reaches past its set size where the labels of the results shown do, so
+    // a label beyond the right or the lower edge can be scrolled to.
+    int width = m_app.m_canvasSize.width;
+    int height = m_app.m_canvasSize.height;
+    if (!isEmpty(m_doc)) {
+        const CRectL bounds = CDiagramExporter::PictureBounds(*this);
+        width = std::max(width, bounds.m_xMax);
+        height = std::max(height, -bounds.m_yMin);
+    }
+    m_canvas->resize(static_cast<int>(std::lround(width * scale)),
+                     static_cast<int>(std::lround(height * scale)));
 }
 
 void CSkemtorView::SetCursorHidden(bool hidden) {

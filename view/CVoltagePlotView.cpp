@@ -40,7 +40,7 @@ CVoltagePlotView::CVoltagePlotView(const CSkemtorApp& app, std::filesystem::path
 
 void CVoltagePlotView::UseProfile(QSettings& profile) {
     m_profile = &profile;
-    m_scaleAroundLimits->setChecked(profile.value(QString::fromLatin1(kScaleKey), false).toBool());
+    m_scaleAroundLimits->setChecked(profile.value(QString::fromLatin1(kScaleKey), true).toBool());
     m_drawing.SetScaleAroundLimits(m_scaleAroundLimits->isChecked());
 }
 

@@ -37,7 +37,7 @@ public:
     // The context menu: "Export Plot..." (PNG or SVG) and "Export Data..." (CSV), each
     // asking for a file name and enabled only while the pane shows a plot; then the
     // check item "Scale Profile Around Limits", which draws the voltage profile on a
-    // band around Vmin..Vmax instead of from 0 p.u.
+    // band around Vmin..Vmax (the default) instead of from 0 p.u.
     QMenu* CreateContextMenu(QWidget* parent);
     QAction* ExportPlotAction() const { return m_exportPlot; }
     QAction* ExportDataAction() const { return m_exportData; }

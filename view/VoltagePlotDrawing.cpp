@@ -2,50 +2,33 @@
 
 #include "engine/core/ExchangeFiles.h"
 #include "model/SkemtorApp.h"
-#include "view/PlotPixel.h"
+#include "view/PlotAxis.h"
 #include "view/VoltagePlotDrawingInput.h"
 #include "view/VoltageProfileDrawing.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 using Input = CVoltagePlotDrawingInput;
 
-// printf "%W.Df" in the C notation whatever the user's locale.
-std::string fixed(double value, int width, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text(buffer, result.ptr);
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
-}
-
 CPen solidPen(CColor color) {
     return CPen{PenStyle::Solid, 1, color};
 }
 
-// The colours of the swing curves; quantity i takes colour i mod 6.
-constexpr std::array<CColor, 6> kCurveColors = {tarvex::colors::kRed,   tarvex::colors::kBlue,
-                                                tarvex::colors::kGreen, tarvex::colors::kYellow,
-                                                tarvex::colors::kCyan,  tarvex::colors::kBlack};
+// The colours of the swing curves, each readable on white; curve i takes colour i mod 6.
+constexpr std::array<CColor, 6> kCurveColors = {tarvex::colors::kRed,       tarvex::colors::kBlue,
+                                                tarvex::colors::kDarkGreen, tarvex::colors::kBlack,
+                                                tarvex::colors::kMagenta,   CColor{200, 120, 0}};
 
 void line(CDrawSurface& surface, int x1, int y1, int x2, int y2) {
     surface.MoveTo(x1, y1);
     surface.LineTo(x2, y2);
-}
-
-// Offset of a value above the bottom of its family, in pixels; a flat family (zero
-// scale) lies on its bottom line.
-int offset(double value, double bottom, double scale) {
-    return scale > 0 ? PlotPixel((value - bottom) / scale) : 0;
 }
 
 } // namespace
@@ -66,7 +49,7 @@ void CVoltagePlotDrawing::Draw(CDrawSurface& surface, const CSkemtorApp& app, in
     if (app.m_resultState == CSkemtorApp::kPowerFlowResults)
         DrawVoltageProfile(surface, app, width, height);
     else if (app.m_resultState == CSkemtorApp::kTransientResults)
-        DrawSwingCurves(surface, width, height);
+        DrawSwingCurves(surface, app, width, height);
 }
 
 void CVoltagePlotDrawing::DrawVoltageProfile(CDrawSurface& surface, const CSkemtorApp& app, int W,
@@ -75,23 +58,25 @@ void CVoltagePlotDrawing::DrawVoltageProfile(CDrawSurface& surface, const CSkemt
                                  m_aroundLimits);
 }
 
-void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, int W, int H) {
-    const int half = H / 2;
-    // The margins of the axes leave no room for curves in a smaller pane.
-    if (W - 55 < 0 || half - 6 <= 0) return;
-
-    line(surface, 40, half - 2, 40, 15);
-    line(surface, 40, half - 2, W - 15, half - 2);
-    line(surface, 40, half + 2, 40, H);
-    line(surface, 40, H - 2, W - 15, H - 2);
-    for (const int y : {5, half - 2, half + 2, H - 2}) line(surface, 35, y, 40, y);
-    const int d = (W - 55) / 10;
-    for (int k = 0; k <= 10; ++k) {
-        const int x = 40 + k * d;
-        line(surface, x, H - 4, x, H);
-        line(surface, x, half - 4, x, half);
+std::vector<std::string> CVoltagePlotDrawing::CurveNames(const CSkemtorApp& app, int count) {
+    // The run records the buses among the plot variables, in their order; the lines
+    // the dialog also offers are not recorded.
+    std::vector<std::string> names;
+    const int chosen = std::clamp(app.m_plotVariableCount, 0, CSkemtorApp::kMaxPlotVariables);
+    for (int k = 0; k < chosen; ++k) {
+        const std::string& name = app.m_plotVariables[static_cast<std::size_t>(k)];
+        if (name.rfind("Bus ", 0) == 0) names.push_back(name);
     }
+    // Curves from a run with other variables than the ones chosen now are numbered.
+    if (static_cast<int>(names.size()) != count) {
+        names.clear();
+        for (int k = 1; k <= count; ++k) names.push_back("Curve " + std::to_string(k));
+    }
+    return names;
+}
 
+void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, const CSkemtorApp& app, int W,
+                                          int H) {
     const std::filesystem::path file = m_directory / tarvex::files::kTransientPlot;
     std::optional<Input::SwingCurves> curves = Input::PlottedSwingCurves(m_directory);
     if (!curves) return;
@@ -99,59 +84,122 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, int W, int H) {
         Report(kTooManyRecordsError, file);
         return;
     }
-    const std::vector<Input::SwingRecord>& records = curves->records;
     const int M = curves->KeptPairs();
-    const int T = curves->announced;
+    if (M == 0) {
+        surface.Text(10, 10, TextAlign::Left, kNothingPlotted);
+        surface.Text(10, 10 + CDrawSurface::kDefaultTextHeight, TextAlign::Left, kChooseBuses);
+        return;
+    }
+    const std::vector<Input::SwingRecord>& records = curves->records;
+    const std::vector<std::string> names = CurveNames(app, M);
+    int legendWidth = 0;
+    for (const std::string& name : names)
+        legendWidth = std::max(legendWidth, surface.TextWidth(FontKind::Default, name));
 
-    // The angles of the other quantities are relative to the first, the reference, so
-    // with more than one quantity the lower family's extremes leave the first out.
-    double maxA = 0.0, minA = 1.0e6, maxB = -1.0e6, minB = 1.0e6;
-    const int firstB = M > 1 ? 1 : 0;
+    // Two charts, one above the other, sharing the time axis: each with a title row
+    // above it; the time labels and unit below the lower one; the legend at the right.
+    const int text = CDrawSurface::kDefaultTextHeight;
+    const int left = kSwingLeftMargin;
+    const int right = W - (legendWidth + 40);
+    const int upperTop = text + 6;
+    const int upperBottom = H / 2 - 8;
+    const int lowerTop = H / 2 + text + 6;
+    const int lowerBottom = H - 2 * text - 6;
+    if (right - left < 40 || upperBottom - upperTop < 20 || lowerBottom - lowerTop < 20) return;
+
+    double tMin = 0, tMax = 0;
+    if (!records.empty()) {
+        tMin = records.front().time;
+        tMax = records.back().time;
+    }
+    // With more than one bus the first is the reference and its relative angle, always
+    // zero, is left out of the angle chart.
+    const int firstAngle = M > 1 ? 1 : 0;
+    double vLow = 1e300, vHigh = -1e300, aLow = 1e300, aHigh = -1e300;
     for (const auto& record : records)
         for (int i = 0; i < M; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            maxA = std::max(maxA, static_cast<double>(record.a[k]));
-            minA = std::min(minA, static_cast<double>(record.a[k]));
-            if (i < firstB) continue;
-            maxB = std::max(maxB, static_cast<double>(record.b[k]));
-            minB = std::min(minB, static_cast<double>(record.b[k]));
+            vLow = std::min(vLow, static_cast<double>(record.a[k]));
+            vHigh = std::max(vHigh, static_cast<double>(record.a[k]));
+            if (i < firstAngle) continue;
+            aLow = std::min(aLow, static_cast<double>(record.b[k]));
+            aHigh = std::max(aHigh, static_cast<double>(record.b[k]));
         }
+    if (records.empty()) vLow = vHigh = 1.0, aLow = aHigh = 0.0;
+    const CPlotAxis time(tMin, tMax, 8, 0.5);
+    const CPlotAxis voltage(vLow, vHigh, 5, 0.05);
+    const CPlotAxis angle(aLow, aHigh, 5, 5.0);
 
-    surface.Text(W - 60, half + 5, TextAlign::Left, "t=");
-    if (records.size() >= 2) {
-        const double span = T * (static_cast<double>(records[1].time) - records[0].time);
-        surface.Text(W - 40, half + 5, TextAlign::Left, fixed(span, 2, 3));
+    const std::string reference = names.front();
+    const std::string angleTitle = M > 1 ? "\u03b4 \u2212 \u03b4(" + reference + ") (\u00b0)"
+                                         : "\u03b4(" + reference + ") (\u00b0)";
+    surface.SetTextColor(tarvex::colors::kBlack);
+    surface.Text(left, 2, TextAlign::Left, "Voltage magnitude V (p.u.)");
+    surface.Text(left, H / 2 + 2, TextAlign::Left, "Angle " + angleTitle);
+
+    struct Chart {
+        const CPlotAxis& axis;
+        int top;
+        int bottom;
+        int decimals;
+    };
+    const Chart charts[] = {{voltage, upperTop, upperBottom, 2},
+                            {angle, lowerTop, lowerBottom, angle.Decimals(0)}};
+    const int timeDecimals = time.Decimals(1);
+    for (const Chart& chart : charts) {
+        surface.SetPen(CPen{PenStyle::Dotted, 1, tarvex::colors::kLightGrey});
+        for (const double t : time.Ticks()) {
+            const int x = time.Pixel(t, left, right);
+            line(surface, x, chart.top, x, chart.bottom);
+        }
+        for (const double v : chart.axis.Ticks()) {
+            const int y = chart.axis.Pixel(v, chart.bottom, chart.top);
+            line(surface, left, y, right, y);
+        }
+        surface.SetPen(solidPen(tarvex::colors::kBlack));
+        surface.SetBrush(CBrush{});
+        surface.Rectangle(CRectL{left, chart.top, right, chart.bottom});
+        for (const double v : chart.axis.Ticks()) {
+            const int y = chart.axis.Pixel(v, chart.bottom, chart.top);
+            line(surface, left - 4, y, left, y);
+            surface.Text(left - 6, y - text / 2, TextAlign::Right,
+                         CPlotAxis::Fixed(v, chart.decimals));
+        }
+        for (const double t : time.Ticks()) {
+            const int x = time.Pixel(t, left, right);
+            line(surface, x, chart.bottom, x, chart.bottom + 4);
+        }
     }
-    surface.Text(15, 20, TextAlign::Left, fixed(maxA, 2, 0));
-    surface.Text(15, (half - 30) / 2, TextAlign::Left, "V");
-    surface.Text(15, half - 10, TextAlign::Left, fixed(minA, 2, 0));
-    surface.Text(10, half + 10, TextAlign::Left, fixed(maxB, 3, 1));
-    surface.Text(5, half + (H - half - 40) / 2, TextAlign::Left, "ang");
-    surface.Text(10, H - 20, TextAlign::Left, fixed(minB, 3, 1));
+    for (const double t : time.Ticks())
+        surface.Text(time.Pixel(t, left, right), lowerBottom + 5, TextAlign::Center,
+                     CPlotAxis::Fixed(t, timeDecimals));
+    surface.Text(right, lowerBottom + 5 + text, TextAlign::Right, "Time t (s)");
 
-    const double xStep = static_cast<double>(T) / (W - 30); // records per pixel
-    const double upper = (maxA - minA) / (half - 6);
-    const double lower = (maxB - minB) / (half - 6);
-    auto xOf = [&](std::size_t r) { return PlotPixel(static_cast<double>(r) / xStep + 40); };
-
+    std::vector<CPointL> points;
     for (int i = 0; i < M; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const CColor color = kCurveColors[k % kCurveColors.size()];
-        surface.MoveTo(40, H / 4);
-        surface.SetPen(solidPen(color));
+        surface.SetPen(CPen{PenStyle::Solid, 2, color});
+        points.clear();
+        for (const auto& record : records)
+            points.push_back({time.Pixel(record.time, left, right),
+                              voltage.Pixel(record.a[k], upperBottom, upperTop)});
+        if (points.size() >= 2) surface.Polyline(points.data(), static_cast<int>(points.size()));
+        if (i >= firstAngle) {
+            points.clear();
+            for (const auto& record : records)
+                points.push_back({time.Pixel(record.time, left, right),
+                                  angle.Pixel(record.b[k], lowerBottom, lowerTop)});
+            if (points.size() >= 2)
+                surface.Polyline(points.data(), static_cast<int>(points.size()));
+        }
+        // The legend: a stroke of the curve's colour and the bus's name.
+        const int y = upperTop + i * (text + 4);
+        line(surface, right + 10, y + text / 2, right + 28, y + text / 2);
         surface.SetTextColor(color);
-        for (std::size_t r = 0; r < records.size(); ++r)
-            surface.LineTo(xOf(r), half - offset(records[r].a[k], minA, upper) - 3);
-        surface.Text(W - 40, (i + 1) * 20, TextAlign::Left,
-                     std::string(1, 'G').append(std::to_string(i + 1)));
+        surface.Text(right + 32, y, TextAlign::Left, names[k]);
     }
-    for (int i = 1; i < M; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        surface.MoveTo(40, H - H / 4);
-        surface.SetPen(solidPen(kCurveColors[k % kCurveColors.size()]));
-        for (std::size_t r = 0; r < records.size(); ++r)
-            surface.LineTo(xOf(r), H - offset(records[r].b[k], minB, lower) - 3);
-    }
+    surface.SetTextColor(tarvex::colors::kBlack);
 }
 
 void CVoltagePlotDrawing::Report(int code, const std::filesystem::path& file) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class CSkemtorApp;
 
@@ -13,15 +15,26 @@ class CSkemtorApp;
 // - after a power flow, the voltage profile (CVoltageProfileDrawing): one bar per bus at
 //   its bus number, blue within the display limits Vmin..Vmax, red outside, on a scale
 //   from 0 p.u. or around the limits, with the two limits as labelled lines;
-// - after a transient stability run, the swing curves: the voltage magnitude of every
-//   plotted bus in the upper half and, in the lower half, the angle of every plotted bus
-//   but the first relative to the first;
+// - after a transient stability run, the swing curves: the voltage magnitude (p.u.) of
+//   every plotted bus in the upper chart and, in the lower one, the angle (degrees) of
+//   every plotted bus but the first relative to the first, both over the time (s) on
+//   round ticks with a grid, the legend naming each curve's bus at the right; a run
+//   without plotted buses shows what to choose instead;
 // - otherwise nothing.
-// Every scaled value is truncated toward zero to whole pixels, as are integer divisions
-// of the pane size. Each call reads the files afresh; what a missing or short file
-// leaves out is simply not drawn.
+// Each call reads the files afresh; what a missing or short file leaves out is simply
+// not drawn.
 class CVoltagePlotDrawing {
 public:
+    static constexpr const char* kNothingPlotted = "No buses were chosen to plot.";
+    static constexpr const char* kChooseBuses =
+        "Choose them with Plot Options, then run the transient stability again.";
+    // The width left of the swing charts for their tick labels.
+    static constexpr int kSwingLeftMargin = 56;
+
+    // The names of the `count` swing curves: the buses among the application's plot
+    // variables, or "Curve N" when they do not match the curves.
+    static std::vector<std::string> CurveNames(const CSkemtorApp& app, int count);
+
     // Catalogue code for a transient plot file announcing too many records.
     static constexpr int kTooManyRecordsError = 80;
     using ErrorReport = std::function<void(int code)>;
@@ -32,7 +45,8 @@ public:
 
     void Draw(CDrawSurface& surface, const CSkemtorApp& app, int width, int height);
 
-    // Whether the voltage profile is scaled around the limits instead of from 0 p.u.
+    // Whether the voltage profile is scaled around the limits (the default) instead of
+    // from 0 p.u.
     void SetScaleAroundLimits(bool around) { m_aroundLimits = around; }
     bool ScalesAroundLimits() const { return m_aroundLimits; }
 
@@ -45,12 +59,12 @@ private:
 
     void DrawVoltageProfile(CDrawSurface& surface, const CSkemtorApp& app, int width,
                             int height) const;
-    void DrawSwingCurves(CDrawSurface& surface, int width, int height);
+    void DrawSwingCurves(CDrawSurface& surface, const CSkemtorApp& app, int width, int height);
     void Report(int code, const std::filesystem::path& file);
 
     std::filesystem::path m_directory;
     ErrorReport m_report;
     int m_lastResultState = 0;
-    bool m_aroundLimits = false;
+    bool m_aroundLimits = true;
     std::optional<FileStamp> m_reported;
 };

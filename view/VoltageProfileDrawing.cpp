@@ -1,6 +1,7 @@
 #include "view/VoltageProfileDrawing.h"
 
 #include "model/SkemtorApp.h"
+#include "view/PlotAxis.h"
 #include "view/PlotPixel.h"
 
 #include <algorithm>
@@ -71,59 +72,66 @@ std::vector<int> CVoltageProfileDrawing::StackInMargin(const std::vector<MarginT
 void CVoltageProfileDrawing::Draw(CDrawSurface& surface, const CSkemtorApp& app,
                                   const std::vector<BusVoltage>& rows, int W, int H,
                                   bool aroundLimits) {
+    const int text = CDrawSurface::kDefaultTextHeight;
+    const int left = kLeftMargin;
+    // The limit names stand right of the chart, clear of the bars.
+    const std::string maxName = "Vmax " + threeDecimals(app.m_vMax);
+    const std::string minName = "Vmin " + threeDecimals(app.m_vMin);
+    const int names = std::max(surface.TextWidth(FontKind::Default, maxName),
+                               surface.TextWidth(FontKind::Default, minName));
+    const int right = W - 10 - names - 6;
+    const int top = text + 6;
+    const int bottom = H - 2 * text - 6;
     // A pane too small for the axes' margins has no room for a chart.
-    if (H - 30 <= 0 || W - 70 <= 0) return;
+    if (right - left < 40 || bottom - top < 40) return;
     const Scale scale = ScaleOf(app, rows, aroundLimits);
-    const double s = (scale.top - scale.bottom) / (H - 30); // p.u. per pixel
-    if (!(s > 0)) return;
-    const int N = std::max(app.m_powerFlowBusCount, 0);
-    const double u = static_cast<double>(N) / (W - 70); // buses per pixel
-    auto yOf = [&](double v) { return H - (PlotPixel((v - scale.bottom) / s) + 25); };
+    if (!(scale.top > scale.bottom)) return;
+    const CPlotAxis axis(scale.bottom, scale.top, 6, 0.05);
+    auto yOf = [&](double v) { return axis.Pixel(v, bottom, top); };
 
-    const float vMax = static_cast<float>(app.m_vMax);
-    const float vMin = static_cast<float>(app.m_vMin);
-    const int yMax = yOf(vMax);
-    const int yMin = yOf(vMin);
-    line(surface, 55, yMax, W - 15, yMax);
-    line(surface, 55, yMin, W - 15, yMin);
-    line(surface, 55, 5, 55, H - 25);
+    // The buses stand at their numbers, the highest one a half pitch inside the right end.
+    int highest = std::max(app.m_powerFlowBusCount, 1);
+    for (const BusVoltage& row : rows) highest = std::max(highest, row.bus);
+    const double pitch = static_cast<double>(right - left) / highest;
+    auto xOf = [&](int bus) { return left + PlotPixel((bus - 0.5) * pitch); };
 
-    // Left of the axis, each limit's name over its value, the pair level with its line;
-    // on a scale around the limits also the values at the top and the foot of the axis,
-    // with a tick each.
-    struct Text {
-        int wanted;
-        std::vector<std::string> rows;
-    };
-    std::vector<Text> margin;
-    const int pitch = kRowPitch;
-    if (aroundLimits) margin.push_back({5 - pitch / 2, {threeDecimals(scale.top)}});
-    margin.push_back({yMax - pitch, {"Vmax:", threeDecimals(app.m_vMax)}});
-    margin.push_back({yMin - pitch, {"Vmin:", threeDecimals(app.m_vMin)}});
-    if (aroundLimits) margin.push_back({H - 25 - pitch / 2, {threeDecimals(scale.bottom)}});
-    std::stable_sort(margin.begin(), margin.end(),
-                     [](const Text& a, const Text& b) { return a.wanted < b.wanted; });
-    std::vector<MarginText> boxes;
-    for (const Text& text : margin)
-        boxes.push_back({text.wanted, static_cast<int>(text.rows.size()) * pitch});
-    const std::vector<int> tops = StackInMargin(boxes, H);
-    for (std::size_t i = 0; i < margin.size(); ++i)
-        for (std::size_t r = 0; r < margin[i].rows.size(); ++r)
-            surface.Text(1, tops[i] + static_cast<int>(r) * pitch, TextAlign::Left,
-                         margin[i].rows[r]);
-    if (aroundLimits) {
-        line(surface, 50, 5, 55, 5);
-        line(surface, 50, H - 25, 55, H - 25);
+    surface.SetTextColor(tarvex::colors::kBlack);
+    surface.Text(left, 2, TextAlign::Left, "Voltage magnitude V (p.u.)");
+    surface.SetPen(CPen{PenStyle::Dotted, 1, tarvex::colors::kLightGrey});
+    for (const double v : axis.Ticks()) line(surface, left, yOf(v), right, yOf(v));
+    surface.SetPen(solidPen(tarvex::colors::kBlack));
+    line(surface, left, top, left, bottom);
+    line(surface, left, bottom, right, bottom);
+    for (const double v : axis.Ticks()) {
+        line(surface, left - 4, yOf(v), left, yOf(v));
+        surface.Text(left - 6, yOf(v) - text / 2, TextAlign::Right, CPlotAxis::Fixed(v, 2));
     }
 
+    // The limits as lines named beyond their right ends, level with them, the names
+    // kept apart when the lines are close.
+    const float vMax = static_cast<float>(app.m_vMax);
+    const float vMin = static_cast<float>(app.m_vMin);
+    surface.SetPen(CPen{PenStyle::Solid, 1, tarvex::colors::kDarkGreen});
+    line(surface, left, yOf(vMax), right, yOf(vMax));
+    line(surface, left, yOf(vMin), right, yOf(vMin));
+    const std::vector<int> tops = StackInMargin(
+        {{yOf(vMax) - kRowPitch / 2, kRowPitch}, {yOf(vMin) - kRowPitch / 2, kRowPitch}}, H);
+    surface.SetTextColor(tarvex::colors::kDarkGreen);
+    surface.Text(right + 6, tops[0], TextAlign::Left, maxName);
+    surface.Text(right + 6, tops[1], TextAlign::Left, minName);
+    surface.SetTextColor(tarvex::colors::kBlack);
+
+    // Bus numbers under the bars, as many as fit side by side.
+    const int every = std::max(1, static_cast<int>(std::ceil(28.0 / pitch)));
+    const int halfBar = std::clamp(static_cast<int>(pitch * 0.3), 1, 8);
     for (const auto& [bus, v] : rows) {
-        // The bar stands at the bus's number, not at its place in the file.
-        const int x = PlotPixel(bus / u + 55);
-        const int y = yOf(v);
+        const int x = xOf(bus);
         const CColor color = (v < vMin || v > vMax) ? tarvex::colors::kRed : tarvex::colors::kBlue;
         surface.SetPen(solidPen(color));
         surface.SetBrush(CBrush{true, color});
-        surface.Rectangle(CRectL{x - 2, std::max(H - 25, y), x + 2, std::min(H - 25, y)});
-        surface.Text(x - 10, H - 15, TextAlign::Left, std::to_string(bus));
+        surface.Rectangle(CRectL{x - halfBar, bottom, x + halfBar, std::min(bottom, yOf(v))});
+        if (bus == 1 || bus % every == 0)
+            surface.Text(x, bottom + 4, TextAlign::Center, std::to_string(bus));
     }
+    surface.Text(right, bottom + 4 + text, TextAlign::Right, "Bus number");
 }

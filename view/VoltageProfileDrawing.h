@@ -8,14 +8,13 @@
 class CSkemtorApp;
 
 // The voltage profile after a power flow, in window pixels (origin top-left, y downward)
-// on a pane of W x H: one bar per bus at its bus number, blue within the display limits
-// Vmin..Vmax and red outside, and the two limits as horizontal lines labelled at their
-// left ends. The vertical axis runs from y = 5 to the foot of the bars at H - 25; it
-// spans either 0 p.u. to the higher of Vmax and the highest voltage, or, scaled around
-// the limits, a band around Vmin..Vmax (half the band's width beyond each limit, so
-// 0.9 to 1.1 p.u. for limits of 0.95 and 1.05) widened to hold every voltage, with its
-// two end values written at the axis. Scaled values are truncated toward zero to whole
-// pixels.
+// on a pane of W x H: one bar per bus at its bus number (the highest number a half
+// pitch inside the chart), blue within the display limits Vmin..Vmax and red
+// outside, and the two limits as lines named right of the chart. The voltage axis,
+// labelled in p.u. with two decimals on round ticks and a grid, spans either 0 p.u. to
+// the higher of Vmax and the highest voltage, or, scaled around the limits, a band
+// around Vmin..Vmax (half the band's width beyond each limit, so 0.9 to 1.1 p.u. for
+// limits of 0.95 and 1.05) widened to hold every voltage, each widened to round ticks.
 class CVoltageProfileDrawing {
 public:
     using BusVoltage = CVoltagePlotDrawingInput::BusVoltage;
@@ -31,7 +30,7 @@ public:
     static void Draw(CDrawSurface& surface, const CSkemtorApp& app,
                      const std::vector<BusVoltage>& rows, int width, int height, bool aroundLimits);
 
-    // The texts left of the axis: each wants its top at `wanted` and is `height` tall;
+    // The limit names at the right: each wants its top at `wanted` and is `height` tall;
     // they are kept in that order, apart and within 0..paneHeight, each as near its
     // wanted place as the others let it be. Returns the tops.
     struct MarginText {
@@ -40,6 +39,8 @@ public:
     };
     static std::vector<int> StackInMargin(const std::vector<MarginText>& texts, int paneHeight);
 
+    // The width left of the chart for the tick labels.
+    static constexpr int kLeftMargin = 56;
     // Distance between two lines of text in the pane.
     static constexpr int kRowPitch = 16;
 };

@@ -43,7 +43,7 @@ TEST_F(SettingsTest, InitialValuesAreWrittenLineByLine) {
     const std::string expected = "0.001 \n0.001 \n0.001 \n0.001 \n"                   // deviations
                                  "0.00000 \n0.00000 \n0.00000 \n0.00000 \n0.00000 \n" // R X G B tap
                                  "0 \n3 \n1.96000 \n0 \n20 \n0.001 \n" // limit .. tolerance
-                                 "0 \n0 \n0 \n0 \n0 \n"                // transient times
+                                 "0.1 \n0 \n2 \n0.001 \n0.0001 \n"     // transient times
                                  "1 \n";                               // result-file switch
     EXPECT_EQ(readFileText("tvx.ini"), expected);
 }

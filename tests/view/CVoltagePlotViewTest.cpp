@@ -17,6 +17,13 @@
 
 namespace {
 
+int countOf(const QImage& image, Qt::GlobalColor color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(color);
+    return count;
+}
+
 using tarvex::test::ScopedWorkDir;
 using tarvex::test::writeFileText;
 
@@ -40,15 +47,14 @@ TEST_F(VoltagePlotViewTest, PaintsTheBarsOfTheLastPowerFlowInTheirColours) {
     app.m_resultState = CSkemtorApp::kPowerFlowResults;
     app.m_powerFlowBusCount = 2;
     const QImage image = paint();
-    // u = 2 / 300: bus 1 at x = 205, bus 2 at x = 355; both bars reach below y =
-    // 300.
-    EXPECT_EQ(image.pixelColor(205, 300), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(355, 300), QColor(Qt::blue));
-    EXPECT_EQ(image.pixelColor(300, 300), QColor(Qt::white));
+    // Bus 1 above Vmax in red, bus 2 within the limits in blue.
+    EXPECT_GT(countOf(image, Qt::red), 100) << "bus 1";
+    EXPECT_GT(countOf(image, Qt::blue), 100) << "bus 2";
 
     app.m_resultState = CSkemtorApp::kNoResults;
     const QImage empty = paint();
-    EXPECT_EQ(empty.pixelColor(205, 300), QColor(Qt::white)) << "other results: an empty pane";
+    EXPECT_EQ(countOf(empty, Qt::red) + countOf(empty, Qt::blue), 0)
+        << "other results: an empty pane";
 }
 
 TEST_F(VoltagePlotViewTest, ReportsTooManyRecordsOnceAndAfterThePaint) {
@@ -76,22 +82,21 @@ TEST_F(VoltagePlotViewTest, TheScaleChoiceIsInTheContextMenuAndRememberedInThePr
     ASSERT_TRUE(menu->actions().contains(scale));
     EXPECT_EQ(scale->text(), QStringLiteral("Scale Profile Around Limits"));
     EXPECT_TRUE(scale->isCheckable());
-    EXPECT_FALSE(scale->isChecked()) << "from 0 p.u. until chosen";
+    EXPECT_TRUE(scale->isChecked()) << "around the limits until cleared";
 
-    // From 0 p.u. the bar of bus 1 (x 355) reaches down to the foot; around the limits
-    // (0.9..1.1 for 0.95..1.05) its top is halfway up the axis, so the pixel 60 above
-    // the foot is still blue but the one 300 above it is white.
-    EXPECT_EQ(paint().pixelColor(355, 230), QColor(Qt::blue));
+    // Around the limits (0.9..1.1 for 0.95..1.05) the bar of 1.0 p.u. rises half the
+    // axis; from 0 p.u. nearly all of it.
+    const int around = countOf(paint(), Qt::blue);
     scale->trigger();
-    EXPECT_TRUE(profile.value(QString::fromLatin1(CVoltagePlotView::kScaleKey)).toBool());
-    const QImage around = paint();
-    EXPECT_EQ(around.pixelColor(355, 445), QColor(Qt::blue));
-    EXPECT_EQ(around.pixelColor(355, 205), QColor(Qt::white));
+    EXPECT_FALSE(profile.value(QString::fromLatin1(CVoltagePlotView::kScaleKey)).toBool());
+    const int fromZero = countOf(paint(), Qt::blue);
+    EXPECT_GT(fromZero, around * 3 / 2) << around << " " << fromZero;
+    EXPECT_GT(around, 0);
 
     // A new pane, as at the next start, reads the choice back.
     CVoltagePlotView next(app, dir.path(), nullptr);
     next.UseProfile(profile);
-    EXPECT_TRUE(next.ScaleAroundLimitsAction()->isChecked());
+    EXPECT_FALSE(next.ScaleAroundLimitsAction()->isChecked());
 }
 
 } // namespace

@@ -14,9 +14,11 @@
 #include "tests/exchange/FakeUserInterface.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
+#include "view/CDiagramPrinter.h"
 #include "view/CSkemtorView.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,6 +277,67 @@ TEST(DiagramExportFileNameTest, ANameWithoutExtensionTakesTheChosenFiltersOne) {
     for (const Case& c : cases)
         EXPECT_EQ(CDiagramExporter::WithSuffixOf(c.typed, c.filter).toStdString(), c.expected)
             << c.typed << " with " << c.filter;
+}
+
+// The printed page: the whole IEEE 14-bus diagram, labels included, fitted inside the
+// page's printable area above the title block, in landscape since it is wider than tall.
+class DiagramPrintTest : public DiagramExportTest {
+protected:
+    struct Page {
+        QImage image;
+        double scale = 0;
+    };
+    // A letter sheet at 100 dots per inch with half-inch margins.
+    Page print(bool landscape) {
+        const QSize sheet = landscape ? QSize(1100, 850) : QSize(850, 1100);
+        Page page{QImage(sheet, QImage::Format_RGB32), 0};
+        page.image.fill(Qt::white);
+        QPainter painter(&page.image);
+        page.scale = CDiagramPrinter::PaintPage(view, painter, printable(sheet), 100.0,
+                                                CDiagramPrinter::TitleOf(view));
+        return page;
+    }
+    static QRect printable(QSize sheet) {
+        return {50, 50, sheet.width() - 100, sheet.height() - 100};
+    }
+    // The box of every pixel that is not white above the title block.
+    static QRect inked(const QImage& image, int above) {
+        QRect box;
+        for (int y = 0; y < above; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::white)) box |= QRect(x, y, 1, 1);
+        return box;
+    }
+};
+
+TEST_F(DiagramPrintTest, TheWholeDiagramFitsOnePageAboveItsTitleBlock) {
+    EXPECT_EQ(CDiagramPrinter::BestOrientation(view), QPageLayout::Landscape);
+    const int titleTop = [](QSize sheet) {
+        return 50 + sheet.height() - 100 - static_cast<int>(CDiagramPrinter::kTitleInches * 100);
+    }(QSize(1100, 850));
+    const Page landscape = print(true);
+    const QRect drawn = inked(landscape.image, titleTop);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_TRUE(printable(QSize(1100, 850)).contains(drawn)) << "nothing cut at the page edge";
+    // Fitted: the picture (with its border) fills the width (1000) or the height (750
+    // less the title block's 75) of the area, unless it is drawn at true size.
+    const double across = width * landscape.scale;
+    const double down = height * landscape.scale;
+    EXPECT_TRUE(across > 998 || down > 673 || landscape.scale == 1.0) << across << " x " << down;
+    EXPECT_LE(landscape.scale, 1.0);
+    // The title block's rule runs across the printable width below the diagram.
+    EXPECT_NE(landscape.image.pixelColor(550, 734), QColor(Qt::white));
+
+    // In portrait the same diagram fits too, only smaller.
+    const Page portrait = print(false);
+    EXPECT_TRUE(printable(QSize(850, 1100)).contains(inked(portrait.image, 1100 - 50 - 75)));
+    EXPECT_LT(portrait.scale, landscape.scale);
+
+    const CDiagramPrinter::TitleBlock title = CDiagramPrinter::TitleOf(view);
+    EXPECT_EQ(title.mode, QStringLiteral("Power Flow"));
+    EXPECT_EQ(title.analysis, QStringLiteral("power flow"));
+    EXPECT_EQ(title.caseName, QString::fromStdString(app.m_caseName).trimmed());
+    EXPECT_FALSE(title.date.isEmpty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +54,9 @@ protected:
     void showSwingCurves() {
         writeFileText("dyplot.dat", kTransientPlot);
         app.m_resultState = CSkemtorApp::kTransientResults;
+        app.m_plotVariableCount = 2;
+        app.m_plotVariables[0] = "Bus 1";
+        app.m_plotVariables[1] = "Bus 2";
     }
 
     ScopedWorkDir dir;
@@ -96,17 +100,26 @@ TEST_F(PlotExportTest, VoltageProfilePictureHasTheBarsAtTheirBusNumbers) {
         << error.toStdString();
     const QImage image("profile.png");
     ASSERT_EQ(image.size(), QSize(800, 400));
-    // u = 3 / (800 - 70) buses per pixel: bus b stands at x = b / u + 55, its bar rising
-    // from y = 375; bus 3 is below Vmin and red.
-    EXPECT_EQ(image.pixelColor(298, 370), QColor(Qt::blue));
-    EXPECT_EQ(image.pixelColor(541, 370), QColor(Qt::blue));
-    EXPECT_EQ(image.pixelColor(785, 370), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(420, 370), QColor(Qt::white));
+    // Along a row just above the foot of the bars (at y = 362), left to right: the bars
+    // of buses 1 and 2 in blue and of bus 3, below Vmin, in red, evenly spaced.
+    std::vector<std::pair<QColor, int>> bars; // colour and first x
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor color = image.pixelColor(x, 355);
+        if (color != QColor(Qt::blue) && color != QColor(Qt::red)) continue;
+        if (bars.empty() || bars.back().first != color || x > bars.back().second + 20)
+            bars.emplace_back(color, x);
+    }
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_EQ(bars[0].first, QColor(Qt::blue));
+    EXPECT_EQ(bars[1].first, QColor(Qt::blue));
+    EXPECT_EQ(bars[2].first, QColor(Qt::red));
+    EXPECT_NEAR(bars[1].second - bars[0].second, bars[2].second - bars[1].second, 1);
 
     ASSERT_TRUE(CPlotExporter::ExportPlot(view, "profile.svg", error)) << error.toStdString();
     const std::string svg = readFileText("profile.svg");
     EXPECT_NE(svg.find("viewBox=\"0 0 800 400\""), std::string::npos) << "the default size";
-    EXPECT_NE(svg.find(">Vmax:</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Vmax 1.100</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Voltage magnitude V (p.u.)</text>"), std::string::npos);
     EXPECT_NE(svg.find("fill=\"#0000ff\""), std::string::npos);
 }
 
@@ -128,8 +141,8 @@ TEST_F(PlotExportTest, SwingPictureHoldsTheCurvesInTheirColours) {
 
     ASSERT_TRUE(CPlotExporter::ExportPlot(view, "swing.svg", error)) << error.toStdString();
     const std::string svg = readFileText("swing.svg");
-    EXPECT_NE(svg.find(">G1</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">G2</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Bus 1</text>"), std::string::npos) << "the legend names the buses";
+    EXPECT_NE(svg.find(">Bus 2</text>"), std::string::npos);
     EXPECT_TRUE(reported.empty());
 }
 

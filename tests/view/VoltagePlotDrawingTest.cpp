@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,20 +31,8 @@ std::string busRow(int bus, const char* voltage) {
     return row;
 }
 
-// The calls from the first one equal to `first`, `count` of them.
-Calls slice(const RecordingSurface& surface, const std::string& first, std::size_t count) {
-    const auto begin = std::find(surface.calls.begin(), surface.calls.end(), first);
-    if (begin == surface.calls.end()) return {};
-    const auto available = static_cast<std::size_t>(surface.calls.end() - begin);
-    return Calls(begin, begin + static_cast<std::ptrdiff_t>(std::min(count, available)));
-}
-
-std::size_t countOf(const RecordingSurface& surface, const std::string& call) {
-    return static_cast<std::size_t>(std::count(surface.calls.begin(), surface.calls.end(), call));
-}
-
 // Each bar as "BRUSH | RECT | LABEL".
-Calls bars(const RecordingSurface& surface) {
+Calls VoltagePlotBars(const RecordingSurface& surface) {
     Calls found;
     for (std::size_t i = 0; i < surface.calls.size(); ++i)
         if (surface.calls[i].rfind("rect ", 0) == 0) {
@@ -60,8 +51,7 @@ protected:
         app.m_vMin = 0.95;
     }
 
-    // A pane of 370 x 530 pixels: 500 pixels of voltage scale (H - 30) and 300 of bus
-    // scale (W - 70).
+    // A pane of 370 x 530 pixels.
     RecordingSurface draw() {
         RecordingSurface surface;
         drawing.Draw(surface, app, 370, 530);
@@ -74,167 +64,167 @@ protected:
     CVoltagePlotDrawing drawing{dir.path(), [this](int code) { reported.push_back(code); }};
 };
 
-TEST_F(VoltageProfileTest, HighBusRaisesTheTopButNotTheLimitLineAndABusAtVminIsWithin) {
-    writeFileText("busotp.dat",
-                  "     0\n" + busRow(1, "1.0700") + busRow(2, "1.0000") + busRow(3, "0.9500"));
-    app.m_powerFlowBusCount = 3;
-    const RecordingSurface surface = draw();
-
-    // top = 1.07: s = 1.07 / 500 = 0.00214 p.u. per pixel; u = 3 / 300 buses per pixel.
-    // Vmax: 1.05 / s = 490.65 -> 490, y = 530 - 515 = 15.
-    // Vmin: 0.95 / s = 443.93 -> 443, y = 530 - 468 = 62.
-    EXPECT_EQ(slice(surface, "move 55,15", 2), (Calls{"move 55,15", "line 355,15"}))
-        << surface.Joined();
-    EXPECT_EQ(slice(surface, "move 55,62", 2), (Calls{"move 55,62", "line 355,62"}));
-    EXPECT_EQ(slice(surface, "move 55,5", 2), (Calls{"move 55,5", "line 55,505"}));
-    // Each limit's name and value left of the axis, the pair level with its line (the
-    // line between the two rows, 16 apart): Vmax would start at -1 and is held in the
-    // pane; Vmin starts 16 above its line at 62.
-    EXPECT_EQ(
-        surface.Calls("text 1,"),
-        (Calls{"text 1,0 left 0,0,0 default [Vmax:]", "text 1,16 left 0,0,0 default [1.050]",
-               "text 1,46 left 0,0,0 default [Vmin:]", "text 1,62 left 0,0,0 default [0.950]"}));
-
-    // Bars at x = b / u + 55; 1.07 reaches the top of the scale (500 -> y = 5), 1.00 is
-    // 467.29 -> 467 (y = 38), 0.95 is 443 (y = 62).
-    EXPECT_EQ(
-        bars(surface),
-        (Calls{"brush solid 255,0,0 | rect 153,505,157,5 | text 145,515 left 0,0,0 default [1]",
-               "brush solid 0,0,255 | rect 253,505,257,38 | text 245,515 left 0,0,0 default [2]",
-               "brush solid 0,0,255 | rect 353,505,357,62 | text 345,515 left 0,0,0 default "
-               "[3]"}));
-    EXPECT_EQ(countOf(surface, "pen solid 1 255,0,0"), 1u);
-    EXPECT_EQ(countOf(surface, "pen solid 1 0,0,255"), 2u);
+// The texts drawn right-aligned at `x`, e.g. the tick labels of an axis.
+Calls textsAt(const RecordingSurface& surface, int x) {
+    Calls found;
+    const std::string prefix = "text " + std::to_string(x) + ",";
+    for (const std::string& call : surface.Calls(prefix))
+        if (call.find(" right ") != std::string::npos)
+            found.push_back(call.substr(call.find('[') + 1, call.size() - call.find('[') - 2));
+    return found;
 }
 
-TEST_F(VoltageProfileTest, BarsStandAtTheBusNumberEvenBeyondTheAxes) {
-    writeFileText("busotp.dat",
-                  "     0\n" + busRow(1, "1.0000") + busRow(2, "1.0000") + busRow(5, "1.0000"));
-    app.m_powerFlowBusCount = 3;
-    const RecordingSurface surface = draw();
-
-    // top = Vmax = 1.05: 1.0 / (1.05 / 500) = 476.19 -> 476, y = 29; u = 3 / 300, so bus 5
-    // stands at x = 555, past the right end of the limit lines (355).
-    const Calls found = surface.Calls("rect");
-    EXPECT_EQ(found, (Calls{"rect 153,505,157,29", "rect 253,505,257,29", "rect 553,505,557,29"}))
-        << surface.Joined();
-    EXPECT_EQ(slice(surface, "move 55,5", 2), (Calls{"move 55,5", "line 355,5"}))
-        << "the Vmax line is at the top of the scale";
+bool hasText(const RecordingSurface& surface, const std::string& text) {
+    for (const std::string& call : surface.Calls("text"))
+        if (call.size() > text.size() + 2 &&
+            call.compare(call.size() - text.size() - 1, text.size(), text) == 0 &&
+            call[call.size() - text.size() - 2] == '[')
+            return true;
+    return false;
 }
 
-TEST_F(VoltageProfileTest, TheHighestBarReachesTheTopOfTheAxis) {
-    // The highest voltage is the top of the scale, v / s = H - 30 exactly; computed in
-    // floating point some of these come out a hair below 500 and must not lose a pixel.
-    app.m_powerFlowBusCount = 1;
-    for (const char* voltage : {"1.0600", "1.0700", "1.1000", "1.2020"}) {
-        writeFileText("busotp.dat", "     0\n" + busRow(1, voltage));
-        const RecordingSurface surface = draw();
-        EXPECT_EQ(surface.Calls("rect"), Calls{"rect 353,505,357,5"}) << voltage;
+bool twoDecimals(const std::string& text) {
+    const auto dot = text.find('.');
+    return dot != std::string::npos && dot > 0 && text.size() - dot - 1 == 2;
+}
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The points of every polyline, in drawing order.
+std::vector<std::vector<Point>> polylines(const RecordingSurface& surface) {
+    std::vector<std::vector<Point>> found;
+    for (const std::string& call : surface.Calls("polyline")) {
+        std::vector<Point> points;
+        std::istringstream in(call.substr(8));
+        std::string pair;
+        while (in >> pair) {
+            Point p;
+            std::sscanf(pair.c_str(), "%d,%d", &p.x, &p.y);
+            points.push_back(p);
+        }
+        found.push_back(points);
     }
+    return found;
+}
+
+// A rectangle as drawn in the pane's pixels.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The rectangles as left, top, right, bottom (a chart's frame or a bar).
+std::vector<Box> rects(const RecordingSurface& surface) {
+    std::vector<Box> found;
+    for (const std::string& call : surface.Calls("rect ")) {
+        Box r{};
+        std::sscanf(call.c_str(), "rect %d,%d,%d,%d", &r.left, &r.top, &r.right, &r.bottom);
+        found.push_back(r);
+    }
+    return found;
+}
+
+TEST_F(VoltageProfileTest, BarsStandAtTheirBusNumbersInsideThePaneOnAnAxisInPerUnit) {
+    writeFileText("busotp.dat",
+                  "     0\n" + busRow(1, "1.0700") + busRow(2, "1.0000") + busRow(5, "0.9500"));
+    app.m_powerFlowBusCount = 3;
+    const RecordingSurface surface = draw();
+
+    // Bus 5 (beyond the bus count) sets the pitch, so its bar is the last and inside the
+    // pane; bus 2 stands a third of the way from bus 1 to bus 5.
+    const std::vector<Box> bars = rects(surface);
+    ASSERT_EQ(bars.size(), 3u) << surface.Joined();
+    const int x1 = (bars[0].left + bars[0].right) / 2, x2 = (bars[1].left + bars[1].right) / 2,
+              x5 = (bars[2].left + bars[2].right) / 2;
+    EXPECT_LT(bars[2].right, 370);
+    EXPECT_NEAR(x2 - x1, (x5 - x1) / 4, 1);
+    EXPECT_GT(bars[0].left, CVoltageProfileDrawing::kLeftMargin);
+    // Above Vmax red; on Vmin and between blue.
+    const Calls coloured = VoltagePlotBars(surface);
+    EXPECT_EQ(coloured[0].substr(0, 20), "brush solid 255,0,0 ");
+    EXPECT_EQ(coloured[1].substr(0, 20), "brush solid 0,0,255 ");
+    EXPECT_EQ(coloured[2].substr(0, 20), "brush solid 0,0,255 ");
+
+    // Round tick values with two decimals covering every bar, the unit on the axis and
+    // each limit named at its line.
+    const Calls ticks = textsAt(surface, CVoltageProfileDrawing::kLeftMargin - 6);
+    ASSERT_GE(ticks.size(), 3u) << surface.Joined();
+    for (const std::string& tick : ticks) EXPECT_TRUE(twoDecimals(tick)) << tick;
+    EXPECT_LE(std::stod(ticks.front()), 0.95);
+    EXPECT_GE(std::stod(ticks.back()) + 1e-9, 1.07);
+    EXPECT_TRUE(hasText(surface, "Voltage magnitude V (p.u.)"));
+    EXPECT_TRUE(hasText(surface, "Vmax 1.050"));
+    EXPECT_TRUE(hasText(surface, "Vmin 0.950"));
+    for (const char* label : {"1", "2", "5"}) EXPECT_TRUE(hasText(surface, label)) << label;
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(VoltageProfileTest, AroundTheLimitsIsTheDefaultAndTellsTheBarsApart) {
+    app.m_vMax = 1.125;
+    app.m_vMin = 0.875;
+    writeFileText("busotp.dat", "     0\n" + busRow(1, "1.0000") + busRow(2, "0.8750"));
+    app.m_powerFlowBusCount = 2;
+    auto gap = [this] {
+        const std::vector<Box> bars = rects(draw());
+        return bars.size() == 2 ? bars[1].bottom - bars[0].bottom : -1;
+    };
+    const int around = gap();
+    drawing.SetScaleAroundLimits(false);
+    const int fromZero = gap();
+    // 0.125 p.u. is a fifth of the axis around the limits (0.7 to 1.3 on round ticks)
+    // and a tenth from 0 (0 to 1.2).
+    EXPECT_GT(around, fromZero * 3 / 2) << around << " " << fromZero;
+    EXPECT_GT(fromZero, 0);
 }
 
 TEST_F(VoltageProfileTest, OnlyTheBusCountOfTheLastPowerFlowIsUsed) {
     // An older, longer file: the third row is not part of the last power flow and must
     // neither draw a bar nor raise the top of the scale.
     writeFileText("busotp.dat",
-                  "     0\n" + busRow(1, "1.0000") + busRow(2, "1.0000") + busRow(3, "1.2000"));
+                  "     0\n" + busRow(1, "1.0000") + busRow(2, "1.0000") + busRow(3, "1.3000"));
     app.m_powerFlowBusCount = 2;
     const RecordingSurface surface = draw();
     EXPECT_EQ(surface.Calls("rect").size(), 2u);
-    EXPECT_EQ(slice(surface, "move 55,5", 2), (Calls{"move 55,5", "line 355,5"}))
+    EXPECT_LT(std::stod(textsAt(surface, CVoltageProfileDrawing::kLeftMargin - 6).back()), 1.3)
         << surface.Joined();
 }
 
-TEST_F(VoltageProfileTest, AShortFileDrawsTheRowsItHasOnTheAnnouncedScale) {
+TEST_F(VoltageProfileTest, ShortMissingAndStatuslessFilesDrawTheRowsTheyHave) {
     writeFileText("busotp.dat",
                   "     0\n" + busRow(1, "1.0000") + busRow(2, "1.0000") + "     3  0.98");
     app.m_powerFlowBusCount = 4;
-    const RecordingSurface surface = draw();
-    // u = 4 / 300: x = b * 75 + 55.
-    EXPECT_EQ(surface.Calls("rect"), (Calls{"rect 128,505,132,29", "rect 203,505,207,29"}))
-        << surface.Joined();
-    EXPECT_TRUE(reported.empty());
-}
+    EXPECT_EQ(draw().Calls("rect").size(), 2u);
 
-TEST_F(VoltageProfileTest, AMissingFileLeavesTheLimitsAndTheAxisOnly) {
-    app.m_powerFlowBusCount = 3;
-    const RecordingSurface surface = draw();
-    EXPECT_TRUE(surface.Calls("rect").empty());
-    EXPECT_EQ(surface.Calls("line"), (Calls{"line 355,5", "line 355,53", "line 55,505"}))
-        << surface.Joined();
-    EXPECT_EQ(surface.Calls("text").size(), 4u);
-    EXPECT_TRUE(reported.empty());
-}
-
-TEST_F(VoltageProfileTest, WithoutStatusRecordsTheFirstRowIsABus) {
     writeFileText("busotp.dat", busRow(1, "1.0000") + busRow(2, "1.0000"));
-    app.m_powerFlowBusCount = 2;
     app.m_resultFileSwitch = CSkemtorApp::kSkipErrorCode;
-    const RecordingSurface surface = draw();
-    // u = 2 / 300: x = b * 150 + 55.
-    EXPECT_EQ(surface.Calls("rect"), (Calls{"rect 203,505,207,29", "rect 353,505,357,29"}))
-        << surface.Joined();
+    EXPECT_EQ(draw().Calls("rect").size(), 2u) << "without a status the first row is a bus";
+
+    std::filesystem::remove("busotp.dat");
+    const RecordingSurface missing = draw();
+    EXPECT_TRUE(missing.Calls("rect").empty());
+    EXPECT_TRUE(hasText(missing, "Vmax 1.050")) << "the limits and the axis stay";
+    EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(VoltageProfileTest, AZeroScaleDrawsNothingButTheSetUp) {
+TEST_F(VoltageProfileTest, AZeroScaleFromZeroAndOtherResultStatesDrawNothingButTheSetUp) {
     writeFileText("busotp.dat", "     0\n" + busRow(1, "0.0000"));
     app.m_powerFlowBusCount = 1;
     app.m_vMax = 0.0;
     app.m_vMin = 0.0;
-    const RecordingSurface surface = draw();
-    EXPECT_EQ(surface.calls, (Calls{"font default", "pen solid 1 0,0,0", "brush solid 255,0,0"}));
-}
+    drawing.SetScaleAroundLimits(false);
+    EXPECT_EQ(draw().calls, (Calls{"font default", "pen solid 1 0,0,0", "brush solid 255,0,0"}));
 
-TEST_F(VoltageProfileTest, OtherResultStatesLeaveThePaneEmpty) {
-    writeFileText("busotp.dat", "     0\n" + busRow(1, "1.0000"));
     writeFileText("dyplot.dat", "   1     1\n0.000000\n1.0\n2.0\n");
-    app.m_powerFlowBusCount = 1;
     for (const int state : {0, 1, 2, 3, 5, 7}) {
         app.m_resultState = state;
         const RecordingSurface surface = draw();
         EXPECT_EQ(surface.calls.size(), 3u) << "state " << state << "\n" << surface.Joined();
     }
-}
-
-TEST_F(VoltageProfileTest, AroundTheLimitsTheBarsStandOnABandWithItsEndsWrittenAtTheAxis) {
-    // Limits 0.875 and 1.125 (exact in binary): the band is 0.25 wide, so the scale runs
-    // from 0.875 - 0.125 = 0.75 to 1.125 + 0.125 = 1.25 p.u., 0.001 p.u. per pixel.
-    app.m_vMax = 1.125;
-    app.m_vMin = 0.875;
-    writeFileText("busotp.dat",
-                  "     0\n" + busRow(1, "1.0000") + busRow(2, "1.2000") + busRow(3, "0.8750"));
-    app.m_powerFlowBusCount = 3;
-    drawing.SetScaleAroundLimits(true);
-    const RecordingSurface surface = draw();
-
-    // Vmax: (1.125 - 0.75) / 0.001 = 375 pixels up, y = 530 - 400 = 130; Vmin 125 up,
-    // y = 380.
-    EXPECT_EQ(slice(surface, "move 55,130", 2), (Calls{"move 55,130", "line 355,130"}))
-        << surface.Joined();
-    EXPECT_EQ(slice(surface, "move 55,380", 2), (Calls{"move 55,380", "line 355,380"}));
-    // Ticks at the top and the foot of the axis.
-    EXPECT_EQ(slice(surface, "move 50,5", 2), (Calls{"move 50,5", "line 55,5"}));
-    EXPECT_EQ(slice(surface, "move 50,505", 2), (Calls{"move 50,505", "line 55,505"}));
-    // The bars rise from the foot of the band: 1.00 is 250 up (y 255), 1.20 is 450 up
-    // (y 55, red), 0.875 is on the Vmin line (blue).
-    EXPECT_EQ(surface.Calls("rect"),
-              (Calls{"rect 153,505,157,255", "rect 253,505,257,55", "rect 353,505,357,380"}));
-    EXPECT_EQ(bars(surface)[1].substr(0, 20), "brush solid 255,0,0 ");
-    EXPECT_EQ(bars(surface)[2].substr(0, 20), "brush solid 0,0,255 ");
-    // The scale's ends at the axis (the top one held in the pane), each limit's name
-    // above its line and its value just below.
-    EXPECT_EQ(
-        surface.Calls("text 1,"),
-        (Calls{"text 1,0 left 0,0,0 default [1.250]", "text 1,114 left 0,0,0 default [Vmax:]",
-               "text 1,130 left 0,0,0 default [1.125]", "text 1,364 left 0,0,0 default [Vmin:]",
-               "text 1,380 left 0,0,0 default [0.875]", "text 1,497 left 0,0,0 default [0.750]"}));
-
-    // From 0 p.u. (top 1.2, 0.0024 p.u. per pixel) the tops of the same bars at 1.00
-    // and 0.875 lie 52 pixels apart instead of 125.
-    drawing.SetScaleAroundLimits(false);
-    const RecordingSurface fromZero = draw();
-    EXPECT_EQ(fromZero.Calls("rect"),
-              (Calls{"rect 153,505,157,89", "rect 253,505,257,5", "rect 353,505,357,141"}));
 }
 
 TEST(VoltageProfileScaleTest, TheBandWidensToHoldEveryVoltage) {
@@ -286,99 +276,135 @@ TEST(VoltageProfileScaleTest, MarginTextsKeepTheirOrderApartAndInsideThePane) {
         EXPECT_EQ(CVoltageProfileDrawing::StackInMargin(c.texts, 200), c.tops) << c.what;
 }
 
-// Swing curves on a pane of 255 x 212 pixels: H/2 = 106, 100 pixels of scale per family
-// (H/2 - 6), 225 pixels of time (W - 30), ticks every (W - 55) / 10 = 20 pixels.
+// Swing curves on a pane of 400 x 300 pixels.
 class SwingCurvesTest : public VoltageProfileTest {
 protected:
-    SwingCurvesTest() { app.m_resultState = CSkemtorApp::kTransientResults; }
+    SwingCurvesTest() {
+        app.m_resultState = CSkemtorApp::kTransientResults;
+        plot({"Bus 1", "Line 1-2", "Bus 3", "Bus 4"});
+    }
+
+    void plot(const std::vector<std::string>& names) {
+        app.m_plotVariableCount = static_cast<int>(names.size());
+        for (std::size_t k = 0; k < names.size(); ++k) app.m_plotVariables[k] = names[k];
+    }
 
     RecordingSurface draw() {
         RecordingSurface surface;
-        drawing.Draw(surface, app, 255, 212);
+        drawing.Draw(surface, app, 400, 300);
         return surface;
     }
 };
 
-TEST_F(SwingCurvesTest, OneQuantityHasNoLowerCurveAndItsAnglesLabelTheLowerFamily) {
-    writeFileText("dyplot.dat", "   1     3\n"
-                                "0.000000\n       1.000000\n      10.000000\n"
-                                "0.010000\n       1.500000\n      20.000000\n"
-                                "0.020000\n       2.000000\n      30.000000\n");
+// Three buses over 1 s; bus 3's voltage dips to 0.36 p.u. Absolute angles 10/15/40,
+// 12/22/32 and 20/60/20: relative to bus 1 5, 30; 10, 20; 40, 0.
+const char* const kThreeBuses = "   3     3\n"
+                                "0.000000\n1.05\n10.0\n1.0\n15.0\n1.0\n40.0\n"
+                                "0.500000\n1.02\n12.0\n0.36\n22.0\n1.0\n32.0\n"
+                                "1.000000\n1.01\n20.0\n0.9\n60.0\n1.0\n20.0\n";
+
+TEST_F(SwingCurvesTest, AxesCarryUnitsTwoDecimalVoltagesTimeTicksAndTheAngleReference) {
+    writeFileText("dyplot.dat", kThreeBuses);
     const RecordingSurface surface = draw();
 
-    // x = r / (3 / 225) + 40 = 40, 115, 190; a from 1 to 2 over 100 pixels:
-    // y = 106 - (a - 1) * 100 - 3 = 103, 53, 3.
-    EXPECT_EQ(slice(surface, "move 40,53", 6),
-              (Calls{"move 40,53", "pen solid 1 255,0,0", "line 40,103", "line 115,53",
-                     "line 190,3", "text 215,20 left 255,0,0 default [G1]"}))
-        << surface.Joined();
-    EXPECT_EQ(countOf(surface, "move 40,159"), 0u) << "no lower curve";
-    EXPECT_EQ(surface.Calls("text").size(), 9u);
-    for (const char* text :
-         {"text 195,111 left 0,0,0 default [t=]", "text 215,111 left 0,0,0 default [0.030]",
-          "text 15,20 left 0,0,0 default [ 2]", "text 15,38 left 0,0,0 default [V]",
-          "text 15,96 left 0,0,0 default [ 1]", "text 10,116 left 0,0,0 default [30.0]",
-          "text 5,139 left 0,0,0 default [ang]", "text 10,192 left 0,0,0 default [10.0]"})
-        EXPECT_EQ(countOf(surface, text), 1u) << text << "\n" << surface.Joined();
-}
+    // The voltage and the angle ticks share the left margin, each rising from the foot
+    // of its chart: the voltage ones (the first drawn) have two decimals and cover 0.36
+    // to 1.05 p.u.; the angle ones cover the relative angles 0 to 40 degrees.
+    const Calls ticks = textsAt(surface, CVoltagePlotDrawing::kSwingLeftMargin - 6);
+    std::vector<double> voltages, angles;
+    bool inAngles = false;
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        if (k > 0 && std::stod(ticks[k]) < std::stod(ticks[k - 1])) inAngles = true;
+        (inAngles ? angles : voltages).push_back(std::stod(ticks[k]));
+        if (!inAngles) {
+            EXPECT_TRUE(twoDecimals(ticks[k])) << ticks[k];
+        }
+    }
+    ASSERT_GE(voltages.size(), 3u) << surface.Joined();
+    EXPECT_LE(voltages.front(), 0.36);
+    EXPECT_GE(voltages.back() + 1e-9, 1.05);
+    ASSERT_GE(angles.size(), 3u) << surface.Joined();
+    EXPECT_LE(angles.front(), 0.0);
+    EXPECT_GE(angles.back(), 40.0);
 
-TEST_F(SwingCurvesTest, AnglesOfLaterQuantitiesAreRelativeToTheFirst) {
-    // Absolute angles 10/15/40 then 12/22/32; relative to the first: 5, 30 and 10, 20.
-    writeFileText("dyplot.dat", "   3     2\n"
-                                "0.000000\n1.0\n10.0\n1.0\n15.0\n1.0\n40.0\n"
-                                "0.500000\n1.1\n12.0\n1.0\n22.0\n1.0\n32.0\n");
-    const RecordingSurface surface = draw();
-
-    // Relative angles from 5 to 30 over 100 pixels (0.25 degree per pixel); x = 40 and
-    // 1 / (2 / 225) + 40 = 152.5 -> 152.
-    EXPECT_EQ(slice(surface, "move 40,159", 8),
-              (Calls{"move 40,159", "pen solid 1 0,0,255", "line 40,209", "line 152,189",
-                     "move 40,159", "pen solid 1 0,255,0", "line 40,109", "line 152,149"}))
-        << surface.Joined();
-    EXPECT_EQ(countOf(surface, "move 40,159"), 2u) << "the first quantity is the reference";
-    EXPECT_EQ(countOf(surface, "text 10,116 left 0,0,0 default [30.0]"), 1u);
-    EXPECT_EQ(countOf(surface, "text 10,192 left 0,0,0 default [5.0]"), 1u);
-    EXPECT_EQ(countOf(surface, "text 215,111 left 0,0,0 default [1.000]"), 1u);
-
-    // Every upper curve starts from (40, H/4) in its own colour; 1.1 is the top.
-    EXPECT_EQ(countOf(surface, "move 40,53"), 3u);
-    EXPECT_EQ(slice(surface, "move 40,53", 4),
-              (Calls{"move 40,53", "pen solid 1 255,0,0", "line 40,103", "line 152,3"}));
-    for (const char* text :
-         {"text 215,20 left 255,0,0 default [G1]", "text 215,40 left 0,0,255 default [G2]",
-          "text 215,60 left 0,255,0 default [G3]"})
-        EXPECT_EQ(countOf(surface, text), 1u) << text << "\n" << surface.Joined();
-}
-
-TEST_F(SwingCurvesTest, AxesAndTicksComeFirstAndAMissingFileDrawsOnlyThem) {
-    const RecordingSurface surface = draw();
-    const Calls axes = slice(surface, "move 40,104", 8);
-    EXPECT_EQ(axes, (Calls{"move 40,104", "line 40,15", "move 40,104", "line 240,104",
-                           "move 40,108", "line 40,212", "move 40,210", "line 240,210"}))
-        << surface.Joined();
-    for (const std::string y : {"5", "104", "108", "210"})
-        EXPECT_EQ(slice(surface, "move 35," + y, 2), (Calls{"move 35," + y, "line 40," + y}));
-    EXPECT_EQ(countOf(surface, "move 240,208"), 1u) << "the eleventh tick at 40 + 10 * 20";
-    EXPECT_EQ(surface.Calls("line").size(), 4u + 4u + 22u);
-    EXPECT_TRUE(surface.Calls("text").empty());
+    // Time ticks from 0 to 1 s under the lower chart, with the unit.
+    for (const char* t : {"0.0", "0.2", "1.0"}) EXPECT_TRUE(hasText(surface, t)) << t;
+    EXPECT_TRUE(hasText(surface, "Time t (s)"));
+    EXPECT_TRUE(hasText(surface, "Voltage magnitude V (p.u.)"));
+    EXPECT_TRUE(hasText(surface, "Angle \u03b4 \u2212 \u03b4(Bus 1) (\u00b0)"));
     EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(SwingCurvesTest, CurvesRunFromTheFirstToTheLastRecordInsideTheirCharts) {
+    writeFileText("dyplot.dat", kThreeBuses);
+    const RecordingSurface surface = draw();
+    const std::vector<Box> charts = rects(surface);
+    ASSERT_EQ(charts.size(), 2u) << surface.Joined();
+    const auto lines = polylines(surface);
+    // Three voltage curves and two angle curves (bus 1 is the reference), drawn in
+    // pairs: bus 1's voltage, bus 3's voltage and angle, bus 4's voltage and angle.
+    ASSERT_EQ(lines.size(), 5u) << surface.Joined();
+    const int chartOf[] = {0, 0, 1, 0, 1};
+    for (std::size_t c = 0; c < lines.size(); ++c) {
+        const Box& chart = charts[static_cast<std::size_t>(chartOf[c])];
+        ASSERT_EQ(lines[c].size(), 3u);
+        // No stray start: the first point is the first record, at the time axis's
+        // origin, and the last at its end.
+        EXPECT_EQ(lines[c].front().x, chart.left) << c;
+        EXPECT_EQ(lines[c].back().x, chart.right) << c;
+        for (const Point& p : lines[c]) {
+            EXPECT_GE(p.x, chart.left);
+            EXPECT_LE(p.x, chart.right);
+            EXPECT_GE(p.y, chart.top) << c;
+            EXPECT_LE(p.y, chart.bottom) << c;
+        }
+    }
+    // Bus 3 dips lowest in the middle; bus 4's angle ends below bus 3's.
+    EXPECT_GT(lines[1][1].y, lines[0][1].y);
+    EXPECT_GT(lines[4][2].y, lines[2][2].y);
+}
+
+TEST_F(SwingCurvesTest, TheLegendNamesEachCurvesBusInItsColour) {
+    writeFileText("dyplot.dat", kThreeBuses);
+    const RecordingSurface surface = draw();
+    const Calls legend = surface.Calls("text");
+    for (const char* entry : {"left 255,0,0 default [Bus 1]", "left 0,0,255 default [Bus 3]",
+                              "left 0,128,0 default [Bus 4]"})
+        EXPECT_EQ(std::count_if(legend.begin(), legend.end(),
+                                [&](const std::string& call) {
+                                    return call.find(entry) != std::string::npos;
+                                }),
+                  1)
+            << entry << "\n"
+            << surface.Joined();
+
+    // Curves of a run with other variables than the ones chosen now are numbered, not
+    // given wrong names.
+    plot({"Bus 1", "Bus 2"});
+    const RecordingSurface other = draw();
+    EXPECT_TRUE(hasText(other, "Curve 3"));
+    EXPECT_FALSE(hasText(other, "Bus 2"));
+}
+
+TEST_F(SwingCurvesTest, ARunWithoutPlottedBusesSaysWhatToChoose) {
+    writeFileText("dyplot.dat", "   0   201\n0.000000\n0.010000\n");
+    const RecordingSurface surface = draw();
+    EXPECT_TRUE(hasText(surface, CVoltagePlotDrawing::kNothingPlotted)) << surface.Joined();
+    EXPECT_TRUE(hasText(surface, CVoltagePlotDrawing::kChooseBuses));
+    EXPECT_TRUE(surface.Calls("polyline").empty());
+    EXPECT_TRUE(surface.Calls("rect").empty()) << "no empty axes";
 }
 
 TEST_F(SwingCurvesTest, AShortFileDrawsTheCompleteRecords) {
     // Five records announced, two complete and a third cut in the middle of its pairs.
+    plot({"Bus 1", "Bus 2"});
     writeFileText("dyplot.dat", "   2     5\n"
                                 "0.000000\n1.0\n0.0\n1.0\n10.0\n"
                                 "0.010000\n1.1\n0.0\n1.0\n20.0\n"
                                 "0.020000\n1.2\n");
-    const RecordingSurface surface = draw();
-    // x = r / (5 / 225) + 40 = 40, 85.
-    EXPECT_EQ(slice(surface, "move 40,53", 4),
-              (Calls{"move 40,53", "pen solid 1 255,0,0", "line 40,103", "line 85,3"}))
-        << surface.Joined();
-    EXPECT_EQ(slice(surface, "move 40,159", 4),
-              (Calls{"move 40,159", "pen solid 1 0,0,255", "line 40,209", "line 85,109"}));
-    // t = T * (t(1) - t(0)) with the announced T.
-    EXPECT_EQ(countOf(surface, "text 215,111 left 0,0,0 default [0.050]"), 1u);
+    const auto lines = polylines(draw());
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& points : lines) EXPECT_EQ(points.size(), 2u);
 }
 
 TEST_F(SwingCurvesTest, QuantitiesBeyondNineAreReadButNotDrawn) {
@@ -392,12 +418,12 @@ TEST_F(SwingCurvesTest, QuantitiesBeyondNineAreReadButNotDrawn) {
     }
     writeFileText("dyplot.dat", text);
     const RecordingSurface surface = draw();
-    EXPECT_EQ(countOf(surface, "move 40,53"), 9u) << surface.Joined();
-    EXPECT_EQ(countOf(surface, "move 40,159"), 8u);
-    EXPECT_EQ(slice(surface, "move 40,53", 4),
-              (Calls{"move 40,53", "pen solid 1 255,0,0", "line 40,103", "line 152,3"}));
-    EXPECT_EQ(countOf(surface, "text 215,180 left 0,255,0 default [G9]"), 1u)
-        << "colour 8 mod 6: green";
+    const auto lines = polylines(surface);
+    ASSERT_EQ(lines.size(), 9u + 8u) << surface.Joined();
+    // The first curve rises to 1.1 at the second record: above its start.
+    EXPECT_LT(lines[0][1].y, lines[0][0].y);
+    EXPECT_TRUE(hasText(surface, "Curve 9"));
+    EXPECT_FALSE(hasText(surface, "Curve 10"));
 }
 
 TEST_F(SwingCurvesTest, TooManyRecordsIsReportedOncePerResultStateAndFile) {
@@ -405,7 +431,7 @@ TEST_F(SwingCurvesTest, TooManyRecordsIsReportedOncePerResultStateAndFile) {
     RecordingSurface surface = draw();
     EXPECT_EQ(reported, std::vector<int>{CVoltagePlotDrawing::kTooManyRecordsError});
     EXPECT_TRUE(surface.Calls("text").empty()) << surface.Joined();
-    EXPECT_EQ(surface.Calls("line").size(), 30u) << "the axes are drawn before the file is read";
+    EXPECT_TRUE(surface.Calls("polyline").empty());
 
     draw();
     EXPECT_EQ(reported.size(), 1u) << "repainting does not repeat the message";
@@ -421,14 +447,22 @@ TEST_F(SwingCurvesTest, TooManyRecordsIsReportedOncePerResultStateAndFile) {
     EXPECT_EQ(reported.size(), 3u) << "a new file reports again";
 }
 
-TEST_F(SwingCurvesTest, JustBelowTheRecordLimitIsDrawn) {
+TEST_F(SwingCurvesTest, JustBelowTheRecordLimitIsDrawnAndAFlatCurveLiesInsideItsChart) {
+    plot({"Bus 1"});
     writeFileText("dyplot.dat", "   1  9999\n0.000000\n1.0\n5.0\n0.010000\n1.0\n5.0\n");
     const RecordingSurface surface = draw();
     EXPECT_TRUE(reported.empty());
-    EXPECT_EQ(countOf(surface, "move 40,53"), 1u) << surface.Joined();
-    // A flat curve (zero scale) lies on the bottom of its family.
-    EXPECT_EQ(slice(surface, "move 40,53", 4),
-              (Calls{"move 40,53", "pen solid 1 255,0,0", "line 40,103", "line 40,103"}));
+    // One bus: its voltage and its own angle, named as such.
+    const auto lines = polylines(surface);
+    ASSERT_EQ(lines.size(), 2u) << surface.Joined();
+    const std::vector<Box> charts = rects(surface);
+    ASSERT_EQ(charts.size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c)
+        for (const Point& p : lines[c]) {
+            EXPECT_GT(p.y, charts[c].top);
+            EXPECT_LT(p.y, charts[c].bottom);
+        }
+    EXPECT_TRUE(hasText(surface, "Angle \u03b4(Bus 1) (\u00b0)"));
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 //
 //   tarvex-screenshot [--ANALYSIS] [--display=voltages|generation|flows] [--plot=HEIGHT]
 //                     [--scale-around-limits] [--size=WIDTHxHEIGHT]
-//                     [--export=DIAGRAM.png|svg|pdf] OUTPUT.png [DOCUMENT.tvx]
+//                     [--export=DIAGRAM.png|svg|pdf] [--print-preview=PAGE.png]
+//                     OUTPUT.png [DOCUMENT.tvx]
 //   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [...] OUTPUT.png DOCUMENT.tvx
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
@@ -11,14 +12,15 @@
 // and the analysis is run first, so the picture shows its results on the diagram; the
 // options are the rows of kAnalyses below (--power-flow, --wls, --observability,
 // --short-circuit, --placement, --opf, ...). --state-estimation only switches to that
-// mode, for a picture of the meters before an analysis. The short-circuit results are
-// status texts: the picture shows the first faulted bus selected with its text, as a click
-// on it would.
+// mode, for a picture of the meters before an analysis. The short-circuit picture also
+// shows the first faulted bus selected with its status text, as a click on it would.
 //
 // --stability runs the transient stability analysis with the fault applied at 0 s and
-// cleared at CLEAR seconds (a bus fault at bus 1 unless --fault says otherwise), a
-// 0.001 s step over 2 s and a tolerance of 0.0001, recording every generator bus; the
-// picture shows the swing curves in the plot pane.
+// cleared at CLEAR seconds (a bus fault at the first generator's bus unless --fault says
+// otherwise), on the program's first-start settings (a 0.001 s step over 2 s and a
+// tolerance of 0.0001), recording every generator bus; the picture shows the swing
+// curves in the plot pane. --print-preview also writes the printed page of the diagram
+// as Print Preview shows it.
 //
 // --display chooses the power flow labels (bus voltages, generation or line flows),
 // --plot shows the plot pane HEIGHT pixels high, --scale-around-limits draws the voltage
@@ -32,13 +34,17 @@
 #include "model/Bus.h"
 #include "model/Generator.h"
 #include "model/SkemtorDoc.h"
+#include "model/StabilityDefaults.h"
 #include "model/draw/ResultDisplay.h"
 #include "view/CDiagramExporter.h"
+#include "view/CDiagramPrinter.h"
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSettings>
 #include <QSize>
@@ -126,7 +132,8 @@ void PrintUsage() {
     std::fprintf(stderr, "]\n"
                          "       [--display=voltages|generation|flows] [--plot=HEIGHT]\n"
                          "       [--scale-around-limits] [--size=WIDTHxHEIGHT]"
-                         " [--export=DIAGRAM] OUTPUT.png [DOCUMENT.tvx]\n"
+                         " [--export=DIAGRAM] [--print-preview=PAGE.png]\n"
+                         "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [options] OUTPUT.png DOCUMENT.tvx\n");
 }
@@ -185,20 +192,24 @@ bool SetStabilityRun(CSkemtorApp& app, const QString& clear, const QString& faul
         }
         if (!first || !second) return false;
     }
-    app.m_tsTolerance = 0.0001;
-    app.m_timeStep = 0.001;
-    app.m_simTime = 2.0;
-    app.m_faultStartTime = 0.0;
     return true;
 }
 
-void PlotGeneratorBuses(CSkemtorApp& app, const CSkemtorDoc& doc) {
-    app.m_plotVariableCount = 0;
-    for (const auto& generator : doc.GeneratorArray()) {
-        if (app.m_plotVariableCount == CSkemtorApp::kMaxPlotVariables) break;
-        app.m_plotVariables[static_cast<std::size_t>(app.m_plotVariableCount++)] =
-            "Bus " + std::to_string(generator->m_bus);
+// The printed page as the print preview shows it: a letter sheet at 100 dots per inch
+// in the orientation printing chooses, its half-inch margins, on a grey desk.
+bool SavePrintPreview(CSkemtorView& view, const QString& fileName) {
+    const bool landscape = CDiagramPrinter::BestOrientation(view) == QPageLayout::Landscape;
+    const QSize sheet = landscape ? QSize(1100, 850) : QSize(850, 1100);
+    constexpr int kDesk = 24;
+    QImage image(sheet + QSize(2 * kDesk, 2 * kDesk), QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&image);
+        painter.fillRect(QRect(QPoint(kDesk, kDesk), sheet), Qt::white);
+        const QRect page(kDesk + 50, kDesk + 50, sheet.width() - 100, sheet.height() - 100);
+        CDiagramPrinter::PaintPage(view, painter, page, 100.0, CDiagramPrinter::TitleOf(view));
     }
+    return image.save(fileName, "PNG");
 }
 
 // Gives the plot pane HEIGHT pixels of the window's panes.
@@ -216,11 +227,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString clear, fault, display, plot, size, exportName;
+    QString clear, fault, display, plot, size, exportName, previewName;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
-        !TakeValue(arguments, "--size", size) || !TakeValue(arguments, "--export", exportName)) {
+        !TakeValue(arguments, "--size", size) || !TakeValue(arguments, "--export", exportName) ||
+        !TakeValue(arguments, "--print-preview", previewName)) {
         PrintUsage();
         return 2;
     }
@@ -233,6 +245,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!exportName.isEmpty()) exportName = QDir::current().absoluteFilePath(exportName);
+    if (!previewName.isEmpty()) previewName = QDir::current().absoluteFilePath(previewName);
     const bool aroundLimits = arguments.removeAll(QStringLiteral("--scale-around-limits")) > 0;
     const QStringList displays = {QStringLiteral("voltages"), QStringLiteral("generation"),
                                   QStringLiteral("flows")};
@@ -280,11 +293,12 @@ int main(int argc, char** argv) {
     if (!document.isEmpty() && !program.OpenDocumentFile(document)) return 1;
     program.Commands().Execute(CommandId::ModePowerFlow);
     if (chosen == &kStability) {
+        CStabilityDefaults::ChooseFault(program.State(), program.Document());
         if (!SetStabilityRun(program.State(), clear, fault)) {
             PrintUsage();
             return 2;
         }
-        PlotGeneratorBuses(program.State(), program.Document());
+        CStabilityDefaults::PlotGeneratorBuses(program.State(), program.Document());
     }
     if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
@@ -314,6 +328,13 @@ int main(int argc, char** argv) {
         if (view == nullptr || !CDiagramExporter::Export(*view, exportName, error)) {
             std::fprintf(stderr, "tarvex-screenshot: cannot export %s: %s\n",
                          qPrintable(exportName), qPrintable(error));
+            return 1;
+        }
+    }
+    if (!previewName.isEmpty()) {
+        auto* view = frame.findChild<CSkemtorView*>(QStringLiteral("diagramPane"));
+        if (view == nullptr || !SavePrintPreview(*view, previewName)) {
+            std::fprintf(stderr, "tarvex-screenshot: cannot write %s\n", qPrintable(previewName));
             return 1;
         }
     }
