@@ -13,7 +13,6 @@
 #include "dialogs/DialogShortCircuit.h"
 #include "dialogs/DialogVoltageMeasurement.h"
 #include "dialogs/DialogZground.h"
-#include "editor/DoubleClickCommand.h"
 #include "model/Archive.h"
 #include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
@@ -69,8 +68,7 @@ bool EditBus(QWidget* parent, CBus& bus, CSkemtorApp& app, CSkemtorDoc& doc) {
     // A bus's number or area may have changed: the branches ending at it take the areas
     // of their end buses again.
     for (const auto& line : doc.LineArray())
-        if (line->m_bus1 == bus.m_number || line->m_bus2 == bus.m_number)
-            CDoubleClickCommand::UpdateArea(doc, *line);
+        if (line->m_bus1 == bus.m_number || line->m_bus2 == bus.m_number) doc.UpdateLineArea(*line);
     bus.SetSelected(0);
     return ok;
 }

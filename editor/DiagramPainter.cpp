@@ -1,6 +1,5 @@
 #include "editor/DiagramPainter.h"
 
-#include "editor/DoubleClickCommand.h"
 #include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -51,7 +50,7 @@ template <class Array> auto clearOfBars(const Array& array, const CSkemtorDoc& d
 
 } // namespace
 
-void CDiagramPainter::Draw(CDrawSurface& surface, CSkemtorDoc& doc, const CSkemtorApp& app) {
+void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app) {
     const CModeTraits& mode = CModeTraits::Of(app.m_mode);
     const bool estimation = mode.showsMeters;
     const bool shortCircuit = mode.showsFaults;
@@ -82,10 +81,7 @@ void CDiagramPainter::Draw(CDrawSurface& surface, CSkemtorDoc& doc, const CSkemt
     }
     if (generators) addInk(layout, machines);
 
-    for (const auto& line : doc.LineArray()) {
-        line->Draw(surface, app, app.m_resultState);
-        CDoubleClickCommand::UpdateArea(doc, *line);
-    }
+    for (const auto& line : doc.LineArray()) line->Draw(surface, app, app.m_resultState);
     drawAll(surface, doc.BusArray(), app);
     drawAll(surface, capacitors, app);
     drawAll(surface, doc.BreakerArray(), app);

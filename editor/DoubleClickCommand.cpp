@@ -19,10 +19,6 @@ template <class Array, class Edit> void eachHit(const Array& array, CPointL poin
 
 } // namespace
 
-void CDoubleClickCommand::UpdateArea(const CSkemtorDoc& doc, CLine& line) {
-    doc.UpdateLineArea(line);
-}
-
 void CDoubleClickCommand::Edited() {
     m_editor.Ui().RedrawAllViews();
 }

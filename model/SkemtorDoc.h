@@ -139,8 +139,9 @@ public:
     CBus* FindBus(int number) const;
 
     // A branch inside one area belongs to it; one joining two areas is a tie line. The
-    // area follows the end buses, so it is brought up to date whenever the diagram is
-    // drawn or a bus's area may have changed.
+    // area follows the end buses: the edit history brings every branch up to date at
+    // each checkpoint of an edit (and on New and Open), and a bus's dialog the branches
+    // at the bus at once. Painting and writing files only read the stored area.
     void UpdateLineArea(CLine& line) const;
     void UpdateLineAreas();
 

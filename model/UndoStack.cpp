@@ -9,12 +9,16 @@ CUndoStack::CUndoStack(CSkemtorDoc& doc, CSkemtorApp& app) : m_doc(doc), m_app(a
 }
 
 std::string CUndoStack::Content(CSkemtorDoc& doc, CSkemtorApp& app) {
-    // Drawing the diagram recomputes the branch areas; were they left stale here, the
-    // next drawing would change the content behind the history's back.
-    doc.UpdateLineAreas();
     CArchive ar;
     doc.Serialize(ar, app);
     return ar.Bytes();
+}
+
+std::string CUndoStack::Take() {
+    // Every edit passes through here, so this is where a branch's area follows its end
+    // buses: a branch placed or connected, a bus renumbered or moved to another area.
+    m_doc.UpdateLineAreas();
+    return Content(m_doc, m_app);
 }
 
 void CUndoStack::Changed() {
@@ -24,7 +28,7 @@ void CUndoStack::Changed() {
 void CUndoStack::Reset() {
     m_undo.clear();
     m_redo.clear();
-    m_current = Content(m_doc, m_app);
+    m_current = Take();
     m_saved = m_current;
     UpdateModified();
     Changed();
@@ -41,7 +45,7 @@ void CUndoStack::UpdateModified() {
 }
 
 bool CUndoStack::Checkpoint() {
-    std::string now = Content(m_doc, m_app);
+    std::string now = Take();
     const bool changed = now != m_current;
     if (changed) {
         m_undo.push_back(std::move(m_current));
@@ -56,7 +60,7 @@ bool CUndoStack::Checkpoint() {
 
 void CUndoStack::Absorb() {
     const bool wasModified = m_current != m_saved;
-    m_current = Content(m_doc, m_app);
+    m_current = Take();
     if (!wasModified) m_saved = m_current;
     UpdateModified();
 }
@@ -67,7 +71,7 @@ void CUndoStack::Restore(const std::string& bytes) {
     // be a fault in the archive itself, and the exception says so.
     CArchive ar(bytes);
     m_doc.Serialize(ar, m_app);
-    m_current = Content(m_doc, m_app);
+    m_current = Take();
     m_app.m_resultState = CSkemtorApp::kNoResults;
     m_app.m_statusText.clear();
     UpdateModified();

@@ -47,11 +47,13 @@ public:
     // items follow at once.
     void SetOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
-    // The document's content: the bytes its .tvx file would hold, with the branch areas
-    // first brought up to date from their end buses.
+    // The document's content: the bytes its .tvx file would hold.
     static std::string Content(CSkemtorDoc& doc, CSkemtorApp& app);
 
 private:
+    // The content at a checkpoint, after every branch's area is brought up to date from
+    // its end buses.
+    std::string Take();
     void Restore(const std::string& bytes);
     void UpdateModified();
     void Changed();

@@ -1,6 +1,7 @@
 #include "editor/DiagramPainter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,17 @@ TEST_F(DiagramPainterTest, MetersAndMachinesShowOnlyInTheirModes) {
     }
 }
 
-TEST_F(DiagramPainterTest, BranchesTakeTheirAreaFromTheirBusesWhenDrawn) {
-    RecordingSurface surface;
-    CDiagramPainter::Draw(surface, doc, app);
+// Painting only reads the document; the edit history's checkpoint is what brings a
+// branch's area up to date from its end buses.
+TEST_F(DiagramPainterTest, BranchesAreDrawnFirstAndTakeTheirAreaAtACheckpointNotAPaint) {
+    CUndoStack history(doc, app);
     EXPECT_EQ(doc.GetLine(0)->m_area, CLine::kTieLineArea);
     EXPECT_EQ(doc.GetLine(0)->m_tieLine, 1);
     doc.GetBus(0)->m_area = 3;
+    RecordingSurface surface;
     CDiagramPainter::Draw(surface, doc, app);
+    EXPECT_EQ(doc.GetLine(0)->m_area, CLine::kTieLineArea) << "drawing writes nothing";
+    EXPECT_TRUE(history.Checkpoint());
     EXPECT_EQ(doc.GetLine(0)->m_area, 3);
     EXPECT_EQ(doc.GetLine(0)->m_tieLine, 0);
     // Branches are drawn first, so buses and symbols lie on top of them.
