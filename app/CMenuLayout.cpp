@@ -66,25 +66,30 @@ std::vector<CMenuLayout::Menu> CMenuLayout::MenuBar() {
 }
 
 std::vector<Entry> CMenuLayout::AnalysisItems(Mode mode) {
-    switch (mode) {
-    case Mode::NetworkEdit:
-        return {item(Id::NoAnalysisAvailable)};
-    case Mode::PowerFlow: {
+    struct ModeItems {
+        Mode mode;
+        std::vector<Entry> items;
+    };
+    // The commands of each mode's Analysis menu, above Clear Results.
+    static const std::vector<ModeItems> kItems = [] {
         // The losses come in below Run, so Run keeps its place when they appear.
         Entry losses = item(Id::DisplayLosses);
         losses.onlyWithPowerFlowResults = true;
-        return {item(Id::RunPowerFlow), losses, item(Id::SavePowerFlowReport)};
-    }
-    case Mode::StateEstimation:
-        return {item(Id::RunObservability), item(Id::RunWlsEstimation), item(Id::RunLavEstimation),
-                item(Id::RunMeterPlacement), item(Id::SetMeterCost)};
-    case Mode::ShortCircuit:
-        return {item(Id::RunShortCircuit)};
-    case Mode::TransientStability:
-        return {top(item(Id::PlotOptions)), item(Id::RunTransientStability)};
-    case Mode::OptimalPowerFlow:
-        return {item(Id::RunOptimalPowerFlow), item(Id::ShowOptimalPowerFlowDispatch)};
-    }
+        return std::vector<ModeItems>{
+            {Mode::NetworkEdit, {item(Id::NoAnalysisAvailable)}},
+            {Mode::PowerFlow, {item(Id::RunPowerFlow), losses, item(Id::SavePowerFlowReport)}},
+            {Mode::StateEstimation,
+             {item(Id::RunObservability), item(Id::RunWlsEstimation), item(Id::RunLavEstimation),
+              item(Id::RunMeterPlacement), item(Id::SetMeterCost)}},
+            {Mode::ShortCircuit, {item(Id::RunShortCircuit)}},
+            {Mode::TransientStability,
+             {top(item(Id::PlotOptions)), item(Id::RunTransientStability)}},
+            {Mode::OptimalPowerFlow,
+             {item(Id::RunOptimalPowerFlow), item(Id::ShowOptimalPowerFlowDispatch)}},
+        };
+    }();
+    for (const ModeItems& entry : kItems)
+        if (entry.mode == mode) return entry.items;
     return {};
 }
 

@@ -36,7 +36,7 @@ CDialogAnalysisOptions::CDialogAnalysisOptions(CSkemtorApp& app, QWidget* parent
 }
 
 bool CDialogAnalysisOptions::HasPages(CSkemtorApp::Mode mode) {
-    return CModeTraits::Of(mode).hasOptionsPages;
+    return CModeTraits::Of(mode).HasOptionsPages();
 }
 
 bool CDialogAnalysisOptions::SavesSettings(CSkemtorApp::Mode mode) {

@@ -1,6 +1,7 @@
 #include "dialogs/DialogAnalysisOptionsPages.h"
 
 #include "dialogs/DialogAnalysisOptionsPage.h"
+#include "model/ModeTraits.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>
@@ -61,22 +62,40 @@ void addInteger(Page* page, QFormLayout* form, const char* label, int id, int Ap
 
 std::vector<CDialogAnalysisOptionsPage*>
 CDialogAnalysisOptionsPages::ForMode(CSkemtorApp::Mode mode, const CSkemtorApp& app) {
-    switch (mode) {
-    case App::Mode::NetworkEdit:
-        return {BranchDefaults()};
-    case App::Mode::PowerFlow:
-        return {MvaBase(), PowerFlowParameters(), DisplayOutput()};
-    case App::Mode::StateEstimation:
-        return {EstimationDisplay(app.m_resultState), EstimationParameters(),
-                MeasurementDeviations()};
-    case App::Mode::TransientStability:
-        return {TransientSettings()};
-    case App::Mode::OptimalPowerFlow:
-        return {OptimalPowerFlowParameters(), DisplayOutput()};
-    case App::Mode::ShortCircuit:
-        break;
+    using Kind = CModeTraits::OptionsPage;
+    std::vector<CDialogAnalysisOptionsPage*> pages;
+    for (const Kind kind : CModeTraits::Of(mode).optionsPages) {
+        switch (kind) {
+        case Kind::BranchDefaults:
+            pages.push_back(BranchDefaults());
+            break;
+        case Kind::MvaBase:
+            pages.push_back(MvaBase());
+            break;
+        case Kind::PowerFlowParameters:
+            pages.push_back(PowerFlowParameters());
+            break;
+        case Kind::DisplayOutput:
+            pages.push_back(DisplayOutput());
+            break;
+        case Kind::EstimationDisplay:
+            pages.push_back(EstimationDisplay(app.m_resultState));
+            break;
+        case Kind::EstimationParameters:
+            pages.push_back(EstimationParameters());
+            break;
+        case Kind::MeasurementDeviations:
+            pages.push_back(MeasurementDeviations());
+            break;
+        case Kind::TransientSettings:
+            pages.push_back(TransientSettings());
+            break;
+        case Kind::OptimalPowerFlowParameters:
+            pages.push_back(OptimalPowerFlowParameters());
+            break;
+        }
     }
-    return {};
+    return pages;
 }
 
 CDialogAnalysisOptionsPage* CDialogAnalysisOptionsPages::MvaBase() {

@@ -6,7 +6,8 @@
 
 class CDialogAnalysisOptionsPage;
 
-// The pages of the "Analysis Options" sheet, and which of them each mode shows:
+// The pages of the "Analysis Options" sheet. Which of them each mode shows is the mode
+// traits' page list (CModeTraits::optionsPages):
 //   Network Edit          Branch Data Defaults
 //   Power Flow            MVA Base, Simulation Parameters (power flow), Display Output Settings
 //   State Estimation      Display Settings, Simulation Parameters (estimation),

@@ -10,6 +10,7 @@
 #include "exchange/PowerFlowImport.h"
 #include "exchange/ResultFile.h"
 #include "exchange/UserInterface.h"
+#include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -18,7 +19,6 @@
 #include <filesystem>
 
 namespace files = tarvex::files;
-using Mode = CSkemtorApp::Mode;
 
 namespace {
 
@@ -185,32 +185,24 @@ void CPowerFlowCommands::ClearAnalysisResults() {
 }
 
 void CPowerFlowCommands::DeleteAllMeasurements() {
-    switch (m_app.m_mode) {
-    case Mode::PowerFlow:
-        if (!m_ui.AskYesNo("Reset Power Flow Measurements",
-                           "This action will RESET ALL bus power flow measurements.  Do you "
-                           "wish to continue?"))
-            return;
+    using Reset = CModeTraits::MeasurementReset;
+    const CModeTraits::ResetQuestion& reset = CModeTraits::Of(m_app.m_mode).measurementReset;
+    if (reset.clears != Reset::None && !m_ui.AskYesNo(reset.title, reset.question)) return;
+    switch (reset.clears) {
+    case Reset::BusPowerFlowData:
         for (const auto& bus : m_doc.BusArray()) bus->ResetData();
         break;
-    case Mode::StateEstimation:
-        if (!m_ui.AskYesNo("Delete State Estimation Measurements",
-                           "This action will DELETE ALL state estimation measurements. Do you "
-                           "wish to continue?"))
-            return;
+    case Reset::Meters:
         for (int i = m_doc.GetCurrentCount() - 1; i >= 0; --i) m_doc.RemoveCurrent(i);
         for (int i = m_doc.GetPowerFlowCount() - 1; i >= 0; --i) m_doc.RemovePowerFlow(i);
         for (int i = m_doc.GetPowerInjectionCount() - 1; i >= 0; --i) m_doc.RemovePowerInjection(i);
         for (int i = m_doc.GetVoltageCount() - 1; i >= 0; --i) m_doc.RemoveVoltage(i);
         break;
-    case Mode::ShortCircuit:
-        if (!m_ui.AskYesNo("Delete Short Circuits",
-                           "This action will DELETE ALL short circuits. Do you wish to continue?"))
-            return;
+    case Reset::Faults:
         for (int i = m_doc.GetShortCount() - 1; i >= 0; --i) m_doc.RemoveShort(i);
         for (int i = m_doc.GetZgroundCount() - 1; i >= 0; --i) m_doc.RemoveZground(i);
         break;
-    default:
+    case Reset::None:
         break;
     }
     m_doc.SetModifiedFlag(true);

@@ -7,6 +7,8 @@ namespace {
 
 using Mode = CSkemtorApp::Mode;
 using Data = CModeTraits::GeneratorData;
+using Page = CModeTraits::OptionsPage;
+using Reset = CModeTraits::MeasurementReset;
 
 constexpr std::array<CModeTraits, 6> kModes{{
     {.mode = Mode::NetworkEdit,
@@ -18,8 +20,9 @@ constexpr std::array<CModeTraits, 6> kModes{{
      .showsFaults = false,
      .generatorData = Data::None,
      .busPowerFlowData = false,
-     .hasOptionsPages = true,
-     .savesSettings = true},
+     .optionsPages = {{Page::BranchDefaults}, 1},
+     .savesSettings = true,
+     .measurementReset = {}},
     {.mode = Mode::PowerFlow,
      .name = "Power Flow",
      .resultState = CSkemtorApp::kPowerFlowResults,
@@ -29,8 +32,11 @@ constexpr std::array<CModeTraits, 6> kModes{{
      .showsFaults = false,
      .generatorData = Data::None,
      .busPowerFlowData = true,
-     .hasOptionsPages = true,
-     .savesSettings = true},
+     .optionsPages = {{Page::MvaBase, Page::PowerFlowParameters, Page::DisplayOutput}, 3},
+     .savesSettings = true,
+     .measurementReset = {Reset::BusPowerFlowData, "Reset Power Flow Measurements",
+                          "This action will RESET ALL bus power flow measurements.  Do you "
+                          "wish to continue?"}},
     {.mode = Mode::StateEstimation,
      .name = "State Estimation",
      .resultState = CSkemtorApp::kNoResults,
@@ -40,8 +46,13 @@ constexpr std::array<CModeTraits, 6> kModes{{
      .showsFaults = false,
      .generatorData = Data::None,
      .busPowerFlowData = false,
-     .hasOptionsPages = true,
-     .savesSettings = true},
+     .optionsPages = {{Page::EstimationDisplay, Page::EstimationParameters,
+                       Page::MeasurementDeviations},
+                      3},
+     .savesSettings = true,
+     .measurementReset = {Reset::Meters, "Delete State Estimation Measurements",
+                          "This action will DELETE ALL state estimation measurements. Do you "
+                          "wish to continue?"}},
     {.mode = Mode::ShortCircuit,
      .name = "Short Circuit",
      .resultState = CSkemtorApp::kShortCircuitResults,
@@ -51,8 +62,10 @@ constexpr std::array<CModeTraits, 6> kModes{{
      .showsFaults = true,
      .generatorData = Data::None,
      .busPowerFlowData = false,
-     .hasOptionsPages = false,
-     .savesSettings = false},
+     .optionsPages = {},
+     .savesSettings = false,
+     .measurementReset = {Reset::Faults, "Delete Short Circuits",
+                          "This action will DELETE ALL short circuits. Do you wish to continue?"}},
     {.mode = Mode::TransientStability,
      .name = "Transient Stability",
      .resultState = CSkemtorApp::kTransientResults,
@@ -62,8 +75,9 @@ constexpr std::array<CModeTraits, 6> kModes{{
      .showsFaults = false,
      .generatorData = Data::Dynamics,
      .busPowerFlowData = false,
-     .hasOptionsPages = true,
-     .savesSettings = true},
+     .optionsPages = {{Page::TransientSettings}, 1},
+     .savesSettings = true,
+     .measurementReset = {}},
     // The optimal power flow's solution is a power flow at the least-cost dispatch, so
     // it shows the power flow labels too. Its settings live only for the run.
     {.mode = Mode::OptimalPowerFlow,
@@ -75,8 +89,9 @@ constexpr std::array<CModeTraits, 6> kModes{{
      .showsFaults = false,
      .generatorData = Data::Cost,
      .busPowerFlowData = true,
-     .hasOptionsPages = true,
-     .savesSettings = false},
+     .optionsPages = {{Page::OptimalPowerFlowParameters, Page::DisplayOutput}, 2},
+     .savesSettings = false,
+     .measurementReset = {}},
 }};
 
 // The table is indexed by the mode.
@@ -86,6 +101,13 @@ constexpr bool inModeOrder() {
     return true;
 }
 static_assert(inModeOrder(), "kModes lists the modes in the order of CSkemtorApp::Mode");
+
+constexpr bool pageCountsFit() {
+    for (const CModeTraits& traits : kModes)
+        if (traits.optionsPages.count > traits.optionsPages.pages.size()) return false;
+    return true;
+}
+static_assert(pageCountsFit(), "an options page count within its list");
 
 } // namespace
 

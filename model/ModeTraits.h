@@ -2,6 +2,9 @@
 
 #include "model/SkemtorApp.h"
 
+#include <array>
+#include <cstddef>
+
 // What each mode of the program shows and offers, in one table (ModeTraits.cpp): the
 // diagram, the editor, the element and option dialogs, the tools and the menus all ask
 // it instead of testing the mode themselves.
@@ -11,6 +14,38 @@ struct CModeTraits {
         None,     // generators are hidden
         Dynamics, // transient stability: machine and exciter data
         Cost      // optimal power flow: cost curve and limits, labels and status
+    };
+
+    // The pages of the Analysis Options dialog, in the order the dialog shows them.
+    enum class OptionsPage {
+        BranchDefaults,
+        MvaBase,
+        PowerFlowParameters,
+        DisplayOutput,
+        EstimationDisplay,
+        EstimationParameters,
+        MeasurementDeviations,
+        TransientSettings,
+        OptimalPowerFlowParameters
+    };
+    struct OptionsPages {
+        std::array<OptionsPage, 3> pages{};
+        std::size_t count = 0;
+        const OptionsPage* begin() const { return pages.data(); }
+        const OptionsPage* end() const { return pages.data() + count; }
+    };
+
+    // What Delete All Measurements clears, after asking `title` / `question`.
+    enum class MeasurementReset {
+        None,
+        BusPowerFlowData, // every bus's power flow data back to its defaults
+        Meters,           // every state estimation meter
+        Faults            // every short circuit and impedance to ground
+    };
+    struct ResetQuestion {
+        MeasurementReset clears = MeasurementReset::None;
+        const char* title = "";
+        const char* question = "";
     };
 
     CSkemtorApp::Mode mode;
@@ -25,10 +60,12 @@ struct CModeTraits {
     bool showsMeters;  // the meters, their tools and the measurement menu
     bool showsFaults;  // short circuits and impedances to ground, with their tools
     GeneratorData generatorData;
-    bool busPowerFlowData; // a bus's dialog edits its power flow data
-    bool hasOptionsPages;  // Analysis Options has pages to show
-    bool savesSettings;    // confirming Analysis Options writes tvx.ini
+    bool busPowerFlowData;     // a bus's dialog edits its power flow data
+    OptionsPages optionsPages; // the Analysis Options dialog's pages
+    bool savesSettings;        // confirming Analysis Options writes tvx.ini
+    ResetQuestion measurementReset;
 
+    bool HasOptionsPages() const { return optionsPages.count != 0; }
     bool ShowsGenerators() const { return generatorData != GeneratorData::None; }
     // Whether the results on display (`resultState`) are this mode's own.
     bool ShowsOwnResults(int shownState) const {
