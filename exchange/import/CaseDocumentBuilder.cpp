@@ -28,8 +28,8 @@ void Check(const CCaseFileColumn& column, double value, int line, const std::str
 }
 
 // Four cost points from a cost record; `low` and `high` bound a polynomial's samples.
-void CostPoints(const ImportedCase::Cost& cost, double low, double high,
-                std::array<double, 4>& x, std::array<double, 4>& y) {
+void CostPoints(const ImportedCase::Cost& cost, double low, double high, std::array<double, 4>& x,
+                std::array<double, 4>& y) {
     if (cost.kind == ImportedCase::Cost::Kind::PiecewiseLinear) {
         std::vector<std::pair<double, double>> points;
         for (std::size_t i = 0; i + 1 < cost.values.size(); i += 2)
@@ -102,8 +102,8 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
         auto busIndex = [&](int fileNumber, int line, const char* field) {
             const auto found = index.find(fileNumber);
             if (found == index.end())
-                throw CCaseImportError(line, std::string(field) + " " +
-                                                 std::to_string(fileNumber) + " is no bus of the case");
+                throw CCaseImportError(line, std::string(field) + " " + std::to_string(fileNumber) +
+                                                 " is no bus of the case");
             return static_cast<std::size_t>(found->second);
         };
         Check(CaseColumns::kBusNumber, static_cast<double>(n), source.buses.back().line,
@@ -143,16 +143,20 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             if (bus.type == CBus::kSlack && slack < 0) slack = static_cast<int>(i);
             if (bus.shuntG != 0) ++shuntConductances;
         }
-        if (slack < 0) throw CCaseImportError(source.buses.front().line, "the case has no slack bus");
+        if (slack < 0)
+            throw CCaseImportError(source.buses.front().line, "the case has no slack bus");
 
         // Branches in the drawing: in service, or out of service with an open breaker.
+        // The field names of the file's own format.
+        const char* const fromField = source.hasGeneratorRecords ? "from bus" : "tap bus";
+        const char* const toField = source.hasGeneratorRecords ? "to bus" : "Z bus";
         std::set<std::pair<std::size_t, std::size_t>> servedPairs;
         for (const ImportedCase::Branch& br : source.branches) {
-            const std::size_t a = busIndex(br.bus1, br.line, "from bus");
-            const std::size_t b = busIndex(br.bus2, br.line, "to bus");
+            const std::size_t a = busIndex(br.bus1, br.line, fromField);
+            const std::size_t b = busIndex(br.bus2, br.line, toField);
             if (a == b)
-                throw CCaseImportError(br.line, "branch from bus " + std::to_string(br.bus1) +
-                                                    " to itself");
+                throw CCaseImportError(br.line,
+                                       "branch from bus " + std::to_string(br.bus1) + " to itself");
             if (br.inService) servedPairs.insert({std::min(a, b), std::max(a, b)});
         }
         std::vector<const ImportedCase::Branch*> drawn;
@@ -162,8 +166,8 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
         input.busCount = static_cast<int>(n);
         input.slack = slack;
         for (const ImportedCase::Branch& br : source.branches) {
-            const std::size_t a = busIndex(br.bus1, br.line, "from bus");
-            const std::size_t b = busIndex(br.bus2, br.line, "to bus");
+            const std::size_t a = busIndex(br.bus1, br.line, fromField);
+            const std::size_t b = busIndex(br.bus2, br.line, toField);
             if (!br.inService && servedPairs.count({std::min(a, b), std::max(a, b)})) {
                 ++leftOut;
                 continue;
@@ -174,7 +178,8 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
         }
         input.symbols.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            input.symbols[i] = static_cast<int>(machines[i].size()) + (buses[i].shuntB != 0 ? 1 : 0);
+            input.symbols[i] =
+                static_cast<int>(machines[i].size()) + (buses[i].shuntB != 0 ? 1 : 0);
         const CCaseLayout::Output layout = CCaseLayout::Place(input);
 
         for (std::size_t i = 0; i < n; ++i) {

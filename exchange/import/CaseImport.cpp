@@ -8,8 +8,8 @@
 #include <sstream>
 
 CCaseDocumentBuilder::Result CCaseImport::ImportText(std::string_view text,
-                                                     const std::string& fileName,
-                                                     CSkemtorDoc& doc, CSkemtorApp& app) {
+                                                     const std::string& fileName, CSkemtorDoc& doc,
+                                                     CSkemtorApp& app) {
     CCaseDocumentBuilder::Result result;
     try {
         const ImportedCase imported = CMatpowerCaseReader::Recognises(text)

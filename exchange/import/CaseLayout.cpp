@@ -58,7 +58,8 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
     std::vector<int> top(n, 0), bottom(n, 0);
     for (std::size_t bus = 0; bus < n; ++bus) top[bus] = in.symbols.empty() ? 0 : in.symbols[bus];
     for (const auto& [a, b] : in.branches) {
-        const int ra = out.row[static_cast<std::size_t>(a)], rb = out.row[static_cast<std::size_t>(b)];
+        const int ra = out.row[static_cast<std::size_t>(a)],
+                  rb = out.row[static_cast<std::size_t>(b)];
         if (ra == rb) {
             ++bottom[static_cast<std::size_t>(a)];
             ++bottom[static_cast<std::size_t>(b)];
@@ -85,7 +86,8 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
             double sum = 0;
             int count = 0;
             for (int other : next[static_cast<std::size_t>(bus)])
-                if (out.row[static_cast<std::size_t>(other)] == out.row[static_cast<std::size_t>(bus)] - 1) {
+                if (out.row[static_cast<std::size_t>(other)] ==
+                    out.row[static_cast<std::size_t>(bus)] - 1) {
                     sum += centre[static_cast<std::size_t>(other)];
                     ++count;
                 }
@@ -114,11 +116,14 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
     std::vector<std::vector<Attachment>> topSlots(n), bottomSlots(n);
     for (std::size_t k = 0; k < in.branches.size(); ++k) {
         const auto [a, b] = in.branches[k];
-        const int ra = out.row[static_cast<std::size_t>(a)], rb = out.row[static_cast<std::size_t>(b)];
+        const int ra = out.row[static_cast<std::size_t>(a)],
+                  rb = out.row[static_cast<std::size_t>(b)];
         const int branch = static_cast<int>(k);
         if (ra == rb) {
-            bottomSlots[static_cast<std::size_t>(a)].push_back({centre[static_cast<std::size_t>(b)], branch, 0});
-            bottomSlots[static_cast<std::size_t>(b)].push_back({centre[static_cast<std::size_t>(a)], branch, 1});
+            bottomSlots[static_cast<std::size_t>(a)].push_back(
+                {centre[static_cast<std::size_t>(b)], branch, 0});
+            bottomSlots[static_cast<std::size_t>(b)].push_back(
+                {centre[static_cast<std::size_t>(a)], branch, 1});
         } else {
             const int upper = ra < rb ? a : b, lower = ra < rb ? b : a;
             bottomSlots[static_cast<std::size_t>(upper)].push_back(
@@ -155,7 +160,8 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
     std::vector<std::vector<int>> gapBranches(static_cast<std::size_t>(rowCount));
     for (std::size_t k = 0; k < in.branches.size(); ++k) {
         const auto [a, b] = in.branches[k];
-        const int upper = std::min(out.row[static_cast<std::size_t>(a)], out.row[static_cast<std::size_t>(b)]);
+        const int upper =
+            std::min(out.row[static_cast<std::size_t>(a)], out.row[static_cast<std::size_t>(b)]);
         gapBranches[static_cast<std::size_t>(upper)].push_back(static_cast<int>(k));
     }
     std::vector<int> track(in.branches.size(), 0);
@@ -171,8 +177,10 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
         for (const auto& [left, right, k] : spans) {
             std::size_t t = 0;
             while (t < reach.size() && reach[t] + kSlot > left) ++t;
-            if (t == reach.size()) reach.push_back(right);
-            else reach[t] = right;
+            if (t == reach.size())
+                reach.push_back(right);
+            else
+                reach[t] = right;
             track[static_cast<std::size_t>(k)] = static_cast<int>(t);
         }
         trackCount[static_cast<std::size_t>(r)] = static_cast<int>(reach.size());
@@ -198,9 +206,10 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
         const auto [a, b] = in.branches[k];
         const CRectL& barA = out.bars[static_cast<std::size_t>(a)];
         const CRectL& barB = out.bars[static_cast<std::size_t>(b)];
-        const int ra = out.row[static_cast<std::size_t>(a)], rb = out.row[static_cast<std::size_t>(b)];
-        const int trackY = rowTop[static_cast<std::size_t>(std::min(ra, rb))] - 10 -
-                           kSlot * (track[k] + 1);
+        const int ra = out.row[static_cast<std::size_t>(a)],
+                  rb = out.row[static_cast<std::size_t>(b)];
+        const int trackY =
+            rowTop[static_cast<std::size_t>(std::min(ra, rb))] - 10 - kSlot * (track[k] + 1);
         const int xa = endX[k][0], xb = endX[k][1];
         const int ya = ra <= rb ? barA.m_yMin : barA.m_yMax;
         const int yb = rb <= ra ? barB.m_yMin : barB.m_yMax;

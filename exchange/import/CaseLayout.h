@@ -17,14 +17,14 @@
 class CCaseLayout {
 public:
     static constexpr int kGrid = 10;
-    static constexpr int kSlot = 20;      // spacing of attachments along a bar
-    static constexpr int kBarGap = 40;    // between bars of a row
+    static constexpr int kSlot = 20;       // spacing of attachments along a bar
+    static constexpr int kBarGap = 40;     // between bars of a row
     static constexpr int kSymbolRoom = 40; // above a bar, for its machines and shunts
     static constexpr int kMargin = 100;
 
     struct Input {
         int busCount = 0;
-        int slack = 0; // bus index
+        int slack = 0;                             // bus index
         std::vector<std::pair<int, int>> branches; // bus indices
         std::vector<int> symbols;                  // per bus: machines and shunts
     };

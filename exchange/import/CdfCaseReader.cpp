@@ -17,16 +17,16 @@ struct Card {
         double value = 0;
         const std::string raw = CCaseText::Field(text, first, last);
         if (!CCaseText::ToDouble(raw, value) || !std::isfinite(value))
-            throw CCaseImportError(line, std::string(field) + " (columns " +
-                                             std::to_string(first) + "-" + std::to_string(last) +
-                                             ") is not a number: '" + raw + "'");
+            throw CCaseImportError(line, std::string(field) + " (columns " + std::to_string(first) +
+                                             "-" + std::to_string(last) + ") is not a number: '" +
+                                             raw + "'");
         return value;
     }
     int Integer(int first, int last, const char* field) const {
         const double value = Real(first, last, field);
         if (value != std::trunc(value) || std::fabs(value) > 1.0e9)
-            throw CCaseImportError(line, std::string(field) + " (columns " +
-                                             std::to_string(first) + "-" + std::to_string(last) +
+            throw CCaseImportError(line, std::string(field) + " (columns " + std::to_string(first) +
+                                             "-" + std::to_string(last) +
                                              ") is not a whole number: '" +
                                              CCaseText::Field(text, first, last) + "'");
         return static_cast<int>(value);
@@ -35,8 +35,8 @@ struct Card {
 
 bool IsTerminator(const std::string& line, const char* terminator) {
     const std::size_t begin = line.find_first_not_of(' ');
-    return begin != std::string::npos && line.compare(begin, std::string(terminator).size(),
-                                                      terminator) == 0;
+    return begin != std::string::npos &&
+           line.compare(begin, std::string(terminator).size(), terminator) == 0;
 }
 
 ImportedCase::Bus ReadBus(const Card& card) {
@@ -92,8 +92,7 @@ ImportedCase CCdfCaseReader::Read(std::string_view text) {
     ImportedCase result;
     const Card title{lines[0], 1};
     result.baseMva = title.Real(32, 37, "base MVA");
-    if (result.baseMva <= 0)
-        throw CCaseImportError(1, "base MVA (columns 32-37) must be above 0");
+    if (result.baseMva <= 0) throw CCaseImportError(1, "base MVA (columns 32-37) must be above 0");
     result.title = CCaseText::Field(lines[0], 46, 200);
     if (result.title.empty()) result.title = CCaseText::Field(lines[0], 2, 30);
 

@@ -56,7 +56,7 @@ struct Parsed {
 
 Parsed Parse(const std::vector<std::string>& lines) {
     Parsed parsed;
-    std::string matrix;  // inside "mpc.<matrix> = [" until "]"
+    std::string matrix;   // inside "mpc.<matrix> = [" until "]"
     bool inNames = false; // inside "mpc.bus_name = {" until "}"
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i + 1);
@@ -75,6 +75,8 @@ Parsed Parse(const std::vector<std::string>& lines) {
             continue;
         }
         if (!matrix.empty()) {
+            if (text.find("mpc.") != std::string::npos)
+                throw CCaseImportError(lineNumber, "mpc." + matrix + " ends without ']'");
             const std::size_t close = text.find(']');
             const std::string body = text.substr(0, close);
             std::size_t start = 0;
@@ -83,7 +85,8 @@ Parsed Parse(const std::vector<std::string>& lines) {
                 if (end == std::string::npos) end = body.size();
                 std::vector<double> values =
                     Numbers(body.substr(start, end - start), lineNumber, matrix);
-                if (!values.empty()) parsed.matrices[matrix].push_back({std::move(values), lineNumber});
+                if (!values.empty())
+                    parsed.matrices[matrix].push_back({std::move(values), lineNumber});
                 start = end + 1;
             }
             if (close != std::string::npos) matrix.clear();
@@ -101,8 +104,8 @@ Parsed Parse(const std::vector<std::string>& lines) {
             number = CCaseText::Field(number, 1, 1000);
             if (!CCaseText::ToDouble(number, parsed.baseMva) || number.empty() ||
                 !(parsed.baseMva > 0) || !std::isfinite(parsed.baseMva))
-                throw CCaseImportError(lineNumber, "mpc.baseMVA must be a number above 0: '" +
-                                                       number + "'");
+                throw CCaseImportError(lineNumber,
+                                       "mpc.baseMVA must be a number above 0: '" + number + "'");
             parsed.baseLine = lineNumber;
         } else if (name == "version") {
             if (value.find("'2'") == std::string::npos)
@@ -131,7 +134,8 @@ Parsed Parse(const std::vector<std::string>& lines) {
                 if (end == std::string::npos) end = body.size();
                 std::vector<double> values =
                     Numbers(body.substr(start, end - start), lineNumber, matrix);
-                if (!values.empty()) parsed.matrices[matrix].push_back({std::move(values), lineNumber});
+                if (!values.empty())
+                    parsed.matrices[matrix].push_back({std::move(values), lineNumber});
                 start = end + 1;
             }
             if (close != std::string::npos) matrix.clear();
@@ -255,8 +259,8 @@ ImportedCase CMatpowerCaseReader::Read(std::string_view text) {
     const std::size_t gens = result.generators.size();
     if (!costs.empty() && costs.size() != gens && costs.size() != 2 * gens)
         throw CCaseImportError(costs.front().line,
-                               "mpc.gencost has " + std::to_string(costs.size()) +
-                                   " rows for " + std::to_string(gens) +
+                               "mpc.gencost has " + std::to_string(costs.size()) + " rows for " +
+                                   std::to_string(gens) +
                                    " generators (one or two per generator expected)");
     for (std::size_t i = 0; i < costs.size(); ++i) {
         ImportedCase::Cost cost = ReadCost(costs[i]);

@@ -35,7 +35,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::string Columns(const std::string& line, int first, int last) {
     if (static_cast<std::size_t>(first - 1) >= line.size()) return "";
-    return line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    return line.substr(static_cast<std::size_t>(first - 1),
+                       static_cast<std::size_t>(last - first + 1));
 }
 
 double Number(const std::string& line, int first, int last) {
