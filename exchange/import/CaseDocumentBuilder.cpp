@@ -30,6 +30,9 @@ void Check(const CCaseFileColumn& column, double value, int line, const std::str
 // Four cost points from a cost record; `low` and `high` bound a polynomial's samples.
 void CostPoints(const ImportedCase::Cost& cost, double low, double high, std::array<double, 4>& x,
                 std::array<double, 4>& y) {
+    for (double value : cost.values)
+        if (!std::isfinite(value))
+            throw CCaseImportError(cost.line, "cost: every value must be a finite number");
     if (cost.kind == ImportedCase::Cost::Kind::PiecewiseLinear) {
         std::vector<std::pair<double, double>> points;
         for (std::size_t i = 0; i + 1 < cost.values.size(); i += 2)
@@ -61,6 +64,9 @@ void CostPoints(const ImportedCase::Cost& cost, double low, double high, std::ar
         }
         return;
     }
+    if (!std::isfinite(low) || !std::isfinite(high))
+        throw CCaseImportError(cost.line, "polynomial cost: the generator's limits must be "
+                                          "finite to sample it");
     double span = high - low;
     if (!(span > 0)) span = 3.0; // a fixed output: samples a megawatt apart
     for (std::size_t i = 0; i < 4; ++i) {

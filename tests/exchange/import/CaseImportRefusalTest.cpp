@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                "line 15: piecewise-linear cost with 5 points: the document holds 2 to 4"},
         Broken{"MatpowerCostCount", MatpowerWith("\t3\t0.11", "\t4\t0.11"),
                "line 15: cost point count (column 4) is 4 but the row holds 3 values"},
+        Broken{"MatpowerInfiniteCost", MatpowerWith("0.11\t5\t150", "0.11\tInf\t150"),
+               "line 15: cost: every value must be a finite number"},
         Broken{"MatpowerUnclosed", MatpowerWith("0\t1\t-360\t360;\n];", "0\t1\t-360\t360;\n"),
                "line 14: mpc.branch ends without ']'"},
         Broken{"MatpowerChargingTooWide", MatpowerWith("0.0576\t0.1", "0.0576\t123.4"),
