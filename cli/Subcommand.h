@@ -13,8 +13,12 @@ struct Subcommand {
     const char* name;
     const char* summary; // one line for `tarvex-engine --help`
     AnalysisSubcommand (*describe)();
+    // A command that is no analysis handles its arguments itself (describe is null).
+    int (*own)(const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) = nullptr;
 
     int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const {
+        if (own) return own(args, out, err);
         return describe().Run(args, out, err);
     }
 };

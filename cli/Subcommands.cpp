@@ -1,3 +1,4 @@
+#include "cli/ImportCommand.h"
 #include "cli/LavCommand.h"
 #include "cli/ObserveCommand.h"
 #include "cli/OptimalPowerFlowCommand.h"
@@ -22,6 +23,8 @@ const std::vector<Subcommand>& AnalysisSubcommands() {
          &StabilitySubcommand},
         {"opf", "optimal power flow: least-cost dispatch with losses and limits",
          &OptimalPowerFlowSubcommand},
+        {"import", "import an IEEE common data format or MATPOWER case as a drawn document",
+         nullptr, &RunImportCommand},
     };
     return table;
 }

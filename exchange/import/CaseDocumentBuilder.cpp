@@ -1,0 +1,308 @@
+#include "exchange/import/CaseDocumentBuilder.h"
+
+#include "exchange/CaseFileColumn.h"
+#include "exchange/import/CaseImportError.h"
+#include "exchange/import/CaseLayout.h"
+#include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr std::size_t kNameLength = 12;
+
+void Check(const CCaseFileColumn& column, double value, int line, const std::string& field) {
+    if (column.Holds(value)) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    throw CCaseImportError(line, field + " " + text + " does not fit the case file's columns " +
+                                     std::to_string(column.First()) + "-" +
+                                     std::to_string(column.Last()) + " (" + column.Range() + ")");
+}
+
+// Four cost points from a cost record; `low` and `high` bound a polynomial's samples.
+void CostPoints(const ImportedCase::Cost& cost, double low, double high, std::array<double, 4>& x,
+                std::array<double, 4>& y) {
+    for (double value : cost.values)
+        if (!std::isfinite(value))
+            throw CCaseImportError(cost.line, "cost: every value must be a finite number");
+    if (cost.kind == ImportedCase::Cost::Kind::PiecewiseLinear) {
+        std::vector<std::pair<double, double>> points;
+        for (std::size_t i = 0; i + 1 < cost.values.size(); i += 2)
+            points.push_back({cost.values[i], cost.values[i + 1]});
+        if (points.size() < 2 || points.size() > 4)
+            throw CCaseImportError(cost.line, "piecewise-linear cost with " +
+                                                  std::to_string(points.size()) +
+                                                  " points: the document holds 2 to 4");
+        for (std::size_t i = 1; i < points.size(); ++i)
+            if (!(points[i].first > points[i - 1].first))
+                throw CCaseImportError(cost.line, "piecewise-linear cost: the MW points must "
+                                                  "increase");
+        // Fewer than four: the longest segment is split at its middle, which leaves the
+        // curve as it is.
+        while (points.size() < 4) {
+            std::size_t longest = 1;
+            for (std::size_t i = 1; i < points.size(); ++i)
+                if (points[i].first - points[i - 1].first >
+                    points[longest].first - points[longest - 1].first)
+                    longest = i;
+            const auto& a = points[longest - 1];
+            const auto& b = points[longest];
+            points.insert(points.begin() + static_cast<long>(longest),
+                          {(a.first + b.first) / 2, (a.second + b.second) / 2});
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            x[i] = points[i].first;
+            y[i] = points[i].second;
+        }
+        return;
+    }
+    if (!std::isfinite(low) || !std::isfinite(high))
+        throw CCaseImportError(cost.line, "polynomial cost: the generator's limits must be "
+                                          "finite to sample it");
+    double span = high - low;
+    if (!(span > 0)) span = 3.0; // a fixed output: samples a megawatt apart
+    for (std::size_t i = 0; i < 4; ++i) {
+        x[i] = low + span * static_cast<double>(i) / 3.0;
+        double value = 0;
+        for (double c : cost.values) value = value * x[i] + c;
+        y[i] = value;
+    }
+}
+
+std::string NameWithNumber(int number, const std::string& name) {
+    std::string text = std::to_string(number);
+    const std::size_t begin = name.find_first_not_of(' ');
+    if (begin != std::string::npos) text += " " + name.substr(begin);
+    return text.substr(0, kNameLength);
+}
+
+} // namespace
+
+CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& source,
+                                                         CSkemtorDoc& doc, CSkemtorApp& app) {
+    Result result;
+    try {
+        Check(CaseColumns::kMvaBase, source.baseMva, 1, "base MVA");
+        const std::size_t n = source.buses.size();
+        // Bus numbers: kept when they are 1..N already, else 1..N in file order.
+        std::map<int, int> index; // file number -> bus index
+        bool oneToN = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const ImportedCase::Bus& bus = source.buses[i];
+            if (!index.emplace(bus.number, static_cast<int>(i)).second)
+                throw CCaseImportError(bus.line, "bus number " + std::to_string(bus.number) +
+                                                     " is used twice");
+            if (bus.number < 1 || bus.number > static_cast<int>(n)) oneToN = false;
+        }
+        auto number = [&](std::size_t i) {
+            return oneToN ? source.buses[i].number : static_cast<int>(i) + 1;
+        };
+        auto busIndex = [&](int fileNumber, int line, const char* field) {
+            const auto found = index.find(fileNumber);
+            if (found == index.end())
+                throw CCaseImportError(line, std::string(field) + " " + std::to_string(fileNumber) +
+                                                 " is no bus of the case");
+            return static_cast<std::size_t>(found->second);
+        };
+        Check(CaseColumns::kBusNumber, static_cast<double>(n), source.buses.back().line,
+              "bus number");
+
+        // Bus values, with the generators' sums where the case has generator records.
+        std::vector<ImportedCase::Bus> buses = source.buses;
+        std::vector<std::vector<std::size_t>> machines(n); // generator indices per bus
+        if (source.hasGeneratorRecords) {
+            for (ImportedCase::Bus& bus : buses) {
+                bus.genP = bus.genQ = bus.qMax = bus.qMin = 0;
+                bus.setPoint = 0;
+            }
+            for (std::size_t g = 0; g < source.generators.size(); ++g) {
+                const ImportedCase::Generator& gen = source.generators[g];
+                const std::size_t i = busIndex(gen.bus, gen.line, "generator bus");
+                if (!gen.inService) continue;
+                ImportedCase::Bus& bus = buses[i];
+                if (machines[i].empty()) bus.setPoint = gen.setPoint;
+                machines[i].push_back(g);
+                bus.genP += gen.p;
+                bus.genQ += gen.q;
+                bus.qMax += gen.qMax;
+                bus.qMin += gen.qMin;
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (buses[i].type != CBus::kLoad) machines[i].push_back(0);
+        }
+
+        auto doc2 = std::make_unique<CSkemtorDoc>();
+        CSkemtorDoc& built = *doc2;
+        int slack = -1;
+        int shuntConductances = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const ImportedCase::Bus& bus = buses[i];
+            if (bus.type == CBus::kSlack && slack < 0) slack = static_cast<int>(i);
+            if (bus.shuntG != 0) ++shuntConductances;
+        }
+        if (slack < 0)
+            throw CCaseImportError(source.buses.front().line, "the case has no slack bus");
+
+        // Branches in the drawing: in service, or out of service with an open breaker.
+        // The field names of the file's own format.
+        const char* const fromField = source.hasGeneratorRecords ? "from bus" : "tap bus";
+        const char* const toField = source.hasGeneratorRecords ? "to bus" : "Z bus";
+        std::set<std::pair<std::size_t, std::size_t>> servedPairs;
+        for (const ImportedCase::Branch& br : source.branches) {
+            const std::size_t a = busIndex(br.bus1, br.line, fromField);
+            const std::size_t b = busIndex(br.bus2, br.line, toField);
+            if (a == b)
+                throw CCaseImportError(br.line,
+                                       "branch from bus " + std::to_string(br.bus1) + " to itself");
+            if (br.inService) servedPairs.insert({std::min(a, b), std::max(a, b)});
+        }
+        std::vector<const ImportedCase::Branch*> drawn;
+        std::vector<bool> withBreaker;
+        int leftOut = 0;
+        CCaseLayout::Input input;
+        input.busCount = static_cast<int>(n);
+        input.slack = slack;
+        for (const ImportedCase::Branch& br : source.branches) {
+            const std::size_t a = busIndex(br.bus1, br.line, fromField);
+            const std::size_t b = busIndex(br.bus2, br.line, toField);
+            if (!br.inService && servedPairs.count({std::min(a, b), std::max(a, b)})) {
+                ++leftOut;
+                continue;
+            }
+            drawn.push_back(&br);
+            withBreaker.push_back(!br.inService);
+            input.branches.push_back({static_cast<int>(a), static_cast<int>(b)});
+        }
+        input.symbols.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            input.symbols[i] =
+                static_cast<int>(machines[i].size()) + (buses[i].shuntB != 0 ? 1 : 0);
+        const CCaseLayout::Output layout = CCaseLayout::Place(input);
+
+        for (std::size_t i = 0; i < n; ++i) {
+            const ImportedCase::Bus& from = buses[i];
+            const int line = from.line;
+            const CRectL& bar = layout.bars[i];
+            auto bus = std::make_unique<CBus>(bar.m_xMax, bar.m_yMin, 1, number(i));
+            bus->m_xMin = bar.m_xMin;
+            bus->m_name = oneToN ? from.name.substr(0, std::min(from.name.size(), kNameLength))
+                                 : NameWithNumber(from.number, from.name);
+            bus->m_area = from.area;
+            bus->m_type = from.type;
+            const bool controlled = from.type != CBus::kLoad && from.setPoint != 0;
+            bus->m_voltage = controlled ? from.setPoint : from.voltage;
+            bus->m_angle = from.angle;
+            bus->m_loadP = from.loadP;
+            bus->m_loadQ = from.loadQ;
+            bus->m_genP = from.genP;
+            bus->m_genQ = from.genQ;
+            bus->m_qMax = from.qMax;
+            bus->m_qMin = from.qMin;
+            Check(CaseColumns::kBusArea, bus->m_area, line, "area");
+            Check(CaseColumns::kVoltage, bus->m_voltage, line, "voltage");
+            Check(CaseColumns::kAngle, bus->m_angle, line, "angle");
+            Check(CaseColumns::kLoadP, bus->m_loadP, line, "load MW");
+            Check(CaseColumns::kLoadQ, bus->m_loadQ, line, "load MVAr");
+            Check(CaseColumns::kGenP, bus->m_genP, line, "generation MW");
+            Check(CaseColumns::kGenQ, bus->m_genQ, line, "generation MVAr");
+            if (bus->m_type == CBus::kGenerator) {
+                Check(CaseColumns::kQMax, bus->m_qMax, line, "maximum MVAr");
+                Check(CaseColumns::kQMin, bus->m_qMin, line, "minimum MVAr");
+            }
+            Check(CaseColumns::kShuntB, from.shuntB, line, "shunt susceptance");
+            built.AddBus(std::move(bus));
+
+            std::size_t symbol = 0;
+            for (std::size_t g : machines[i]) {
+                const CPointL at = layout.symbolPoints[i][symbol++];
+                auto machine = std::make_unique<CGenerator>(at.x, at.y, 270, number(i));
+                if (source.hasGeneratorRecords) {
+                    const ImportedCase::Generator& gen = source.generators[g];
+                    if (gen.cost.kind != ImportedCase::Cost::Kind::None)
+                        CostPoints(gen.cost, gen.pMin, gen.pMax, machine->m_costP,
+                                   machine->m_costPValue);
+                    if (gen.reactiveCost.kind != ImportedCase::Cost::Kind::None)
+                        CostPoints(gen.reactiveCost, gen.qMin, gen.qMax, machine->m_costQ,
+                                   machine->m_costQValue);
+                }
+                built.AddGenerator(std::move(machine));
+            }
+            if (from.shuntB != 0) {
+                const CPointL at = layout.symbolPoints[i][symbol];
+                auto shunt = std::make_unique<CCapacitance>(at.x, at.y, 270, number(i));
+                shunt->m_susceptance = from.shuntB;
+                built.AddCapacitance(std::move(shunt));
+            }
+        }
+
+        int phaseShifters = 0;
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const ImportedCase::Branch& br = *drawn[k];
+            const std::vector<CPointL>& points = layout.branchPoints[k];
+            const int a = number(static_cast<std::size_t>(input.branches[k].first));
+            const int b = number(static_cast<std::size_t>(input.branches[k].second));
+            auto line = std::make_unique<CLine>(points.data(), static_cast<int>(points.size()), a,
+                                                1, b, 1, app);
+            line->m_r = br.r;
+            line->m_x = br.x;
+            line->m_g = 0;
+            line->m_b = br.b;
+            line->m_tap = br.tap;
+            line->m_transformer = br.transformer ? 1 : 0;
+            line->m_phaseShifter = br.transformer && br.phase != 0 ? 1 : 0;
+            line->m_phase = line->m_phaseShifter ? br.phase : 0;
+            phaseShifters += line->m_phaseShifter;
+            const double rating = std::round(br.rating);
+            Check(CaseColumns::kR, br.r, br.line, "resistance");
+            Check(CaseColumns::kX, br.x, br.line, "reactance");
+            Check(CaseColumns::kB, br.b, br.line, "line charging");
+            Check(CaseColumns::kMvaLimit, rating, br.line, "rating");
+            Check(CaseColumns::kTap, br.tap, br.line, "turns ratio");
+            Check(CaseColumns::kPhase, line->m_phase, br.line, "phase angle");
+            line->m_mvaLimit = static_cast<int>(rating);
+            if (withBreaker[k]) {
+                const CPointL p = points[points.size() / 2 - 1];
+                const CPointL q = points[points.size() / 2];
+                const int x = (p.x + q.x) / 20 * 10, y = (p.y + q.y) / 20 * 10;
+                auto breaker = std::make_unique<CCircuitBreaker>(x, y, a, b);
+                breaker->m_closed = 0;
+                built.AddBreaker(std::move(breaker));
+            }
+            built.UpdateLineArea(*line);
+            built.AddLine(std::move(line));
+        }
+
+        if (shuntConductances)
+            result.notes.push_back(std::to_string(shuntConductances) +
+                                   " bus shunt conductances left out: the document has none");
+        if (leftOut)
+            result.notes.push_back(std::to_string(leftOut) +
+                                   " out-of-service branches left out: a branch in service "
+                                   "joins the same buses");
+        if (!oneToN)
+            result.notes.push_back("buses renumbered 1.." + std::to_string(n) +
+                                   "; each name starts with the bus's number in the file");
+
+        doc.TakeContents(built);
+        doc.SetModifiedFlag(true);
+        app.m_mvaBase = source.baseMva;
+        std::string name = source.title.substr(0, std::min<std::size_t>(source.title.size(), 30));
+        name.resize(CSkemtorApp::kCaseNameLength, ' ');
+        app.m_caseName = name;
+        app.m_canvasSize.width = std::max(app.m_canvasSize.width, layout.width);
+        app.m_canvasSize.height = std::max(app.m_canvasSize.height, layout.height);
+        result.ok = true;
+    } catch (const CCaseImportError& error) {
+        result.message = error.what();
+    }
+    return result;
+}
