@@ -114,6 +114,11 @@ int searchPivot(CSparseMatrix& M, int k, double TOL) {
     return best;
 }
 
+// Empties the lookup filled from column l's chain.
+void clearSlots(CSparseMatrix& M, int l) {
+    for (int e = M.COLHD[l]; e > 0; e = M.NXTC[e]) M.SLOT[M.IR[e]] = 0;
+}
+
 void logZeroPivot(std::ostream& log, int i, int j) {
     char text[80];
     std::snprintf(text, sizeof text, " ZERO PIVOT AT (%3d,%3d) WILL BE SET EQUAL TO 1.0", i, j);
@@ -126,6 +131,7 @@ int FACTORP(CSparseMatrix& M, int N, int NSTORE, double TOL, const SparseOptions
             std::ostream& log) {
     M.factored = false;
     M.NZPIV = 0;
+    for (int i = 1; i <= N; ++i) M.SLOT[i] = 0;
     for (int k = 1; k <= N; ++k) {
         int p = 0;
         double r = 1.0;
@@ -169,16 +175,28 @@ int FACTORP(CSparseMatrix& M, int N, int NSTORE, double TOL, const SparseOptions
             const int l = M.JC[q];
             if (M.COLPOS[l] <= k) continue;
             M.A[q] *= r;
+            // Chains run in entry order, so the first entry of row t in column l's chain is
+            // the one FINDEL(t, l) finds in row t's chain: look it up instead of walking
+            // the row for every update.
+            for (int e = M.COLHD[l]; e > 0; e = M.NXTC[e]) {
+                if (M.SLOT[M.IR[e]] == 0) M.SLOT[M.IR[e]] = e;
+            }
             for (int s = M.COLHD[j]; s > 0; s = M.NXTC[s]) {
                 const int t = M.IR[s];
                 if (M.ROWPOS[t] <= k) continue;
-                const int f = FINDEL(M, t, l);
+                int f = M.SLOT[t];
                 if (f == 0) {
-                    dimensionTooSmall(options, log);
-                    return -2;
+                    f = FINDEL(M, t, l);
+                    if (f == 0) {
+                        clearSlots(M, l);
+                        dimensionTooSmall(options, log);
+                        return -2;
+                    }
+                    M.SLOT[t] = f;
                 }
                 M.A[f] -= M.A[q] * M.A[s];
             }
+            clearSlots(M, l);
         }
     }
     if (M.NZ > NSTORE) {

@@ -64,13 +64,8 @@ int SPARSE(CSparseMatrix& M, std::span<double> B, int N, int NSTORE, double TOL,
         const int nstore =
             NSTORE < 0 ? 0 : (NSTORE > M.entryCapacity() ? M.entryCapacity() : NSTORE);
         M.factored = false;
-        if (options.clearSpareStorage) {
-            for (int e = M.NZ + 1; e <= nstore; ++e) {
-                M.A[e] = 0.0;
-                M.IR[e] = 0;
-                M.JC[e] = 0;
-            }
-        }
+        // Entries past NZ need no clearing: the ordering and the factorization write every
+        // entry they append whole (row, column, a zero value, chains) before reading it.
         LINKLS(M, N);
         switch (options.order) {
         case PivotOrder::NaturalAfterOrdering:

@@ -75,6 +75,7 @@ public:
     int* MARK = nullptr;   // ordering work: neighbour list, stamps
     int* LIST = nullptr;   // ordering work: collected neighbours
     double* W = nullptr;   // substitution work vector
+    int* SLOT = nullptr;   // factorization work: first entry of row i in the updated column
     int NZ = 0;            // entries in use (grows with fill-in)
     int NZPIV = 0;
     int NFILL = 0;

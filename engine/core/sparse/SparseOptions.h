@@ -50,8 +50,6 @@ struct SparseOptions {
     // Where "DIMENSION OF [A] IS TOO SMALL" goes: nullptr means the log; otherwise the
     // stream given (the gain matrix reports it on the console, std::cout).
     std::ostream* dimensionStream = nullptr;
-    // Clear entries NZ+1..NSTORE (value, row, column) before a factoring call.
-    bool clearSpareStorage = false;
     // Partial pivoting along the pivot column, then row, with a pivot of 1.0 put in
     // place of a zero one; the replaced steps are listed in the matrix (zero pivots).
     bool pivotSearch = false;
@@ -82,7 +80,6 @@ struct SparseOptions {
         SparseOptions o;
         o.stopOnOverflow = true;
         o.smallPivotText = SmallPivotText::Observability;
-        o.clearSpareStorage = true;
         o.pivotSearch = pivotSearch;
         if (orderingOption < 0) {
             o.order = PivotOrder::KeepPrevious;

@@ -32,6 +32,7 @@ public:
         MARK = m_mark.data();
         LIST = m_list.data();
         W = m_w.data();
+        SLOT = m_slot.data();
     }
 
 private:
@@ -41,7 +42,7 @@ private:
     Entries m_ir{}, m_jc{}, m_nxtr{}, m_nxtc{};
     Nodes m_rowhd{}, m_colhd{}, m_rowtl{}, m_coltl{}, m_deg{};
     Nodes m_pivrow{}, m_pivcol{}, m_rowpos{}, m_colpos{}, m_pivent{}, m_zpiv{};
-    Nodes m_mark{}, m_list{};
+    Nodes m_mark{}, m_list{}, m_slot{};
     std::array<double, kOrder + 1> m_w{};
 };
 
