@@ -244,7 +244,6 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             }
         }
 
-        int phaseShifters = 0;
         for (std::size_t k = 0; k < drawn.size(); ++k) {
             const ImportedCase::Branch& br = *drawn[k];
             const std::vector<CPointL>& points = layout.branchPoints[k];
@@ -260,7 +259,6 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             line->m_transformer = br.transformer ? 1 : 0;
             line->m_phaseShifter = br.transformer && br.phase != 0 ? 1 : 0;
             line->m_phase = line->m_phaseShifter ? br.phase : 0;
-            phaseShifters += line->m_phaseShifter;
             const double rating = std::round(br.rating);
             Check(CaseColumns::kR, br.r, br.line, "resistance");
             Check(CaseColumns::kX, br.x, br.line, "reactance");
