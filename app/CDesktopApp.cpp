@@ -126,7 +126,9 @@ QString CDesktopApp::DocumentTitle() const {
 }
 
 void CDesktopApp::UpdateTitle() {
-    m_frame->setWindowTitle(DocumentTitle() + QStringLiteral(" - ") + QLatin1String(kProgramTitle));
+    // "[*]" is where the window shows its modified marker (setWindowModified).
+    m_frame->setWindowTitle(DocumentTitle() + QStringLiteral("[*] - ") +
+                            QLatin1String(kProgramTitle));
 }
 
 bool CDesktopApp::SaveModified() {

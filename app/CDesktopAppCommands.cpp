@@ -380,7 +380,7 @@ void CDesktopApp::RegisterAnalysisCommands() {
                CPlacementCommands(m_doc, m_state, m_ui, m_errors).RunMeterPlacement();
            }});
     c.Add({.id = Id::SetMeterCost,
-           .label = "Set Meter &Cost",
+           .label = "Set Meter Co&st",
            .prompt = "Edit the cost of each candidate meter",
            .enabled = inMode(Mode::StateEstimation),
            .run = [this] { CPlacementCommands(m_doc, m_state, m_ui, m_errors).SetMeterCost(); }});

@@ -6,6 +6,7 @@
 #include "app/CRecentFileList.h"
 #include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -241,6 +242,7 @@ void CMainFrame::RebuildModeMenus() {
 
 void CMainFrame::IdleUpdate() {
     m_commands.Update();
+    if (isWindowModified() != m_doc.IsModified()) setWindowModified(m_doc.IsModified());
     const QString mode = QString::fromLatin1(CModeTraits::Of(m_app.m_mode).name);
     if (m_modePane->text() != mode) m_modePane->setText(mode);
     const QString status = QString::fromStdString(m_app.m_statusText);

@@ -6,7 +6,7 @@
 #include "dialogs/DialogLosses.h"
 #include "dialogs/DialogMeterCostMPL.h"
 
-#include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -14,7 +14,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -140,7 +143,27 @@ void CQtUserInterface::ShowAbout() {
 }
 
 bool CQtUserInterface::OpenHelp(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(q(path)));
+    // The guide in a window of the program's own: no browser needs to be installed, and
+    // its links and pictures are followed relative to the page.
+    if (m_help == nullptr) {
+        m_help = new QDialog(m_parent, Qt::Window);
+        m_help->setObjectName(QStringLiteral("userGuide"));
+        m_help->setWindowTitle(QStringLiteral("Tarvex User Guide"));
+        m_help->resize(820, 640);
+        auto* browser = new QTextBrowser(m_help);
+        browser->setObjectName(QStringLiteral("userGuideBrowser"));
+        browser->setOpenExternalLinks(true);
+        auto* layout = new QVBoxLayout(m_help);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(browser);
+    }
+    auto* browser = m_help->findChild<QTextBrowser*>();
+    browser->setSource(QUrl::fromLocalFile(q(path)));
+    if (browser->document()->isEmpty()) return false;
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+    return true;
 }
 
 bool CQtUserInterface::AskPrinter(QPrinter& printer) {

@@ -7,11 +7,13 @@
 #include <vector>
 
 class CQtWaitCursor;
+class QDialog;
 class QWidget;
 
 // The user interface with real widgets: message boxes with the given titles and icons,
 // the file dialogs, the Data Case Name, losses and Meter Cost dialogs, the about box, the printing
-// dialogs and the wait cursor. Dialogs are owned by the main window once it exists.
+// dialogs, the user guide window (a text browser) and the wait cursor. Dialogs are owned by the
+// main window once it exists.
 class CQtUserInterface : public CDesktopUserInterface {
 public:
     CQtUserInterface();
@@ -29,6 +31,8 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void RedrawAllViews() override;
+    // The analysis status bar is redrawn from the application state with the views.
+    void ShowAnalysisStatus(const std::string&) override { RedrawAllViews(); }
 
     std::optional<std::string> AskOpenDocumentName() override;
     std::optional<std::string> AskSaveDocumentName(const std::string& suggested) override;
@@ -41,6 +45,7 @@ public:
 
 private:
     QWidget* m_parent = nullptr;
+    QDialog* m_help = nullptr; // the user guide window, owned by the parent once opened
     std::function<void()> m_redraw;
     std::vector<std::unique_ptr<CQtWaitCursor>> m_waitCursors;
 };

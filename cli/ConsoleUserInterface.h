@@ -19,6 +19,8 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void RedrawAllViews() override {}
+    // The subcommands print their own results; a verdict line would only repeat them.
+    void ShowAnalysisStatus(const std::string&) override {}
 
 private:
     std::ostream& m_out;

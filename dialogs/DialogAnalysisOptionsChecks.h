@@ -10,7 +10,9 @@ class CSkemtorApp;
 // zero or negative MVA base (every per-unit value is divided by it), iteration limits
 // below one, tolerances and standard deviations that are not positive (an estimator
 // weights each measurement by the inverse of its variance), Vmin above Vmax, negative
-// counts, ratings, taps and times, and fault buses that do not name a bus or a line.
+// counts, ratings, taps and fault times, a stability time step, simulated time or
+// integration tolerance that is not positive, more than a million time steps, and fault
+// buses that do not name a bus or a line.
 class CDialogAnalysisOptionsChecks {
 public:
     struct Problem {

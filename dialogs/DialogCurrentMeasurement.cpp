@@ -19,8 +19,9 @@ CDialogCurrentMeasurement::CDialogCurrentMeasurement(const CCurrent& meter,
     auto* layout = new QVBoxLayout(this);
     QGridLayout* grid = nullptr;
     layout->addWidget(Group(QStringLiteral("Current Measurement"), grid));
-    AddNumberRow(grid, 0, QStringLiteral("&Current:"), kCurrent, Kind::Real, meter.m_value, "%f");
-    AddNumberRow(grid, 1, QStringLiteral("&S.D.:"), kSd, Kind::Deviation, meter.m_sd, "%g");
+    AddNumberRow(grid, 0, QStringLiteral("&Current (p.u.):"), kCurrent, Kind::Real, meter.m_value,
+                 "%f");
+    AddNumberRow(grid, 1, QStringLiteral("&S.D. (p.u.):"), kSd, Kind::Deviation, meter.m_sd, "%g");
     RequirePositiveDeviation(kSd);
     AddNumberRow(grid, 2, QStringLiteral("&From Bus:"), kBus1, Kind::Integer, meter.m_bus1);
     AddNumberRow(grid, 3, QStringLiteral("&To Bus:"), kBus2, Kind::Integer, meter.m_bus2);

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -213,7 +214,10 @@ std::string Trimmed(const QString& text) {
 } // namespace
 
 std::optional<double> CDialogFields::ParseReal(const QString& text) {
-    const std::string s = Trimmed(text);
+    std::string s = Trimmed(text);
+    // A decimal comma, as typed where it is the decimal separator, reads as a point.
+    if (std::count(s.begin(), s.end(), ',') == 1 && s.find('.') == std::string::npos)
+        std::replace(s.begin(), s.end(), ',', '.');
     if (s.empty()) return std::nullopt;
     double value = 0.0;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);

@@ -61,7 +61,8 @@ public:
     QLineEdit* LastInvalid() const { return m_lastInvalid; }
 
     static QString Format(const char* format, double value);
-    // The whole text, blanks around it allowed, as a double or an int.
+    // The whole text, blanks around it allowed, as a double or an int; a decimal comma
+    // reads as a decimal point ("0,5" is 0.5).
     static std::optional<double> ParseReal(const QString& text);
     static std::optional<int> ParseInteger(const QString& text);
 

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <limits>
+#include <utility>
+
 CDialogGeneratorExciterPage::CDialogGeneratorExciterPage(const CGenerator& generator,
                                                          QWidget* parent)
     : QWidget(parent), m_fields(this) {
@@ -20,18 +23,24 @@ CDialogGeneratorExciterPage::CDialogGeneratorExciterPage(const CGenerator& gener
     };
     const Kind real = Kind::Real;
     addRow(0, 0, "Bus Number :", kBus, Kind::Integer, generator.m_bus);
-    addRow(1, 0, "KA:", kKa, real, generator.m_ka);
-    addRow(1, 2, "TA:", kTa, real, generator.m_ta);
-    addRow(2, 0, "VRMAX:", kVrMax, real, generator.m_vrMax);
-    addRow(2, 2, "VRMIN:", kVrMin, real, generator.m_vrMin);
-    addRow(3, 0, "KE:", kKe, real, generator.m_ke);
-    addRow(3, 2, "TE:", kTe, real, generator.m_te);
-    addRow(4, 0, "SE1:", kSe1, real, generator.m_se1);
-    addRow(4, 2, "EFD1:", kEfd1, real, generator.m_efd1);
-    addRow(5, 0, "SE2:", kSe2, real, generator.m_se2);
-    addRow(5, 2, "EFD2:", kEfd2, real, generator.m_efd2);
-    addRow(6, 0, "KF:", kKf, real, generator.m_kf);
-    addRow(6, 2, "TF:", kTf, real, generator.m_tf);
+    addRow(1, 0, "KA (p.u.):", kKa, real, generator.m_ka);
+    addRow(1, 2, "TA (s):", kTa, real, generator.m_ta);
+    addRow(2, 0, "VRMAX (p.u.):", kVrMax, real, generator.m_vrMax);
+    addRow(2, 2, "VRMIN (p.u.):", kVrMin, real, generator.m_vrMin);
+    addRow(3, 0, "KE (p.u.):", kKe, real, generator.m_ke);
+    addRow(3, 2, "TE (s):", kTe, real, generator.m_te);
+    addRow(4, 0, "SE1 (p.u.):", kSe1, real, generator.m_se1);
+    addRow(4, 2, "EFD1 (p.u.):", kEfd1, real, generator.m_efd1);
+    addRow(5, 0, "SE2 (p.u.):", kSe2, real, generator.m_se2);
+    addRow(5, 2, "EFD2 (p.u.):", kEfd2, real, generator.m_efd2);
+    addRow(6, 0, "KF (p.u.):", kKf, real, generator.m_kf);
+    addRow(6, 2, "TF (s):", kTf, real, generator.m_tf);
+    constexpr double kAny = std::numeric_limits<double>::max();
+    for (const auto& [id, name] :
+         {std::pair{kTa, "TA"}, std::pair{kTe, "TE"}, std::pair{kTf, "TF"}})
+        m_fields.SetRange(id, 0, kAny, true,
+                          QString::fromLatin1(name) +
+                              QStringLiteral(": a time constant must not be negative."));
     m_fields.SetDisplay(kBus);
 }
 

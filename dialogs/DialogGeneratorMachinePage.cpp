@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <limits>
+
 CDialogGeneratorMachinePage::CDialogGeneratorMachinePage(const CGenerator& generator,
                                                          QWidget* parent)
     : QWidget(parent), m_fields(this), m_model(generator.m_model) {
@@ -21,14 +23,24 @@ CDialogGeneratorMachinePage::CDialogGeneratorMachinePage(const CGenerator& gener
         grid->addWidget(edit, row, column + 1);
     };
     addRow(0, 0, "Bus Number :", kBus, Kind::Integer, generator.m_bus);
-    addRow(1, 0, "H:", kH, Kind::Real, generator.m_h);
-    addRow(1, 2, "Damping:", kDamping, Kind::Real, generator.m_damping);
-    addRow(2, 0, "T'do:", kTdoPrime, Kind::Real, generator.m_tdoPrime);
-    addRow(2, 2, "T'qo:", kTqoPrime, Kind::Real, generator.m_tqoPrime);
-    addRow(3, 0, "Xd:", kXd, Kind::Real, generator.m_xd);
-    addRow(3, 2, "X'd:", kXdPrime, Kind::Real, generator.m_xdPrime);
-    addRow(4, 0, "Xq:", kXq, Kind::Real, generator.m_xq);
-    addRow(4, 2, "X'q:", kXqPrime, Kind::Real, generator.m_xqPrime);
+    addRow(1, 0, "H (s):", kH, Kind::Real, generator.m_h);
+    addRow(1, 2, "Damping (p.u.):", kDamping, Kind::Real, generator.m_damping);
+    addRow(2, 0, "T'do (s):", kTdoPrime, Kind::Real, generator.m_tdoPrime);
+    addRow(2, 2, "T'qo (s):", kTqoPrime, Kind::Real, generator.m_tqoPrime);
+    addRow(3, 0, "Xd (p.u.):", kXd, Kind::Real, generator.m_xd);
+    addRow(3, 2, "X'd (p.u.):", kXdPrime, Kind::Real, generator.m_xdPrime);
+    addRow(4, 0, "Xq (p.u.):", kXq, Kind::Real, generator.m_xq);
+    addRow(4, 2, "X'q (p.u.):", kXqPrime, Kind::Real, generator.m_xqPrime);
+    // What the transient program divides by, and time constants that cannot be negative.
+    constexpr double kAny = std::numeric_limits<double>::max();
+    m_fields.SetRange(kH, 0, kAny, false,
+                      QStringLiteral("H: the inertia constant must be above 0 s."));
+    m_fields.SetRange(kXdPrime, 0, kAny, false,
+                      QStringLiteral("X'd: the transient reactance must be above 0 p.u."));
+    m_fields.SetRange(kTdoPrime, 0, kAny, true,
+                      QStringLiteral("T'do: a time constant must not be negative."));
+    m_fields.SetRange(kTqoPrime, 0, kAny, true,
+                      QStringLiteral("T'qo: a time constant must not be negative."));
 
     auto* models = new QButtonGroup(this);
     auto* classical = new QRadioButton(QStringLiteral("Classical model"), this);

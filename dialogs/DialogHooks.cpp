@@ -20,6 +20,10 @@ CDialogHooks::MessageHook& MessageHookSlot() {
 } // namespace
 
 int CDialogHooks::Run(QDialog& dialog) {
+    // Wide enough for the whole title: a narrow dialog's title bar cuts it short
+    // ("Power Flow A... ses"). The frame's buttons take about 120 pixels.
+    const int titleWidth = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 120;
+    if (dialog.minimumWidth() < titleWidth) dialog.setMinimumWidth(titleWidth);
     if (RunHookSlot()) return RunHookSlot()(dialog);
     return dialog.exec();
 }

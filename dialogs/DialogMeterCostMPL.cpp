@@ -39,7 +39,11 @@ CDialogMeterCostMPL::CDialogMeterCostMPL(int meterCount, QWidget* parent)
     save->setDefault(true);
     layout->addWidget(save, 0, Qt::AlignRight);
     connect(save, &QPushButton::clicked, this, &CDialogMeterCostMPL::Save);
-    m_list->SetColumns(QStringLiteral("Meter"), 70, QStringLiteral("Cost"), 60);
+    // The name column fits the longest name on one line ("Flow 999-999").
+    const int nameWidth =
+        m_list->fontMetrics().horizontalAdvance(QStringLiteral("Flow 999-999 ")) + 24;
+    m_list->SetColumns(QStringLiteral("Meter"), nameWidth, QStringLiteral("Cost"), 60);
+    setMinimumWidth(nameWidth + 60 + 60);
     Load();
 }
 
@@ -87,9 +91,13 @@ void CDialogMeterCostMPL::Save() {
         text += std::to_string(cost) + '\n';
     }
     for (const char* file : {tarvex::files::kMeterCostEdited, tarvex::files::kMeterCost})
-        if (const auto error = CSafeFileWriter::Write(file, text))
+        if (const auto error = CSafeFileWriter::Write(file, text)) {
             CDialogHooks::ShowMessage(this, QStringLiteral("Meter Cost"),
                                       QStringLiteral("The meter costs were not saved: %1.")
                                           .arg(QString::fromStdString(*error)),
                                       QMessageBox::Warning);
+            return;
+        }
+    // Saved: the dialog closes, as OK does; the next placement run uses these costs.
+    accept();
 }

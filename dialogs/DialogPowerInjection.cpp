@@ -12,10 +12,10 @@ CDialogPowerInjection::CDialogPowerInjection(const CPowerInjection& meter, QWidg
     auto* layout = new QVBoxLayout(this);
     QGridLayout* parts = nullptr;
     layout->addWidget(Group(QStringLiteral("Power Injection Measurements"), parts));
-    AddMeterPart(parts, 0, kRealEnabled, QStringLiteral("&Real:"), m_pEnabled, kReal, meter.m_p,
-                 QStringLiteral("&S.D.:"), kRealSd, meter.m_pSd);
-    AddMeterPart(parts, 1, kReactiveEnabled, QStringLiteral("Rea&ctive:"), m_qEnabled, kReactive,
-                 meter.m_q, QStringLiteral("S.&D.:"), kReactiveSd, meter.m_qSd);
+    AddMeterPart(parts, 0, kRealEnabled, QStringLiteral("&Real (p.u.):"), m_pEnabled, kReal,
+                 meter.m_p, QStringLiteral("&S.D. (p.u.):"), kRealSd, meter.m_pSd);
+    AddMeterPart(parts, 1, kReactiveEnabled, QStringLiteral("Rea&ctive (p.u.):"), m_qEnabled,
+                 kReactive, meter.m_q, QStringLiteral("S.&D. (p.u.):"), kReactiveSd, meter.m_qSd);
     QGridLayout* measured = nullptr;
     layout->addWidget(Group(QStringLiteral("Measured Bus"), measured));
     AddNumberRow(measured, 0, QStringLiteral("&Bus:"), kBus, CDialogFields::Kind::Integer,

@@ -12,8 +12,9 @@ CDialogVoltageMeasurement::CDialogVoltageMeasurement(const CVoltage& meter, QWid
     auto* layout = new QVBoxLayout(this);
     QGridLayout* grid = nullptr;
     layout->addWidget(Group(QStringLiteral("Voltage Measurement"), grid));
-    AddNumberRow(grid, 0, QStringLiteral("&Voltage:"), kVoltage, Kind::Real, meter.m_value, "%f");
-    AddNumberRow(grid, 1, QStringLiteral("&S.D.:"), kSd, Kind::Deviation, meter.m_sd, "%g");
+    AddNumberRow(grid, 0, QStringLiteral("&Voltage (p.u.):"), kVoltage, Kind::Real, meter.m_value,
+                 "%f");
+    AddNumberRow(grid, 1, QStringLiteral("&S.D. (p.u.):"), kSd, Kind::Deviation, meter.m_sd, "%g");
     RequirePositiveDeviation(kSd);
     AddNumberRow(grid, 2, QStringLiteral("&Bus:"), kBus, Kind::Integer, meter.m_bus);
     Fields().SetDisplay(kBus);

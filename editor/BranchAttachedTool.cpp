@@ -13,6 +13,7 @@ using Tool = CSkemtorApp::Tool;
 void CBranchAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
     CSkemtorDoc& doc = editor.Doc();
     CSkemtorApp& app = editor.App();
+    const bool wasModified = doc.IsModified();
     const CLine* line = nullptr;
     for (int i = 0; i < doc.GetLineCount() && !line; ++i)
         if (doc.GetLine(i)->HitTest(point.x, point.y)) line = doc.GetLine(i);
@@ -38,7 +39,11 @@ void CBranchAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
         CPowerFlow* placed = meter.get();
         doc.AddPowerFlow(std::move(meter));
         editor.FinishPlacement();
-        editor.Dialogs().EditPowerFlowMeter(*placed);
+        // Cancel takes the new meter away again.
+        if (!editor.Dialogs().EditPowerFlowMeter(*placed)) {
+            doc.RemovePowerFlow(doc.GetPowerFlowCount() - 1);
+            doc.SetModifiedFlag(wasModified);
+        }
         editor.Ui().RedrawAllViews();
         break;
     }
@@ -48,7 +53,11 @@ void CBranchAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
         CCurrent* placed = meter.get();
         doc.AddCurrent(std::move(meter));
         editor.FinishPlacement();
-        editor.Dialogs().EditCurrentMeter(*placed);
+        // Cancel takes the new meter away again.
+        if (!editor.Dialogs().EditCurrentMeter(*placed)) {
+            doc.RemoveCurrent(doc.GetCurrentCount() - 1);
+            doc.SetModifiedFlag(wasModified);
+        }
         editor.Ui().RedrawAllViews();
         break;
     }

@@ -14,13 +14,20 @@ using Tool = CSkemtorApp::Tool;
 namespace {
 
 // Adds the element, ends the placement and, when the element has one, opens its dialog.
-template <class Element, class Add, class Edit>
-void place(CDiagramEditor& editor, std::unique_ptr<Element> element, Add add, Edit edit) {
+// Cancel on that dialog takes the element away again (`removeLast`), leaving the
+// document as it was before the click.
+template <class Element, class Add, class Edit, class RemoveLast>
+void place(CDiagramEditor& editor, std::unique_ptr<Element> element, Add add, Edit edit,
+           [[maybe_unused]] RemoveLast removeLast) {
+    const bool wasModified = editor.Doc().IsModified();
     Element* placed = element.get();
     add(std::move(element));
     editor.FinishPlacement();
     if constexpr (!std::is_same_v<Edit, std::nullptr_t>) {
-        edit(*placed);
+        if (!edit(*placed)) {
+            removeLast();
+            editor.Doc().SetModifiedFlag(wasModified);
+        }
         editor.Ui().RedrawAllViews();
     }
 }
@@ -62,23 +69,27 @@ void CBusAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
         place(
             editor, clearOf(*bus, std::make_unique<CCapacitance>(x, y, dir, number)),
             [&](auto e) { doc.AddCapacitance(std::move(e)); },
-            [&](CCapacitance& e) { dialogs.EditCapacitance(e); });
+            [&](CCapacitance& e) { return dialogs.EditCapacitance(e); },
+            [&] { doc.RemoveCapacitance(doc.GetCapacitanceCount() - 1); });
         break;
     case Tool::Generator:
         place(
             editor, clearOf(*bus, std::make_unique<CGenerator>(x, y, dir, number)),
-            [&](auto e) { doc.AddGenerator(std::move(e)); }, nullptr);
+            [&](auto e) { doc.AddGenerator(std::move(e)); }, nullptr, nullptr);
         break;
     case Tool::ImpedanceToGround:
         place(
             editor, clearOf(*bus, std::make_unique<CZground>(x, y, dir, number)),
             [&](auto e) { doc.AddZground(std::move(e)); },
-            [&](CZground& e) { dialogs.EditZground(e); });
+            [&](CZground& e) { return dialogs.EditZground(e); },
+            [&] { doc.RemoveZground(doc.GetZgroundCount() - 1); });
         break;
     case Tool::ShortCircuit:
         place(
             editor, clearOf(*bus, std::make_unique<CShort>(x, y, dir, number)),
-            [&](auto e) { doc.AddShort(std::move(e)); }, [&](CShort& e) { dialogs.EditShort(e); });
+            [&](auto e) { doc.AddShort(std::move(e)); },
+            [&](CShort& e) { return dialogs.EditShort(e); },
+            [&] { doc.RemoveShort(doc.GetShortCount() - 1); });
         break;
     case Tool::PowerInjectionMeasurement:
         place(
@@ -87,7 +98,8 @@ void CBusAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
                               x, y, dir, number, result ? result->injectionP : 0.0,
                               result ? result->injectionQ : 0.0, app.m_sdPowerInjection)),
             [&](auto e) { doc.AddPowerInjection(std::move(e)); },
-            [&](CPowerInjection& e) { dialogs.EditPowerInjectionMeter(e); });
+            [&](CPowerInjection& e) { return dialogs.EditPowerInjectionMeter(e); },
+            [&] { doc.RemovePowerInjection(doc.GetPowerInjectionCount() - 1); });
         break;
     case Tool::VoltageMeasurement:
         place(
@@ -95,7 +107,8 @@ void CBusAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
             clearOf(*bus, std::make_unique<CVoltage>(
                               x, y, dir, number, result ? result->voltage : 1.0, app.m_sdVoltage)),
             [&](auto e) { doc.AddVoltage(std::move(e)); },
-            [&](CVoltage& e) { dialogs.EditVoltageMeter(e); });
+            [&](CVoltage& e) { return dialogs.EditVoltageMeter(e); },
+            [&] { doc.RemoveVoltage(doc.GetVoltageCount() - 1); });
         break;
     default:
         break;

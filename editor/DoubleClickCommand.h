@@ -5,8 +5,8 @@
 class CDiagramEditor;
 class CSkemtorDoc;
 
-// A double-click opens the dialog of every element under the pointer that is visible in
-// the mode, one after the other, and toggles circuit breakers. The document counts as
+// A double-click opens the dialog of the one element a click there would select (the
+// visible element on top), or toggles it when it is a circuit breaker. The document counts as
 // modified afterwards only when its content changed.
 class CDoubleClickCommand {
 public:

@@ -77,7 +77,17 @@ std::optional<int> CAnalysisRun::ReadStatus(const CAnalysisDescription& analysis
 }
 
 CAnalysisRun::Outcome CAnalysisRun::Run(const CAnalysisDescription& analysis) {
+    // The analysis status bar belongs to this run from now on: the text of an element
+    // clicked under an earlier run, or that run's verdict, would pass for this one's.
     m_verdict.clear();
+    m_app.m_statusText.clear();
+    const Outcome outcome = RunSteps(analysis);
+    m_app.m_statusText = m_verdict;
+    m_ui.ShowAnalysisStatus(m_verdict);
+    return outcome;
+}
+
+CAnalysisRun::Outcome CAnalysisRun::RunSteps(const CAnalysisDescription& analysis) {
     if (!CheckNetwork(analysis)) return Outcome::Refused;
     if (!WriteInputsAndRunEngine(analysis)) return Outcome::NotRun;
 
@@ -103,8 +113,8 @@ CAnalysisRun::Outcome CAnalysisRun::Run(const CAnalysisDescription& analysis) {
     }
     if (analysis.import) analysis.import(status);
     m_app.m_resultState = analysis.resultState;
+    if (analysis.verdict) m_verdict = analysis.verdict();
     m_ui.RedrawAllViews();
     if (analysis.warnAfterImport) analysis.warnAfterImport(m_ui);
-    if (analysis.verdict) m_verdict = analysis.verdict();
     return Outcome::Imported;
 }

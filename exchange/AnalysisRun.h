@@ -24,7 +24,9 @@ class CResultFile;
 //   4. check a successful run's results (the same rule: a file missing, nothing cleared);
 //   5. clear the results of the current mode; a non-zero status shows its catalogue
 //      message (with the ERROR.LOG lines); a rejected run shows why;
-//   6. import, set the result state, redraw all views, and keep the verdict.
+//   6. import, set the result state, keep the verdict and redraw all views.
+// Whatever the outcome, the analysis status bar then shows the verdict of an imported
+// run and nothing else: the text it held before the run is gone.
 // No message box ever appears under the wait cursor.
 class CAnalysisRun {
 public:
@@ -46,6 +48,8 @@ public:
     std::optional<int> ReadStatus(const CAnalysisDescription& analysis, CResultFile& status);
 
 private:
+    Outcome RunSteps(const CAnalysisDescription& analysis);
+
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
     CUserInterface& m_ui;

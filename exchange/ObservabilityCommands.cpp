@@ -4,6 +4,7 @@
 #include "engine/estimation/EstimationLimits.h"
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
+#include "exchange/AnalysisVerdict.h"
 #include "exchange/OpenBreakerMeters.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ResultFile.h"
@@ -35,5 +36,6 @@ void CObservabilityCommands::RunObservability() {
                 if (line->m_bus1 == from && line->m_bus2 == to) line->SetObservable(0);
     };
     d.resultState = CSkemtorApp::kObservabilityResults;
+    d.verdict = [] { return CAnalysisVerdict::ReadObservability(files::kObservability); };
     Run(d);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
+#include "exchange/AnalysisVerdict.h"
 #include "exchange/OpfFileWriter.h"
 #include "exchange/PowerFlowImport.h"
 #include "exchange/UserInterface.h"
@@ -48,6 +49,10 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
         });
     };
     d.resultState = CSkemtorApp::kOptimalPowerFlowResults;
+    d.verdict = [] {
+        const Dispatch dispatch = ReadDispatch(files::kOptimalPowerFlowReport);
+        return dispatch.complete ? CAnalysisVerdict::Dispatch(dispatch.totalCost) : std::string();
+    };
     Run(d);
 }
 

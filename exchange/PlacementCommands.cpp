@@ -6,6 +6,7 @@
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
 #include "exchange/AnalysisSteps.h"
+#include "exchange/AnalysisVerdict.h"
 #include "exchange/ErrorReporter.h"
 #include "exchange/FileCloser.h"
 #include "exchange/ResultFile.h"
@@ -274,10 +275,18 @@ void CPlacementCommands::RunMeterPlacement() {
     d.statusFile = files::kPlacementStatus;
     d.statusRule = CAnalysisDescription::StatusRule::AlwaysRead;
     d.requiredOnSuccess = {files::kAddedMeters};
-    d.import = [this](CResultFile&) {
+    int proposed = 0;
+    d.import = [this, &proposed](CResultFile&) {
         CResultFile proposals(files::kAddedMeters);
-        AddProposedMeters(proposals);
+        proposed = AddProposedMeters(proposals);
     };
     d.resultState = CSkemtorApp::kObservabilityResults;
+    // The proposals' costs as the placement read them from costmeas.dat.
+    d.verdict = [&proposed] {
+        long cost = 0;
+        for (int k = 1; k <= tarvex::engine::placementProposalCount(); ++k)
+            cost += tarvex::engine::placementProposalCost(k);
+        return CAnalysisVerdict::Placement(proposed, static_cast<double>(cost));
+    };
     Run(d);
 }

@@ -4,6 +4,7 @@
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
 #include "exchange/AnalysisSteps.h"
+#include "exchange/AnalysisVerdict.h"
 #include "exchange/CaseFileWriter.h"
 #include "exchange/ConvergenceSummary.h"
 #include "exchange/ErrorReporter.h"
@@ -24,11 +25,6 @@ namespace {
 
 CUserInterface::SaveFileRequest dataFileRequest(const char* defaultName) {
     return {defaultName, ".dat", "Data Files (*.dat)", "*.dat"};
-}
-
-// Exchange files live in the working directory: a chosen path keeps only its name.
-std::string inWorkingDirectory(const std::string& chosen) {
-    return std::filesystem::path(chosen).filename().string();
 }
 
 } // namespace
@@ -99,6 +95,11 @@ CAnalysisDescription CPowerFlowCommands::Description() {
     };
     d.import = [this](CResultFile& buses) { CPowerFlowImport::Import(m_doc, m_app, buses); };
     d.resultState = CSkemtorApp::kPowerFlowResults;
+    d.verdict = [] {
+        const std::optional<CConvergenceSummary> summary =
+            CConvergenceSummary::Read(files::kPowerFlowReport);
+        return summary ? CAnalysisVerdict::PowerFlow(*summary) : std::string();
+    };
     return d;
 }
 
@@ -210,33 +211,42 @@ void CPowerFlowCommands::DeleteAllMeasurements() {
 }
 
 void CPowerFlowCommands::CreateIeeeDataFile() {
-    m_app.SetCaseName(m_ui.AskCaseName("").value_or(""));
+    // Cancel on the name keeps the name the document has.
+    std::string current = m_app.m_caseName;
+    current.erase(current.find_last_not_of(' ') + 1);
+    if (const std::optional<std::string> name = m_ui.AskCaseName(current)) m_app.SetCaseName(*name);
     const std::optional<std::string> chosen = m_ui.AskSaveFileName(dataFileRequest("pfinput.dat"));
     if (!chosen) return;
-    const std::string target = inWorkingDirectory(*chosen);
-    const CCaseFileWriter::Result written = CCaseFileWriter::WriteCaseFile(m_doc, m_app, target);
+    const CCaseFileWriter::Result written = CCaseFileWriter::WriteCaseFile(m_doc, m_app, *chosen);
     if (written.Refused())
         CAnalysisSteps::ShowRefusal(m_ui, written);
     else if (!written)
-        m_ui.ShowMessage(CAnalysisSteps::kErrorTitle, "Cannot write " + target + ".",
+        m_ui.ShowMessage(CAnalysisSteps::kErrorTitle, "Cannot write " + *chosen + ".",
                          CUserInterface::Icon::Exclamation);
 }
 
 void CPowerFlowCommands::SavePowerFlowReport() {
+    // The report in the working folder may be another document's, or an earlier run's of
+    // this one: only the solution on the diagram now is saved.
+    if (m_app.m_resultState != CSkemtorApp::kPowerFlowResults) {
+        m_ui.ShowMessage(kSaveReportTitle,
+                         "No power flow report to save.  Run the power flow first.",
+                         CUserInterface::Icon::Information);
+        return;
+    }
     const std::optional<std::string> chosen = m_ui.AskSaveFileName(dataFileRequest("pfout.dat"));
     if (!chosen) return;
-    const std::string target = inWorkingDirectory(*chosen);
     std::error_code ec;
     if (!std::filesystem::exists(files::kPowerFlowReport, ec)) {
         CAnalysisSteps::ShowMissing(m_ui, files::kPowerFlowReport);
         return;
     }
-    if (std::filesystem::equivalent(files::kPowerFlowReport, target, ec)) return;
-    std::filesystem::copy_file(files::kPowerFlowReport, target,
+    if (std::filesystem::equivalent(files::kPowerFlowReport, *chosen, ec)) return;
+    std::filesystem::copy_file(files::kPowerFlowReport, *chosen,
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec)
         m_ui.ShowMessage(CAnalysisSteps::kErrorTitle,
-                         "Cannot copy " + std::string(files::kPowerFlowReport) + " to " + target +
+                         "Cannot copy " + std::string(files::kPowerFlowReport) + " to " + *chosen +
                              ": " + ec.message(),
                          CUserInterface::Icon::Exclamation);
 }

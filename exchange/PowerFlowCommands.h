@@ -31,8 +31,13 @@ public:
     void UsePowerFlowResults();
     void ClearAnalysisResults();
     void DeleteAllMeasurements();
+    // Asks the case name (Cancel keeps the document's) and writes the case file where
+    // the user chooses.
     void CreateIeeeDataFile();
+    // Copies the report of the power flow solved on the diagram where the user chooses;
+    // without one it says so and writes nothing.
     void SavePowerFlowReport();
+    static constexpr const char* kSaveReportTitle = "Save Power Flow Report";
 
     // The warning for a run that used up its iterations: "The power flow did not
     // converge in N iterations (largest mismatch ... p.u.); the results shown are not a

@@ -2,6 +2,7 @@
 
 #include "engine/core/ExchangeFiles.h"
 #include "exchange/AnalysisRun.h"
+#include "exchange/AnalysisVerdict.h"
 #include "exchange/ResultFile.h"
 #include "exchange/ShortCircuitFileWriter.h"
 #include "model/SkemtorApp.h"
@@ -30,6 +31,7 @@ void CShortCircuitCommands::RunShortCircuit() {
         ReadBranchResults(lines);
     };
     d.resultState = CSkemtorApp::kShortCircuitResults;
+    d.verdict = [] { return CAnalysisVerdict::ReadShortCircuit(files::kShortCircuitBuses); };
     Run(d);
 }
 

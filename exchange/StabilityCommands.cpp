@@ -3,15 +3,37 @@
 #include "engine/core/ExchangeFiles.h"
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
+#include "exchange/AnalysisVerdict.h"
 #include "exchange/PowerFlowCommands.h"
+#include "exchange/ResultFile.h"
 #include "exchange/StabilityFileWriter.h"
 #include "exchange/UserInterface.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
+#include "engine/stability/Stability.h"
+#include "engine/stability/StabilityModule.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace files = tarvex::files;
+
+namespace {
+
+// The steps whose Newton iterations stopped at their limit: the engine logs each in
+// ERROR.LOG and carries on.
+int nonConvergedSteps() {
+    std::ifstream log(files::kErrorLog);
+    int steps = 0;
+    for (std::string line; std::getline(log, line);)
+        if (line.find("THE NETWORK IS NOT CONVERGENCE!") != std::string::npos) ++steps;
+    return steps;
+}
+
+} // namespace
 
 CStabilityCommands::CStabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                                        const CErrorReporter& errors,
@@ -46,9 +68,30 @@ void CStabilityCommands::RunTransientStability() {
     d.statusFile = files::kTransientStatus;
     d.statusRule = CAnalysisDescription::StatusRule::AlwaysRead;
     d.resultState = CSkemtorApp::kTransientResults;
-    if (Run(d) != CAnalysisRun::Outcome::Imported)
+    // The first-swing criterion: every machine within 180 degrees of machine 1.
+    d.verdict = [] {
+        const auto& m = tarvex::engine::stability::stabilityModule();
+        double largest = 0;
+        for (int i = 2; i <= m.caseData.NMAC; ++i)
+            largest = std::max(largest, m.records.MAXANGLE[i]);
+        return CAnalysisVerdict::Stability(largest, m.records.outOfStepTime);
+    };
+    if (Run(d) != CAnalysisRun::Outcome::Imported) {
         // The power flow results are gone from the diagram even so.
         m_ui.RedrawAllViews();
+        return;
+    }
+    if (const int steps = nonConvergedSteps(); steps > 0)
+        m_ui.ShowMessage(kNotConvergedTitle, NotConvergedMessage(steps),
+                         CUserInterface::Icon::Exclamation);
+}
+
+std::string CStabilityCommands::NotConvergedMessage(int steps) {
+    return "Newton's method stopped at its iteration limit in " + std::to_string(steps) +
+           (steps == 1 ? " time step" : " time steps") +
+           " with the network equations not solved, so the curves from there on are not "
+           "a solution.  A shorter integration time step usually lets every step "
+           "converge.";
 }
 
 void CStabilityCommands::PlotOptions() {

@@ -43,6 +43,10 @@ public:
     virtual void EndWaitCursor() = 0;
     // Every view redraws from the document and the application state.
     virtual void RedrawAllViews() = 0;
+    // The analysis status bar shows `text` now: the verdict of the run that just ended
+    // ("Power flow converged in 7 iterations (largest mismatch 0.00042 p.u.)"), or
+    // nothing after a run without one. The application state's status text holds it too.
+    virtual void ShowAnalysisStatus(const std::string& text) = 0;
     // The Meter Cost dialog over the meter cost files with `meterCount` lines (Set meter
     // cost). Interfaces without dialogs leave the files as written.
     virtual void ShowMeterCostDialog(int meterCount) { (void)meterCount; }

@@ -2,6 +2,7 @@
 
 #include "engine/estimation/Wls.h"
 #include "exchange/AnalysisSteps.h"
+#include "exchange/AnalysisVerdict.h"
 #include "exchange/EstimatorAnalysis.h"
 #include "exchange/MeasurementFileWriter.h"
 #include "exchange/ResultFile.h"
@@ -19,10 +20,17 @@ CWlsCommands::CWlsCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& u
           runEstimator ? std::move(runEstimator) : [] { tarvex::engine::WLSEST(); }) {}
 
 void CWlsCommands::RunWlsEstimation() {
-    Run(CEstimatorAnalysis::Describe(
+    CAnalysisDescription d = CEstimatorAnalysis::Describe(
         m_doc, m_app, m_engine,
         [this](CResultFile& rn) { CWlsResults::ImportNormalizedResiduals(m_doc, m_app, rn); },
-        CSkemtorApp::kWlsResults));
+        CSkemtorApp::kWlsResults);
+    // The iterations and the objective J of the estimator run just ended.
+    d.verdict = [] {
+        const tarvex::engine::WlsModule& m = tarvex::engine::wlsModule();
+        if (m.iterations < 1) return std::string();
+        return CAnalysisVerdict::Wls(m.iterations, m.J, m.converged);
+    };
+    Run(d);
 }
 
 void CWlsCommands::CreateMeasurementFile() {

@@ -24,4 +24,5 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void RedrawAllViews() override {}
+    void ShowAnalysisStatus(const std::string&) override {}
 };

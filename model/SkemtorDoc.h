@@ -131,9 +131,12 @@ public:
     int GetPowerInjectionRealCount() const;
     int GetPowerInjectionReactiveCount() const;
 
-    // A newly placed bus is numbered one past the current count, whatever numbers the
-    // existing buses carry after edits or deletions.
-    int NextBusNumber() const { return GetBusCount() + 1; }
+    // A newly placed bus takes the smallest number no bus carries: after a deletion it
+    // fills the gap instead of repeating the number of the last bus.
+    int NextBusNumber() const {
+        for (int number = 1;; ++number)
+            if (FindBus(number) == nullptr) return number;
+    }
 
     // First bus with this number, or null.
     CBus* FindBus(int number) const;

@@ -15,17 +15,17 @@ public:
 
     void SetParent(QWidget* parent) { m_parent = parent; }
 
-    void EditBus(CBus& bus) override;
-    void EditLine(CLine& line) override;
-    void EditCapacitance(CCapacitance& capacitance) override;
-    void EditPowerFlowMeter(CPowerFlow& meter) override;
-    void EditCurrentMeter(CCurrent& meter) override;
-    void EditPowerInjectionMeter(CPowerInjection& meter) override;
-    void EditVoltageMeter(CVoltage& meter) override;
-    void EditShort(CShort& fault) override;
-    void EditZground(CZground& impedance) override;
-    void EditGeneratorDynamics(CGenerator& generator) override;
-    void EditGeneratorCost(CGenerator& generator) override;
+    bool EditBus(CBus& bus) override;
+    bool EditLine(CLine& line) override;
+    bool EditCapacitance(CCapacitance& capacitance) override;
+    bool EditPowerFlowMeter(CPowerFlow& meter) override;
+    bool EditCurrentMeter(CCurrent& meter) override;
+    bool EditPowerInjectionMeter(CPowerInjection& meter) override;
+    bool EditVoltageMeter(CVoltage& meter) override;
+    bool EditShort(CShort& fault) override;
+    bool EditZground(CZground& impedance) override;
+    bool EditGeneratorDynamics(CGenerator& generator) override;
+    bool EditGeneratorCost(CGenerator& generator) override;
 
 private:
     QWidget* m_parent;

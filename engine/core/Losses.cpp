@@ -1,7 +1,10 @@
 #include "engine/core/PowerFlow.h"
 
-// PFLOSS, the final step of the power flow: the swing bus takes the active power the
-// network needs, then the system figures, in MW and MVAR:
+// PFLOSS, the final step of the power flow: the injections are computed once more at the
+// final state (the iterations end with a correction made after their last injections),
+// the swing bus takes the active and reactive power the network needs there and every
+// generator still under voltage control the reactive power, then the system figures,
+// in MW and MVAR:
 //   active loss   = BASEMVA * sum(PGEN - PLOAD)
 //   line charging = sum over branches of V_from^2 SHFR_B + V_to^2 SHTO_B
 //   shunts        = sum over shunts of V^2 SHB
@@ -15,7 +18,14 @@ namespace tarvex::engine {
 void PFLOSS(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlowBranches& br,
             const PowerFlowAdmittance& y, PowerFlowSolution& sol) {
     if (run.status.failed()) return;
+    CALCQ(net, br, y, sol); // refreshes the angle differences CALCP uses
+    CALCP(net, br, y, sol);
     sol.PGEN[net.SLACK] = sol.PCALC[net.SLACK] + net.PLOAD[net.SLACK];
+    sol.QGEN[net.SLACK] = sol.QCALC[net.SLACK] + net.QLOAD[net.SLACK];
+    for (int k = 1; k <= net.NGEN; ++k) {
+        const int b = net.GENBUS[k];
+        if (sol.BTYPE[b] == 3) sol.QGEN[b] = sol.QCALC[b] + net.QLOAD[b];
+    }
     double p = 0.0, q = 0.0, charging = 0.0, shunts = 0.0;
     for (int i = 1; i <= net.NB; ++i) {
         p += sol.PGEN[i] - net.PLOAD[i];

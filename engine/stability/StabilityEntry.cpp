@@ -37,11 +37,13 @@ void PLOTOUT(const StabilityCaseData& c, const StabilitySettings& s, const Stabi
     }
 }
 
-// Reads: NMAC and the rotor angles. Writes: MAXANGLE.
-void trackAngles(const StabilityCaseData& c, const StabilityState& st, StabilityRecords& r) {
+// Reads: NMAC and the rotor angles at time t. Writes: MAXANGLE and outOfStepTime.
+void trackAngles(const StabilityCaseData& c, const StabilityState& st, double t,
+                 StabilityRecords& r) {
     for (int i = 2; i <= c.NMAC; ++i) {
         const double d = std::fabs(st.DELTA[i] - st.DELTA[1]) * kRadiansToDegrees;
         if (d > r.MAXANGLE[i]) r.MAXANGLE[i] = d;
+        if (d >= 180.0 && r.outOfStepTime < 0) r.outOfStepTime = t;
     }
 }
 
@@ -89,7 +91,7 @@ int runStability(StabilityModule& m) {
             TSSTEP(c, m.machines, m.exciters, s, n, m.state, m.newton, m.records, run);
             if (run.status.failed()) break;
             if (recorded) PLOTOUT(c, s, n, m.state, plot);
-            trackAngles(c, m.state, m.records);
+            trackAngles(c, m.state, t, m.records);
             ++m.records.stepsRun;
             t += s.DT;
         }

@@ -133,6 +133,9 @@ struct StabilityRecords {
     int stepsRun = 0;
     int nonConvergedSteps = 0;
     Table<double, kMaxMachines> MAXANGLE{};
+    // The time (s) of the first step after which a machine stood 180 degrees or more
+    // from machine 1; -1 while all stay in step.
+    double outOfStepTime = -1.0;
 };
 
 // The run's status and its ERROR.LOG.

@@ -34,6 +34,7 @@ public:
     std::deque<std::optional<std::string>> openNames;
     std::deque<std::optional<std::string>> documentNames;
     std::deque<SaveChoice> saveChoices;
+    std::vector<std::string> analysisStatus; // each text the analysis status bar was given
     int abouts = 0;
     int waitDepth = 0;
     int redraws = 0;
@@ -63,6 +64,7 @@ public:
     void BeginWaitCursor() override { ++waitDepth; }
     void EndWaitCursor() override { --waitDepth; }
     void RedrawAllViews() override { ++redraws; }
+    void ShowAnalysisStatus(const std::string& text) override { analysisStatus.push_back(text); }
 
     std::optional<std::string> AskOpenDocumentName() override {
         return pop(openNames, std::optional<std::string>());

@@ -91,10 +91,14 @@ TEST_F(FileCommandsTest, SaveAndOpenRoundTripAndResetTheState) {
     ui.documentNames.push_back((dir.path() / "net.tvx").string());
     trigger(CommandId::FileSave);
     EXPECT_FALSE(doc().IsModified());
-    EXPECT_EQ(frame().windowTitle(), "net.tvx - Tarvex");
+    EXPECT_EQ(frame().windowTitle(), "net.tvx[*] - Tarvex");
+    frame().IdleUpdate();
+    EXPECT_FALSE(frame().isWindowModified());
     // A second save goes to the same file without asking.
     doc().GetBus(1)->m_loadP = 75.0;
     doc().SetModifiedFlag(true);
+    frame().IdleUpdate();
+    EXPECT_TRUE(frame().isWindowModified()) << "the title bar marks the unsaved change";
     trigger(CommandId::FileSave);
     EXPECT_TRUE(ui.documentNames.empty());
 
@@ -121,7 +125,7 @@ TEST_F(FileCommandsTest, ADamagedDocumentIsReportedAndKeepsTheOpenDocument) {
     EXPECT_EQ(ui.messages[0].text.rfind("broken.tvx is not a Tarvex document (", 0), 0u)
         << ui.messages[0].text;
     EXPECT_EQ(doc().GetBusCount(), 2);
-    EXPECT_EQ(frame().windowTitle(), "Untitled - Tarvex");
+    EXPECT_EQ(frame().windowTitle(), "Untitled[*] - Tarvex");
     EXPECT_TRUE(program->RecentFiles().Files().isEmpty());
 }
 
@@ -150,7 +154,7 @@ TEST_F(FileCommandsTest, RecentFilesKeepTheNewestFourAndOpenFromTheMenu) {
     doc().DeleteContents();
     doc().SetModifiedFlag(false);
     trigger(CommandId::FileRecent3);
-    EXPECT_EQ(frame().windowTitle(), "net3.tvx - Tarvex");
+    EXPECT_EQ(frame().windowTitle(), "net3.tvx[*] - Tarvex");
 }
 
 TEST_F(FileCommandsTest, ExitAsksToSaveAModifiedDocument) {
@@ -181,7 +185,7 @@ TEST_F(FileCommandsTest, ADroppedDocumentOpens) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&frame(), &drop);
     EXPECT_EQ(doc().GetBusCount(), 2);
-    EXPECT_EQ(frame().windowTitle(), "dropped.tvx - Tarvex");
+    EXPECT_EQ(frame().windowTitle(), "dropped.tvx[*] - Tarvex");
 
     QMimeData other;
     other.setUrls(

@@ -118,7 +118,7 @@ TEST_F(HonestEditorTest, AFileThatIsNotADocumentKeepsTheOpenDocument) {
     EXPECT_EQ(doc().GetLineCount(), 1);
     EXPECT_EQ(doc().FindBus(2)->m_loadP, 75);
     EXPECT_TRUE(doc().IsModified());
-    EXPECT_EQ(frame().windowTitle(), "lab.tvx - Tarvex");
+    EXPECT_EQ(frame().windowTitle(), "lab.tvx[*] - Tarvex");
     EXPECT_TRUE(program->DocumentPath().endsWith("lab.tvx"));
 
     // A real document still opens after the question about the changed one.

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Program &Settings"}},
         ModeMenus{Mode::StateEstimation,
                   {"Run &Observability Analysis", "Run &WLS Estimation", "Run &LAV Estimation",
-                   "Run &Meter Placement", "Set Meter &Cost", "---", "&Clear Results"},
+                   "Run &Meter Placement", "Set Meter Co&st", "---", "&Clear Results"},
                   {"Power &Flow", "Power &Injection", "&Voltage", "---",
                    "&Use Power Flow Analysis Results"},
                   {"Program &Settings", "&Delete All Measurements"}},
@@ -178,6 +178,43 @@ TEST_F(MenuBarTest, ModePromptsAreTheStatusTips) {
               "Place TVX in Transient Stability Analysis Mode");
     EXPECT_EQ(action(CommandId::ModeOptimalPowerFlow)->statusTip(),
               "Place TVX in Optimal Power Flow Mode");
+}
+
+} // namespace
+
+namespace {
+
+// The letter after "&" of each item of a menu, in lower case; none for an item without.
+QChar mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('&')) {
+            if (text.at(i + 1) != QLatin1Char('&')) return text.at(i + 1).toLower();
+            ++i;
+        }
+    return {};
+}
+
+// Alt and a letter reaches one item of an open menu, in every mode.
+TEST_F(MenuBarTest, NoMenuGivesOneLetterToTwoItems) {
+    for (Mode mode : {Mode::NetworkEdit, Mode::PowerFlow, Mode::StateEstimation, Mode::ShortCircuit,
+                      Mode::TransientStability, Mode::OptimalPowerFlow}) {
+        state().m_mode = mode;
+        for (QAction* top : frame().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            ASSERT_NE(menu, nullptr);
+            emit menu->aboutToShow();
+            QString seen;
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator() || !item->isVisible()) continue;
+                const QChar letter = mnemonic(item->text());
+                if (letter.isNull()) continue;
+                EXPECT_FALSE(seen.contains(letter))
+                    << top->text().toStdString() << ": " << item->text().toStdString()
+                    << " in mode " << static_cast<int>(mode);
+                seen += letter;
+            }
+        }
+    }
 }
 
 } // namespace

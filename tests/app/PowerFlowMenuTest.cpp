@@ -2,6 +2,8 @@
 
 #include "tests/support/FileText.h"
 
+#include <QLabel>
+
 #include <cmath>
 #include <filesystem>
 
@@ -59,6 +61,25 @@ TEST_F(PowerFlowMenuTest, RunFromTheAnalysisMenuSolvesTheNetwork) {
     EXPECT_NEAR(ui.losses[0].reactivePower, kReactiveLoss, 0.02);
 }
 
+// The analysis status bar states the outcome of the run, and holds nothing of it, nor of
+// an element clicked under it, after a run that fails.
+TEST_F(PowerFlowMenuTest, TheAnalysisStatusBarStatesTheOutcomeOfTheLastRun) {
+    trigger(Id::RunPowerFlow);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    frame().IdleUpdate();
+    const QString verdict = frame().AnalysisText()->text();
+    EXPECT_TRUE(verdict.startsWith(QStringLiteral("Power flow converged in ")))
+        << verdict.toStdString();
+    EXPECT_TRUE(verdict.endsWith(QStringLiteral(" p.u.)"))) << verdict.toStdString();
+
+    state().m_statusText = "B2: 0.9988 p.u. at -2.87 degrees"; // a clicked bus
+    doc().FindBus(1)->m_type = CBus::kGenerator;               // no slack: refused
+    trigger(Id::RunPowerFlow);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    frame().IdleUpdate();
+    EXPECT_EQ(frame().AnalysisText()->text(), QString());
+}
+
 TEST_F(PowerFlowMenuTest, ClearResultsRestoresTheFlatStartAndGraysItself) {
     trigger(Id::RunPowerFlow);
     ASSERT_EQ(state().m_resultState, CSkemtorApp::kPowerFlowResults);
@@ -70,17 +91,28 @@ TEST_F(PowerFlowMenuTest, ClearResultsRestoresTheFlatStartAndGraysItself) {
     EXPECT_FALSE(action(Id::ClearResults)->isEnabled());
 }
 
-TEST_F(PowerFlowMenuTest, TheReportIsSavedUnderTheChosenName) {
-    trigger(Id::RunPowerFlow);
-    ui.fileNames.push_back((dir.path() / "sub" / "lab1.dat").string());
+TEST_F(PowerFlowMenuTest, TheReportOfThisSolutionIsSavedWhereTheUserChose) {
+    // Another document's report in the folder is not this unsolved document's.
+    tarvex::test::writeFileText("pfoutput.dat", "ANOTHER CASE'S REPORT\n");
+    std::filesystem::create_directory(dir.path() / "sub");
+    const std::string chosen = (dir.path() / "sub" / "lab1.dat").string();
+    ui.fileNames.push_back(chosen);
     trigger(Id::SavePowerFlowReport);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+
+    ui.messages.clear();
+    trigger(Id::RunPowerFlow);
+    ui.fileNames.push_back(chosen);
+    trigger(Id::SavePowerFlowReport);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     ASSERT_EQ(ui.saveRequests.size(), 1u);
     EXPECT_EQ(ui.saveRequests[0].defaultName, "pfout.dat");
     EXPECT_EQ(ui.saveRequests[0].filterLabel, "Data Files (*.dat)");
-    // Exchange copies always land in the working folder.
     const std::string report = readFileText("pfoutput.dat");
-    ASSERT_FALSE(report.empty());
-    EXPECT_EQ(readFileText("lab1.dat"), report);
+    ASSERT_NE(report.find("CONVERGENCE SUMMARY"), std::string::npos);
+    EXPECT_EQ(readFileText(chosen), report);
+    EXPECT_FALSE(std::filesystem::exists("lab1.dat"));
 }
 
 TEST_F(PowerFlowMenuTest, TheCaseFileCarriesTheEnteredName) {
@@ -91,6 +123,16 @@ TEST_F(PowerFlowMenuTest, TheCaseFileCarriesTheEnteredName) {
     ASSERT_GE(text.size(), 36u);
     EXPECT_EQ(text.substr(0, 36), "STUDENT CASE" + std::string(19, ' ') + "100.0");
     EXPECT_EQ(state().m_caseName, "STUDENT CASE" + std::string(19, ' '));
+
+    // Cancel on the name keeps it; the file goes where the user chose.
+    std::filesystem::create_directory(dir.path() / "cases");
+    ui.caseNames.push_back(std::nullopt);
+    ui.fileNames.push_back((dir.path() / "cases" / "again.dat").string());
+    trigger(Id::CreateIeeeDataFile);
+    EXPECT_EQ(ui.caseNamePrompts.back(), "STUDENT CASE");
+    EXPECT_EQ(state().m_caseName, "STUDENT CASE" + std::string(19, ' '));
+    EXPECT_EQ(readFileText((dir.path() / "cases" / "again.dat").string()).substr(0, 12),
+              "STUDENT CASE");
 }
 
 TEST_F(PowerFlowMenuTest, ADocumentSavedWithoutCaseNameStillRuns) {

@@ -14,10 +14,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -194,6 +199,39 @@ TEST(QtUserInterfaceTest, WaitCursorsNestAndAllEnd) {
     // An unmatched end does nothing.
     ui.EndWaitCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The user guide opens in the program's own window, with its pictures loaded and its
+// links followed inside it; no browser is needed.
+TEST(QtUserInterfaceTest, TheUserGuideOpensInABuiltInBrowser) {
+    const std::filesystem::path guide =
+        std::filesystem::path(TARVEX_SOURCE_DIR) / "docs" / "userguide";
+    QWidget parent;
+    CQtUserInterface ui;
+    ui.SetParentWindow(&parent);
+    ASSERT_TRUE(ui.OpenHelp((guide / "index.html").string()));
+    auto* browser = parent.findChild<QTextBrowser*>(QStringLiteral("userGuideBrowser"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->window()->isVisible());
+    EXPECT_FALSE(browser->document()->isEmpty());
+
+    // A page with a picture: the picture is found beside the page.
+    ASSERT_TRUE(ui.OpenHelp((guide / "first-network.html").string()));
+    QString picture;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd() && picture.isEmpty(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                picture = it.fragment().charFormat().toImageFormat().name();
+    ASSERT_FALSE(picture.isEmpty());
+    const QVariant loaded = browser->loadResource(QTextDocument::ImageResource,
+                                                  browser->source().resolved(QUrl(picture)));
+    const bool image = loaded.isValid() && !loaded.toByteArray().isEmpty();
+    EXPECT_TRUE(image) << "first-network.html shows its pictures";
+    EXPECT_FALSE(ui.OpenHelp((guide / "no-such-page.html").string()));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(StartupTest, TheCommandLineDocumentOpensAndNoCaseNameIsAsked) {
     EXPECT_TRUE(ui.caseNamePrompts.empty());
     EXPECT_EQ(doc().GetBusCount(), 2);
     EXPECT_EQ(state().m_caseName, "TWO BUS" + std::string(24, ' '));
-    EXPECT_EQ(frame().windowTitle(), "two.tvx - Tarvex");
+    EXPECT_EQ(frame().windowTitle(), "two.tvx[*] - Tarvex");
     EXPECT_TRUE(frame().isVisible());
     EXPECT_DOUBLE_EQ(state().m_sdCurrent, static_cast<double>(0.0125f));
     EXPECT_TRUE(ui.messages.empty());
@@ -55,7 +55,7 @@ TEST_F(StartupTest, WithoutAFileTheCaseNameIsAskedBeforeTheWindowShows) {
     ASSERT_EQ(ui.caseNamePrompts.size(), 1u);
     EXPECT_FALSE(visibleWhenAsked);
     EXPECT_EQ(state().m_caseName, "LAB ONE" + std::string(24, ' '));
-    EXPECT_EQ(frame().windowTitle(), "Untitled - Tarvex");
+    EXPECT_EQ(frame().windowTitle(), "Untitled[*] - Tarvex");
     EXPECT_EQ(state().m_mode, Mode::NetworkEdit);
 }
 
@@ -102,7 +102,7 @@ TEST_F(StartupTest, ADocumentThatCannotBeOpenedStartsANewDocument) {
         EXPECT_NE(ui.messages[0].text.find(name), std::string::npos) << ui.messages[0].text;
         EXPECT_EQ(ui.caseNamePrompts.size(), 1u) << name; // File New asked for the case name
         EXPECT_EQ(state().m_caseName, "NEW LAB" + std::string(24, ' '));
-        EXPECT_EQ(frame().windowTitle(), "Untitled - Tarvex");
+        EXPECT_EQ(frame().windowTitle(), "Untitled[*] - Tarvex");
         EXPECT_TRUE(frame().isVisible());
     }
     EXPECT_EQ(ui.messages[0].text, "notes.tvx is not a Tarvex document (it ends before the "

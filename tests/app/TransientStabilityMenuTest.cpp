@@ -3,8 +3,10 @@
 #include "tests/support/FileText.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QSplitter>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -57,6 +59,32 @@ TEST_F(TransientStabilityMenuTest, RunShowsTheSwingCurvesInThePlotPane) {
     plot >> plotted >> records;
     EXPECT_EQ(plotted, 2);
     EXPECT_EQ(records, 101);
+}
+
+// The analysis status bar says whether the machines stayed in step (first swing within
+// 180 degrees of machine 1) and, if not, when they fell out.
+TEST_F(TransientStabilityMenuTest, TheVerdictSaysWhetherTheMachinesStayInStep) {
+    trigger(Id::RunTransientStability);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    double largest = 0;
+    frame().IdleUpdate();
+    const std::string inStep = frame().AnalysisText()->text().toStdString();
+    ASSERT_EQ(std::sscanf(inStep.c_str(), "In step, largest angle difference %lf", &largest), 1)
+        << inStep;
+    EXPECT_GT(largest, 10.0);
+    EXPECT_LT(largest, 180.0);
+    EXPECT_EQ(inStep.substr(inStep.size() - 2), "\u00b0");
+
+    // Held to the end of the run, the fault drives a machine out of step after it began.
+    state().m_faultClearTime = 1.0;
+    trigger(Id::RunTransientStability);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    frame().IdleUpdate();
+    const std::string outOfStep = frame().AnalysisText()->text().toStdString();
+    double when = -1;
+    ASSERT_EQ(std::sscanf(outOfStep.c_str(), "Out of step at %lf s", &when), 1) << outOfStep;
+    EXPECT_GT(when, 0.0);
+    EXPECT_LE(when, 1.0);
 }
 
 // A failed run shows the catalogue's message and leaves no curves to draw.

@@ -25,7 +25,7 @@ TEST(DialogFields, ParsesTheWholeTextAsANumber) {
         {"abc", std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},
         {"1.5x", std::nullopt, std::nullopt},
-        {"1,5", std::nullopt, std::nullopt},
+        {"1,5", 1.5, std::nullopt}, // a decimal comma reads as a decimal point
         {"12 3", std::nullopt, std::nullopt},
         {"None", std::nullopt, std::nullopt},
         {"99999999999", 99999999999.0, std::nullopt},

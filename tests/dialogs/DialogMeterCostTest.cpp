@@ -54,7 +54,8 @@ TEST_F(MeterCostTest, RowsPairEachNameWithItsCost) {
     const MyListCtrl& list = dialog.List();
     EXPECT_EQ(list.horizontalHeaderItem(0)->text(), "Meter");
     EXPECT_EQ(list.horizontalHeaderItem(1)->text(), "Cost");
-    EXPECT_EQ(list.columnWidth(0), 70);
+    // The widest meter name fits on one line ("Flow 1-⏎2" once wrapped).
+    EXPECT_GE(list.columnWidth(0), list.fontMetrics().horizontalAdvance("Flow 999-999 "));
     EXPECT_EQ(list.columnWidth(1), 60);
     ASSERT_EQ(list.GetItemCount(), 5);
     const char* names[] = {"Flow   1-  2 ", "Flow   2-  3 ", "Inj    1     ", "Inj    2     ",
@@ -81,15 +82,20 @@ TEST_F(MeterCostTest, SaveWritesTheCostsToBothCostFiles) {
     EXPECT_EQ(readFileText(tarvex::files::kMeterCostEdited), expected);
     // The meter placement reads this one.
     EXPECT_EQ(readFileText(tarvex::files::kMeterCost), expected);
-    EXPECT_TRUE(dialog.isVisible());
+    // Saved, the dialog closes as with OK.
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
-    // Saving again writes the same bytes; the dialog still stays open.
+    // Saving again writes the same bytes.
     writeFileText(tarvex::files::kMeterCost, "stale\n");
     dialog.Save();
     EXPECT_EQ(readFileText(tarvex::files::kMeterCostEdited), expected);
     EXPECT_EQ(readFileText(tarvex::files::kMeterCost), expected);
-    EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(ui.messages.empty());
+
+    // The name column holds the longest name on one line.
+    const QString longest = QStringLiteral("Flow 999-999 ");
+    EXPECT_GE(dialog.List().columnWidth(0), dialog.List().fontMetrics().horizontalAdvance(longest));
 }
 
 TEST_F(MeterCostTest, CostsThatAreNotWholeNumbersInTheRangeAreRefusedNamingTheMeter) {

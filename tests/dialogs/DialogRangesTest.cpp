@@ -4,9 +4,13 @@
 #include "dialogs/DialogBusEdit.h"
 #include "dialogs/DialogBusPowerFlow.h"
 #include "dialogs/DialogCapacitance.h"
+#include "dialogs/DialogGeneratorExciterPage.h"
+#include "dialogs/DialogGeneratorMachinePage.h"
 #include "dialogs/DialogGeneratorTS.h"
 #include "dialogs/DialogLineData.h"
 #include "dialogs/DialogPowerFlowMeasurement.h"
+#include "dialogs/DialogVoltageMeasurement.h"
+#include "dialogs/ElementDialogRunners.h"
 
 #include "ScriptedDialogs.h"
 #include "model/Bus.h"
@@ -15,11 +19,15 @@
 #include "model/Line.h"
 #include "model/PowerFlow.h"
 #include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
+#include "model/Voltage.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -207,6 +215,90 @@ TEST(DialogRanges, CaptionsNameTheirElement) {
               "Generator Data For Transient Stability Studies");
     const CPowerFlow meter(0, 0, 1, 2, 0.5, 0.1, 0.001);
     EXPECT_EQ(CDialogPowerFlowMeasurement(meter).windowTitle(), "Power Flow Measurement Data");
+}
+
+} // namespace
+
+namespace {
+
+using Machine = CDialogGeneratorMachinePage;
+using Exciter = CDialogGeneratorExciterPage;
+
+// OK refuses what the transient program would divide by or run backwards with, names
+// the field and selects its text; a decimal comma reads as a point.
+TEST(DialogRanges, GeneratorRefusesWhatTheTransientRunCannotUse) {
+    const struct {
+        bool exciter;
+        int id;
+        const char* text;
+        const char* message; // null when accepted
+    } cases[] = {
+        {false, Machine::kH, "0", "H: the inertia constant must be above 0 s."},
+        {false, Machine::kH, "-2", "H: the inertia constant must be above 0 s."},
+        {false, Machine::kXdPrime, "0", "X'd: the transient reactance must be above 0 p.u."},
+        {false, Machine::kTdoPrime, "-0.1", "T'do: a time constant must not be negative."},
+        {false, Machine::kTqoPrime, "-1", "T'qo: a time constant must not be negative."},
+        {true, Exciter::kTa, "-0.02", "TA: a time constant must not be negative."},
+        {true, Exciter::kTf, "-1", "TF: a time constant must not be negative."},
+        {false, Machine::kTdoPrime, "0", nullptr},
+        {false, Machine::kH, "3,5", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptedDialogs ui;
+        const CGenerator generator(0, 0, 0, 4);
+        CDialogGeneratorTS sheet(generator);
+        sheet.MachinePage().Control<QRadioButton>(Machine::kTwoAxis)->click();
+        CDialogFields& fields =
+            c.exciter ? sheet.ExciterPage().Fields() : sheet.MachinePage().Fields();
+        fields.Edit(c.id)->setText(QString::fromLatin1(c.text));
+        sheet.accept();
+        if (!c.message) {
+            EXPECT_EQ(sheet.result(), QDialog::Accepted);
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
+        EXPECT_NE(sheet.result(), QDialog::Accepted);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(fields.LastInvalid(), fields.Edit(c.id));
+        EXPECT_EQ(fields.Edit(c.id)->selectedText(), QString::fromLatin1(c.text));
+    }
+    // The comma case stored 3.5.
+    ScriptedDialogs ui;
+    CGenerator generator(0, 0, 0, 4);
+    ui.script = [](QDialog& d) {
+        auto& sheet = dynamic_cast<CDialogGeneratorTS&>(d);
+        sheet.MachinePage().Fields().Edit(Machine::kH)->setText(QStringLiteral("3,5"));
+        sheet.accept();
+    };
+    CSkemtorApp app;
+    app.m_mode = CSkemtorApp::Mode::TransientStability;
+    CSkemtorDoc doc;
+    ASSERT_TRUE(EditGenerator(nullptr, generator, app, doc));
+    EXPECT_DOUBLE_EQ(generator.m_h, 3.5);
+}
+
+// Every meter's standard deviation must be above 0: the estimators weight a measurement
+// by the inverse of its variance.
+TEST(DialogRanges, AMeterStandardDeviationMustBeAboveZero) {
+    for (const char* text : {"0", "-0.01", "0,004"}) {
+        SCOPED_TRACE(text);
+        ScriptedDialogs ui;
+        const CVoltage meter(0, 0, 0, 1, 1.0, 0.004);
+        CDialogVoltageMeasurement dialog(meter);
+        const bool accepted = AcceptWith(dialog, CDialogVoltageMeasurement::kSd, text);
+        EXPECT_EQ(accepted, std::string(text) == "0,004");
+        if (accepted) {
+            EXPECT_DOUBLE_EQ(dialog.Fields().Value(CDialogVoltageMeasurement::kSd), 0.004);
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("S.D.:")))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(dialog.Fields().Edit(CDialogVoltageMeasurement::kSd)->selectedText(),
+                  QString::fromLatin1(text));
+    }
 }
 
 } // namespace

@@ -246,13 +246,15 @@ TEST_F(EditorFixture, DoubleClickOpensOnlyTheDialogsOfTheMode) {
     doc.AddGenerator(std::make_unique<CGenerator>(130, -195, 0, 1));
     dialogs.opened.clear();
 
-    editor.DoubleClick({300, -190}); // the branch and its breaker
-    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"line"});
+    editor.DoubleClick({300, -190}); // the breaker on the branch: only the breaker
+    EXPECT_TRUE(dialogs.opened.empty());
     EXPECT_FALSE(doc.GetBreaker(0)->IsClosed());
+    editor.DoubleClick({400, -190}); // the branch beside it
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"line"});
 
     doc.GetBreaker(0)->SetSelected(1);
     dialogs.opened.clear();
-    editor.DoubleClick({300, -190});
+    editor.DoubleClick({400, -190});
     EXPECT_TRUE(dialogs.opened.empty()) << "a selected breaker keeps the line dialog closed";
 
     editor.DoubleClick({120, -195}); // the generator, hidden in network edit mode
@@ -265,6 +267,33 @@ TEST_F(EditorFixture, DoubleClickOpensOnlyTheDialogsOfTheMode) {
     editor.DoubleClick({190, -195}); // the bus, and the generator beside it is not hit
     EXPECT_EQ(dialogs.opened, std::vector<std::string>{"bus"});
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A double-click opens the dialog of the element a click there selects and no other:
+// a flow meter drawn on its branch, a bus where a line ends.
+TEST_F(EditorFixture, DoubleClickOpensTheDialogOfTheElementAClickSelects) {
+    AddBus(200, -200);
+    AddBus(500, -200);
+    AddLine({150, -190}, {450, -190});
+    doc.AddPowerFlow(std::make_unique<CPowerFlow>(300, -190, 1, 2, 0, 0, 0.001));
+    app.m_mode = Mode::StateEstimation;
+    struct Case {
+        CPointL point;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {{300, -190}, "power flow meter"}, {{150, -195}, "bus"}, {{400, -190}, "line"}};
+    for (const Case& c : cases) {
+        Click(Tool::Pointer, c.point.x, c.point.y);
+        const bool flowSelected = doc.GetPowerFlow(0)->IsSelected();
+        const bool busSelected = doc.GetBus(0)->IsSelected();
+        const bool lineSelected = doc.GetLine(0)->IsSelected();
+        EXPECT_EQ(flowSelected + busSelected + lineSelected, 1) << c.dialog;
+        app.m_tool = Tool::Pointer;
+        dialogs.opened.clear();
+        editor.DoubleClick(c.point);
+        EXPECT_EQ(dialogs.opened, std::vector<std::string>{c.dialog});
+    }
 }
 
 TEST_F(EditorFixture, DeleteTakesTheFirstSelectedKindOnly) {
@@ -446,4 +475,25 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+} // namespace tarvex::test
+
+namespace tarvex::test {
+
+// Deleting a bus and placing another fills the gap: two buses with one number would
+// make every analysis read one of them as the other.
+TEST_F(EditorFixture, ANewBusTakesTheSmallestUnusedNumber) {
+    AddBus(200, -200);
+    AddBus(400, -200);
+    AddBus(600, -200);
+    Click(Tool::Pointer, 350, -195); // bus 2
+    ASSERT_TRUE(doc.GetBus(1)->IsSelected());
+    editor.Character('d');
+    ASSERT_EQ(doc.GetBusCount(), 2);
+    EXPECT_EQ(AddBus(200, -400).m_number, 2);
+    EXPECT_EQ(AddBus(400, -400).m_number, 4);
+    std::vector<int> numbers;
+    for (const auto& bus : doc.BusArray()) numbers.push_back(bus->m_number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 3, 2, 4}));
+}
+
 } // namespace tarvex::test

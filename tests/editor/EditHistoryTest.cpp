@@ -254,5 +254,46 @@ TEST_F(EditorFixture, EscapeDropsTheBranchInProgressAndDisarmsTheTool) {
     EXPECT_EQ(doc.GetCapacitanceCount(), 0);
 }
 
+// Cancel on the dialog that placing opens takes the new element away: the document,
+// its modified flag and the history are as they were before the click.
+TEST_F(EditHistoryTest, CancelOnANewElementsDialogPlacesNothing) {
+    drawNetwork();
+    const std::string before = content();
+    dialogs.confirm = false;
+    struct Case {
+        const char* what;
+        Mode mode;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"line", Mode::NetworkEdit,
+         [&] {
+             Click(Tool::Line, 460, -195);
+             Click(Tool::Line, 760, -395);
+         }},
+        {"capacitor", Mode::NetworkEdit, [&] { Click(Tool::Capacitor, 190, -195); }},
+        {"flow meter", Mode::StateEstimation,
+         [&] { Click(Tool::PowerFlowMeasurement, 300, -190); }},
+        {"voltage meter", Mode::StateEstimation,
+         [&] { Click(Tool::VoltageMeasurement, 190, -195); }},
+        {"fault", Mode::ShortCircuit, [&] { Click(Tool::ShortCircuit, 490, -195); }},
+    };
+    for (const Case& c : cases) {
+        app.m_mode = c.mode;
+        dialogs.opened.clear();
+        c.place();
+        EXPECT_EQ(dialogs.opened.size(), 1u) << c.what;
+        EXPECT_EQ(content(), before) << c.what;
+        EXPECT_FALSE(doc.IsModified()) << c.what;
+        EXPECT_FALSE(history.CanUndo()) << c.what;
+    }
+    // Confirmed, the element stays.
+    dialogs.confirm = true;
+    app.m_mode = Mode::NetworkEdit;
+    Click(Tool::Capacitor, 190, -195);
+    EXPECT_EQ(doc.GetCapacitanceCount(), 1);
+    EXPECT_TRUE(history.CanUndo());
+}
+
 } // namespace
 } // namespace tarvex::test

@@ -19,30 +19,60 @@ namespace tarvex::test {
 class FakeDialogs : public CElementDialogRequests {
 public:
     std::vector<std::string> opened;
-    // What the user types into the next bus or line dialog before OK; nothing (as
-    // Cancel) when empty.
+    // What the user types into the next bus or line dialog; nothing typed when empty.
     std::function<void(CBus&)> busAnswer;
     std::function<void(CLine&)> lineAnswer;
+    // How every dialog ends: OK, or Cancel when false.
+    bool confirm = true;
     // Out of line: g++ 12 at -O3 mistakes the inlined copies of the short names for
     // out-of-bounds reads.
     [[gnu::noinline]] void Opened(const char* what) { opened.emplace_back(what); }
-    void EditBus(CBus& bus) override {
+    bool EditBus(CBus& bus) override {
         Opened("bus");
         if (busAnswer) busAnswer(bus);
+        return confirm;
     }
-    void EditLine(CLine& line) override {
+    bool EditLine(CLine& line) override {
         Opened("line");
         if (lineAnswer) lineAnswer(line);
+        return confirm;
     }
-    void EditCapacitance(CCapacitance&) override { Opened("capacitance"); }
-    void EditPowerFlowMeter(CPowerFlow&) override { Opened("power flow meter"); }
-    void EditCurrentMeter(CCurrent&) override { Opened("current meter"); }
-    void EditPowerInjectionMeter(CPowerInjection&) override { Opened("injection meter"); }
-    void EditVoltageMeter(CVoltage&) override { Opened("voltage meter"); }
-    void EditShort(CShort&) override { Opened("short"); }
-    void EditZground(CZground&) override { Opened("zground"); }
-    void EditGeneratorDynamics(CGenerator&) override { Opened("generator dynamics"); }
-    void EditGeneratorCost(CGenerator&) override { Opened("generator cost"); }
+    bool EditCapacitance(CCapacitance&) override {
+        Opened("capacitance");
+        return confirm;
+    }
+    bool EditPowerFlowMeter(CPowerFlow&) override {
+        Opened("power flow meter");
+        return confirm;
+    }
+    bool EditCurrentMeter(CCurrent&) override {
+        Opened("current meter");
+        return confirm;
+    }
+    bool EditPowerInjectionMeter(CPowerInjection&) override {
+        Opened("injection meter");
+        return confirm;
+    }
+    bool EditVoltageMeter(CVoltage&) override {
+        Opened("voltage meter");
+        return confirm;
+    }
+    bool EditShort(CShort&) override {
+        Opened("short");
+        return confirm;
+    }
+    bool EditZground(CZground&) override {
+        Opened("zground");
+        return confirm;
+    }
+    bool EditGeneratorDynamics(CGenerator&) override {
+        Opened("generator dynamics");
+        return confirm;
+    }
+    bool EditGeneratorCost(CGenerator&) override {
+        Opened("generator cost");
+        return confirm;
+    }
 };
 
 class FakeHost : public CEditorHost {

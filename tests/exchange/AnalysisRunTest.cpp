@@ -137,6 +137,29 @@ TEST_F(AnalysisRunTest, ASuccessfulRunImportsSetsTheResultStateAndKeepsTheVerdic
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kShortCircuitResults);
     EXPECT_EQ(doc.GetBus(0)->m_pfValid, 0) << "the power flow results were cleared first";
     EXPECT_EQ(runner.Verdict(), "All faults cleared.");
+    EXPECT_EQ(app.m_statusText, "All faults cleared.");
+    EXPECT_EQ(ui.analysisStatus, std::vector<std::string>{"All faults cleared."});
+}
+
+TEST_F(AnalysisRunTest, TheStatusTextOfAnEarlierRunGoesWhateverTheOutcome) {
+    // A clicked element's text ("1st Largest" under the weighted least squares) must not
+    // pass for the text of a later run, nor stay under a run that failed.
+    struct Case {
+        std::map<std::string, std::string> outputs;
+        Outcome outcome;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{}, Outcome::ResultMissing, ""},
+        {{{"status.out", " 31\n"}}, Outcome::EngineStatus, ""},
+        {{{"status.out", " 0\n"}, {"rows.out", "3\n"}}, Outcome::Imported, "All faults cleared."}};
+    for (const Case& c : cases) {
+        app.m_statusText = "Z Estimates:       PMeas.: 0.45000  (1st Largest)";
+        ui.analysisStatus.clear();
+        EXPECT_EQ(run(analysis(c.outputs)), c.outcome) << c.shown;
+        EXPECT_EQ(app.m_statusText, c.shown);
+        EXPECT_EQ(ui.analysisStatus, std::vector<std::string>{c.shown});
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@ public:
     std::deque<bool> answers;
     std::deque<std::optional<std::string>> fileNames;
     std::deque<std::optional<std::string>> caseNames;
+    std::vector<std::string> analysisStatus; // each text the analysis status bar was given
     int redraws = 0;
     int waitDepth = 0;
     int waitCursors = 0;
@@ -55,6 +56,7 @@ public:
     }
     void EndWaitCursor() override { --waitDepth; }
     void RedrawAllViews() override { ++redraws; }
+    void ShowAnalysisStatus(const std::string& text) override { analysisStatus.push_back(text); }
 
 private:
     template <class T> static T pop(std::deque<T>& queue, T fallback) {

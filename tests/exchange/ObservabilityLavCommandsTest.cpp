@@ -73,10 +73,25 @@ TEST_F(ObservabilityLavCommandsTest, UnobservableBranchesTurnRedInTheirOwnOrient
     EXPECT_EQ(doc.LineArray().Get(1)->m_observable, 0);
     EXPECT_EQ(doc.LineArray().Get(2)->m_observable, 1); // drawn 3-2: not the row's pair
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kObservabilityResults);
+    EXPECT_EQ(app.m_statusText, "1 branch unobservable");
     EXPECT_GT(ui.redraws, 0);
     // The inputs the engine reads were written first.
     EXPECT_FALSE(readFileText("pfinput.dat").empty());
     EXPECT_NE(readFileText("measure.dat").find("  2  3     0.40000"), std::string::npos);
+}
+
+TEST_F(ObservabilityLavCommandsTest, TheVerdictCountsTheUnobservableBranches) {
+    struct Case {
+        const char* rows;
+        const char* verdict;
+    };
+    const Case cases[] = {{" 0\n", "Network observable"},
+                          {" 0\n 2 3\n 1 2\n 3 4\n", "3 branches unobservable"}};
+    for (const Case& c : cases) {
+        CObservabilityCommands(doc, app, ui, errors, engine({{"observe.out", c.rows}}))
+            .RunObservability();
+        EXPECT_EQ(app.m_statusText, c.verdict);
+    }
 }
 
 TEST_F(ObservabilityLavCommandsTest, ObservabilityStatusAndMissingFile) {

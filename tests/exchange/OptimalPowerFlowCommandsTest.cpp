@@ -105,6 +105,10 @@ TEST_F(OptimalPowerFlowCommandsTest, RunBringsTheDispatchIntoBusesAndGeneratorCo
     const auto dispatch = COptimalPowerFlowCommands::ReadDispatch("opfoutput.dat");
     ASSERT_TRUE(dispatch.complete);
     ASSERT_EQ(dispatch.rows.size(), 2u);
+    char verdict[64];
+    std::snprintf(verdict, sizeof verdict, "Dispatch cost %.2f $/hr", dispatch.totalCost);
+    EXPECT_EQ(app.m_statusText, verdict);
+    EXPECT_GT(dispatch.totalCost, 0.0);
     double generation = 0.0;
     for (const auto& row : dispatch.rows) {
         const CBus& bus = *doc.FindBus(row.bus);

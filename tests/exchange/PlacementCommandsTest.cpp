@@ -151,6 +151,15 @@ TEST_F(PlacementCommandsTest, RealPlacementAddsMetersAndAStatusAddsNothing) {
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text << readFileText("ERROR.LOG");
     EXPECT_GE(doc.GetPowerInjectionCount() + doc.GetPowerFlowCount(), 3)
         << "two angles to observe, and a spare";
+    // The verdict counts the meters the diagram gained; every one is a candidate here,
+    // each costing at least the injection default.
+    int proposed = 0;
+    double cost = -1;
+    ASSERT_EQ(
+        std::sscanf(app.m_statusText.c_str(), "%d meters proposed, cost %lf", &proposed, &cost), 2)
+        << app.m_statusText;
+    EXPECT_EQ(proposed, doc.GetPowerInjectionCount() + doc.GetPowerFlowCount());
+    EXPECT_GE(cost, 5.0 * proposed);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kObservabilityResults);
     EXPECT_GE(ui.redraws, 1);

@@ -4,6 +4,7 @@
 #include "exchange/PowerFlowCommands.h"
 
 #include "engine/core/PowerFlow.h"
+#include "exchange/ConvergenceSummary.h"
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 
@@ -164,6 +166,26 @@ TEST_F(RealEngineCommandsTest, StoredFlowsObeyTheBranchEquationsAndTheBusBalance
     EXPECT_EQ(doc.GetBus(0)->m_genP, doc.GetBus(0)->m_pfP);
     EXPECT_EQ(doc.GetBus(1)->m_genQ, doc.GetBus(1)->m_pfQ);
     EXPECT_EQ(doc.GetBus(1)->m_voltage, 1.01);
+}
+
+TEST_F(RealEngineCommandsTest, TheVerdictStatesTheIterationsAndTheLargestMismatchOfTheReport) {
+    runSuccessfully();
+    const std::optional<CConvergenceSummary> summary = CConvergenceSummary::Read("pfoutput.dat");
+    ASSERT_TRUE(summary);
+    int iterations = 0;
+    double mismatch = -1;
+    char unit[8] = {};
+    ASSERT_EQ(std::sscanf(app.m_statusText.c_str(),
+                          "Power flow converged in %d iterations (largest mismatch %lf %4s",
+                          &iterations, &mismatch, unit),
+              3)
+        << app.m_statusText;
+    EXPECT_EQ(iterations, summary->Iterations());
+    EXPECT_GT(iterations, 1);
+    EXPECT_NEAR(mismatch, *summary->LargestMismatch(), 0.05 * *summary->LargestMismatch());
+    EXPECT_LT(mismatch, app.m_pfMaxPMismatch);
+    EXPECT_STREQ(unit, "p.u.");
+    EXPECT_EQ(ui.analysisStatus.back(), app.m_statusText);
 }
 
 TEST_F(RealEngineCommandsTest, ParallelBranchesTakeTheFirstRowOfEachDirectionAndTheLimitFlag) {
@@ -557,10 +579,10 @@ TEST_F(RealEngineCommandsTest, CaseNameIsMadeThirtyOneCharactersAndTheEngineRead
     ui.fileNames = {std::nullopt};
     commands().CreateIeeeDataFile();
     EXPECT_EQ(app.m_caseName, "SHORT" + std::string(26, ' '));
-    ui.caseNames = {std::nullopt}; // Cancel: the name becomes all blanks
+    ui.caseNames = {std::nullopt}; // Cancel keeps the name
     ui.fileNames = {std::nullopt};
     commands().CreateIeeeDataFile();
-    EXPECT_EQ(app.m_caseName, std::string(31, ' '));
+    EXPECT_EQ(app.m_caseName, "SHORT" + std::string(26, ' '));
     runSuccessfully();
 }
 

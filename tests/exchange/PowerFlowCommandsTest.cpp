@@ -438,7 +438,8 @@ TEST_F(PowerFlowCommandsTest, ClearAndDeleteByMode) {
 
 TEST_F(PowerFlowCommandsTest, CreateIeeeDataFileKeepsAThirtyOneCharacterCaseName) {
     ui.caseNames = {std::string(40, 'N')};
-    ui.fileNames = {std::string("/some/other/dir/mycase.dat")};
+    std::filesystem::create_directory("other");
+    ui.fileNames = {std::string("other/mycase.dat")};
     commands().CreateIeeeDataFile();
     EXPECT_EQ(app.m_caseName, std::string(31, 'N'));
     ASSERT_EQ(ui.saveRequests.size(), 1u);
@@ -446,7 +447,7 @@ TEST_F(PowerFlowCommandsTest, CreateIeeeDataFileKeepsAThirtyOneCharacterCaseName
     EXPECT_EQ(ui.saveRequests[0].filterLabel, "Data Files (*.dat)");
     // Written into the working directory under the chosen name. The title card keeps
     // column 31 blank, so the base still reads from columns 31-36.
-    EXPECT_EQ(readFileText("mycase.dat").substr(0, 37), std::string(30, 'N') + " 100.0\n");
+    EXPECT_EQ(readFileText("other/mycase.dat").substr(0, 37), std::string(30, 'N') + " 100.0\n");
 
     ui.caseNames = {std::string("SHORT")};
     ui.fileNames = {std::nullopt};
@@ -465,12 +466,23 @@ TEST_F(PowerFlowCommandsTest, LossesAndReportFiles) {
     EXPECT_FLOAT_EQ(static_cast<float>(ui.losses[0].realPower), 0.1234f);
     EXPECT_FLOAT_EQ(static_cast<float>(ui.losses[0].lineCharging), -0.25f);
 
+    // A report in the folder that is not this document's solution is not saved.
     writeFileText("pfoutput.dat", "REPORT\n");
-    writeFileText("pfout.dat", "older copy, agreed to overwrite\n");
-    ui.fileNames = {std::string("pfout.dat")};
+    std::filesystem::create_directory("chosen");
+    ui.messages.clear();
+    ui.fileNames = {std::string("chosen/pfout.dat")};
+    commands().SavePowerFlowReport();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "No power flow report to save.  Run the power flow first.");
+    EXPECT_FALSE(std::filesystem::exists("chosen/pfout.dat"));
+
+    // Solved: written in the folder chosen, over an older copy.
+    app.m_resultState = CSkemtorApp::kPowerFlowResults;
+    writeFileText("chosen/pfout.dat", "older copy, agreed to overwrite\n");
     commands().SavePowerFlowReport();
     EXPECT_EQ(ui.saveRequests.back().defaultName, "pfout.dat");
-    EXPECT_EQ(readFileText("pfout.dat"), "REPORT\n");
+    EXPECT_EQ(readFileText("chosen/pfout.dat"), "REPORT\n");
+    EXPECT_FALSE(std::filesystem::exists("pfout.dat"));
 }
 
 // scanf reads "nan" and "inf" as numbers, and a value beyond single precision as an

@@ -130,6 +130,7 @@ TEST_F(ShortCircuitCommandsTest, TheRealSolverResultsReachTheBusesAndBranches) {
     EXPECT_NEAR(second.m_scCurrent, 0.4 / 0.18, 1e-5);
     EXPECT_NEAR(second.m_scCurrentAngle, -90, 1e-4);
     EXPECT_EQ(first.m_scValid1 + first.m_scValid2, 1);
+    EXPECT_EQ(app.m_statusText, "Fault at bus 2: 5.556 p.u."); // 1 / 0.18
 }
 
 TEST_F(ShortCircuitCommandsTest, AStatusIsShownFromTheCatalogueAndTheResultsStay) {

@@ -1,6 +1,7 @@
 #include "exchange/WlsCommands.h"
 
 #include "exchange/ErrorReporter.h"
+#include "exchange/ResultFile.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/exchange/FakeUserInterface.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -184,6 +186,35 @@ TEST_F(WlsCommandsTest, UnconvergedEstimateIsShownWithAWarning) {
     app.m_tolerance = 1e-4;
     commands({}).RunWlsEstimation(); // converged: nothing to say
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
+// The verdict's J is the weighted sum of squared residuals: recomputed here from the
+// measured and estimated values of Zhat.dat and the meters' standard deviations.
+TEST_F(WlsCommandsTest, TheVerdictGivesTheIterationsAndTheObjective) {
+    commands({}).RunWlsEstimation();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    int iterations = 0;
+    double objective = -1;
+    ASSERT_EQ(std::sscanf(app.m_statusText.c_str(), "WLS converged in %d iteration%*[s], J = %lf",
+                          &iterations, &objective),
+              2)
+        << app.m_statusText;
+    EXPECT_GE(iterations, 2);
+    EXPECT_LE(iterations, app.m_maxIterations);
+    const double sigmaOfKind[] = {0, 0.004, 0.01, 0.01, 0.008, 0.008, 0.01};
+    CResultFile zhat("Zhat.dat");
+    ASSERT_EQ(zhat.ReadErrorCode(0), 0);
+    CResultFile::EstimateRow row;
+    double expected = 0;
+    int rows = 0;
+    while (zhat.ReadEstimateRow(row)) {
+        const double r = (row.measured - row.estimated) / sigmaOfKind[row.place.kind];
+        expected += r * r;
+        ++rows;
+    }
+    ASSERT_GT(rows, 6);
+    EXPECT_NEAR(objective, expected, 0.02 * expected + 0.01);
+    EXPECT_GT(expected, 0.0);
 }
 
 TEST_F(WlsCommandsTest, CreateMeasurementFileWritesUnderTheChosenNameInTheWorkingFolder) {

@@ -5,14 +5,17 @@
 
 namespace {
 
-TEST(BusTest, NewBusIsNumberedOnePastTheCountWhateverNumbersExist) {
+// A new bus never repeats a number: it takes the smallest one no bus carries.
+TEST(BusTest, NewBusTakesTheSmallestNumberNoBusCarries) {
     CSkemtorDoc doc;
     for (int i = 0; i < 3; ++i)
         doc.AddBus(std::make_unique<CBus>(100, -100, 1, doc.NextBusNumber()));
-    doc.GetBus(0)->m_number = 4; // renumbered in its dialog
     EXPECT_EQ(doc.NextBusNumber(), 4);
-    doc.RemoveBus(1);
-    EXPECT_EQ(doc.NextBusNumber(), 3);
+    doc.GetBus(0)->m_number = 4; // renumbered in its dialog: 4, 2, 3
+    EXPECT_EQ(doc.NextBusNumber(), 1);
+    doc.GetBus(0)->m_number = 1;
+    doc.RemoveBus(1); // 1, 3
+    EXPECT_EQ(doc.NextBusNumber(), 2);
 }
 
 TEST(BusTest, BarRectangleFromTheLowerRightCornerAndInclusiveHitTest) {

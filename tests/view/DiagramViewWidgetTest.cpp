@@ -33,23 +33,57 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void RedrawAllViews() override {}
+    void ShowAnalysisStatus(const std::string&) override {}
 };
 
 // Every dialog is closed with Cancel at once.
 class CancellingDialogs : public CElementDialogRequests {
 public:
     int opened = 0;
-    void EditBus(CBus&) override { ++opened; }
-    void EditLine(CLine&) override { ++opened; }
-    void EditCapacitance(CCapacitance&) override { ++opened; }
-    void EditPowerFlowMeter(CPowerFlow&) override { ++opened; }
-    void EditCurrentMeter(CCurrent&) override { ++opened; }
-    void EditPowerInjectionMeter(CPowerInjection&) override { ++opened; }
-    void EditVoltageMeter(CVoltage&) override { ++opened; }
-    void EditShort(CShort&) override { ++opened; }
-    void EditZground(CZground&) override { ++opened; }
-    void EditGeneratorDynamics(CGenerator&) override { ++opened; }
-    void EditGeneratorCost(CGenerator&) override { ++opened; }
+    bool EditBus(CBus&) override {
+        ++opened;
+        return false;
+    }
+    bool EditLine(CLine&) override {
+        ++opened;
+        return false;
+    }
+    bool EditCapacitance(CCapacitance&) override {
+        ++opened;
+        return false;
+    }
+    bool EditPowerFlowMeter(CPowerFlow&) override {
+        ++opened;
+        return false;
+    }
+    bool EditCurrentMeter(CCurrent&) override {
+        ++opened;
+        return false;
+    }
+    bool EditPowerInjectionMeter(CPowerInjection&) override {
+        ++opened;
+        return false;
+    }
+    bool EditVoltageMeter(CVoltage&) override {
+        ++opened;
+        return false;
+    }
+    bool EditShort(CShort&) override {
+        ++opened;
+        return false;
+    }
+    bool EditZground(CZground&) override {
+        ++opened;
+        return false;
+    }
+    bool EditGeneratorDynamics(CGenerator&) override {
+        ++opened;
+        return false;
+    }
+    bool EditGeneratorCost(CGenerator&) override {
+        ++opened;
+        return false;
+    }
 };
 
 class DiagramViewWidgetTest : public ::testing::Test {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -92,3 +95,115 @@ TEST(PowerFlowSolutionTest, Ieee14MatchesThePublishedSolution) {
 }
 
 } // namespace
+
+namespace {
+
+// The tutorial network (examples/three-bus.tvx): swing bus 1 at 1.02 p.u., a load of
+// 100 MW and 40 MVAR at bus 2, a 60 MW generator holding 1.01 p.u. at bus 3 (within its
+// reactive limits), and the lines 1-2 and 2-3 of R 0.02, X 0.08 and B 0.04 p.u.
+const char* const kTutorialCase =
+    "FIRST NETWORK                  100.0\n"
+    "BUS DATA FOLLOWS\n"
+    "   1 WEST          0000  3 1.0200   0.00     0.00      0.00    0.00    0.00     0.0 "
+    "1.0200     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "   2 TOWN          0000  0 1.0000   0.00   100.00     40.00    0.00    0.00     0.0 "
+    "1.0000     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "   3 HILL          0000  2 1.0100   0.00     0.00      0.00   60.00    0.00     0.0 "
+    "1.0100   50.00  -20.00     0.0  0.0000 0000 0000\n"
+    "-999\n"
+    "BRANCH DATA FOLLOWS\n"
+    "   1    2  0000 0 0  0.020000   0.080000  0.04000   100 00000 00000 0000 0  0.0000    "
+    "0.00   0.0    0.0    0.0      0.0      0.0 0000\n"
+    "   2    3  0000 0 0  0.020000   0.080000  0.04000   100 00000 00000 0000 0  0.0000    "
+    "0.00   0.0    0.0    0.0      0.0      0.0 0000\n"
+    "-999\n"
+    "LOSS ZONES FOLLOWS\n-99\nINTERCHANGE DATA FOLLOWS\n-9\nTIE LINES FOLLOWS\n-999\n"
+    "END OF DATA\n";
+
+// Full Newton on the same network, written here from the pi model: unknowns angle 2,
+// angle 3 and |V2|, Jacobian by central differences, solved to 1e-12 p.u.
+struct TutorialSolution {
+    std::complex<double> v[4];
+    std::complex<double> power(int i) const { // net injection of bus i, p.u.
+        const std::complex<double> series = 1.0 / std::complex<double>(0.02, 0.08);
+        const std::complex<double> half(0, 0.02);
+        std::complex<double> current = 0;
+        if (i != 3) current += (v[i] - v[i == 1 ? 2 : 1]) * series + v[i] * half;
+        if (i != 1) current += (v[i] - v[i == 2 ? 3 : 2]) * series + v[i] * half;
+        return v[i] * std::conj(current);
+    }
+};
+
+TutorialSolution solveTutorialByNewton() {
+    double x[3] = {0, 0, 1}; // angle 2, angle 3, |V2|
+    auto state = [](const double* u) {
+        TutorialSolution s;
+        s.v[1] = 1.02;
+        s.v[2] = std::polar(u[2], u[0]);
+        s.v[3] = std::polar(1.01, u[1]);
+        return s;
+    };
+    auto mismatch = [&](const double* u, double* f) {
+        const TutorialSolution s = state(u);
+        f[0] = s.power(2).real() + 1.0;
+        f[1] = s.power(3).real() - 0.6;
+        f[2] = s.power(2).imag() + 0.4;
+    };
+    for (int iteration = 0; iteration < 30; ++iteration) {
+        double f[3];
+        mismatch(x, f);
+        if (std::max({std::fabs(f[0]), std::fabs(f[1]), std::fabs(f[2])}) < 1e-12) break;
+        double j[3][4];
+        for (int c = 0; c < 3; ++c) {
+            double up[3] = {x[0], x[1], x[2]}, down[3] = {x[0], x[1], x[2]};
+            up[c] += 1e-7;
+            down[c] -= 1e-7;
+            double fu[3], fd[3];
+            mismatch(up, fu);
+            mismatch(down, fd);
+            for (int r = 0; r < 3; ++r) j[r][c] = (fu[r] - fd[r]) / 2e-7;
+        }
+        for (int r = 0; r < 3; ++r) j[r][3] = -f[r];
+        for (int p = 0; p < 3; ++p) // Gauss-Jordan, the matrix is well conditioned
+            for (int r = 0; r < 3; ++r) {
+                if (r == p) continue;
+                const double factor = j[r][p] / j[p][p];
+                for (int c = p; c < 4; ++c) j[r][c] -= factor * j[p][c];
+            }
+        for (int r = 0; r < 3; ++r) x[r] += j[r][3] / j[r][r];
+    }
+    return state(x);
+}
+
+} // namespace
+
+// The swing output and the losses come from the final state, so they agree with the
+// flows drawn and with an exact solution: taken before the last angle correction, the
+// tutorial network showed 1.2990 MW of loss against 1.222 MW in its flows.
+TEST(PowerFlowSolutionTest, SwingOutputAndLossesAreThoseOfTheFinalState) {
+    ScopedWorkDir dir;
+    const auto& m = runPowerFlow(kTutorialCase, parameters(100, 0.001, 0.001, 1));
+    ASSERT_FALSE(m.status.failed()) << readFileText(files::kErrorLog);
+    const TutorialSolution exact = solveTutorialByNewton();
+    const double swingP = exact.power(1).real() * 100;
+    const double swingQ = exact.power(1).imag() * 100;
+    const double generatorQ = exact.power(3).imag() * 100;
+    const int slack = m.network.SLACK;
+    EXPECT_NEAR(m.solution.PGEN[slack] * 100, swingP, 0.02);
+    EXPECT_NEAR(m.solution.QGEN[slack] * 100, swingQ, 0.05);
+    EXPECT_NEAR(m.solution.QGEN[m.network.INTIDX[3]] * 100, generatorQ, 0.05);
+    EXPECT_NEAR(m.solution.PLOSS, swingP + 60 - 100, 0.02);
+
+    // What the editor shows agrees: the swing row of busotp.dat, the losses in
+    // lossotp.dat and the active power the branches lose in branchotp.dat.
+    const Results r = readResults();
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NEAR(r.bus(1)->genP, swingP, 0.02);
+    double branchLoss = 0;
+    for (const BranchEndResult& end : r.branchEnds) branchLoss += end.p * 100;
+    EXPECT_NEAR(branchLoss, swingP + 60 - 100, 0.02);
+    std::istringstream losses(readFileText(files::kLossResults));
+    double activeLoss = 0;
+    losses >> activeLoss;
+    EXPECT_NEAR(activeLoss, branchLoss, 0.02);
+}
