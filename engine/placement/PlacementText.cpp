@@ -23,12 +23,7 @@ constexpr text::NumberScanner kFieldNumbers(text::NumberPolicy{
 
 // The placement's free-format items: separated by blanks, commas, tabs, carriage returns
 // and line feeds (the meter cost reader checks their digits).
-constexpr text::NumberScanner kItemNumbers(text::NumberPolicy{
-    .separators = " ,\t\r\n",
-    .blank = text::NumberPolicy::Blank::Zero,
-    .itemLimit = 31,
-    .longItem = text::NumberPolicy::LongItem::Cut,
-});
+constexpr text::NumberScanner kItems(text::NumberPolicy{.separators = " ,\t\r\n"});
 
 // Columns first..last (1-based) of the line as far as it reaches.
 std::string_view columns(const char* line, int first, int last) {
@@ -63,9 +58,7 @@ bool fixedReal(const char* line, int first, int last, int decimals, double& valu
 }
 
 bool freeItem(std::FILE* file, char (&item)[kItemLength]) {
-    auto separator = [](int c) {
-        return c != EOF && kItemNumbers.isSeparator(static_cast<char>(c));
-    };
+    auto separator = [](int c) { return c != EOF && kItems.isSeparator(static_cast<char>(c)); };
     int c = 0;
     while (separator(c = std::fgetc(file))) {
     }
