@@ -132,7 +132,8 @@ void CDesktopApp::UpdateTitle() {
 }
 
 bool CDesktopApp::SaveModified() {
-    if (!m_doc.IsModified()) return true;
+    // An edit still in progress counts: a bus moved and not yet put down is a change.
+    if (!m_history.HasUnsavedChanges()) return true;
     switch (m_ui.AskSaveChanges(s(DocumentTitle()))) {
     case CDesktopUserInterface::SaveChoice::Save:
         return FileSave();
@@ -147,7 +148,6 @@ bool CDesktopApp::SaveModified() {
 void CDesktopApp::FileNew() {
     if (!SaveModified()) return;
     m_doc.DeleteContents();
-    m_doc.SetModifiedFlag(false);
     m_path.clear();
     // Cancel keeps the previous name, which is still brought to 31 characters.
     m_state.SetCaseName(m_ui.AskCaseName(m_state.m_caseName).value_or(m_state.m_caseName));
@@ -194,7 +194,6 @@ bool CDesktopApp::OpenDocumentFile(const QString& path) {
     m_doc.TakeContents(opened);
     m_state.m_mvaBase = openedState.m_mvaBase;
     m_state.m_caseName = openedState.m_caseName;
-    m_doc.SetModifiedFlag(false);
     ResetAfterOpen();
     CStabilityDefaults::FitToDocument(m_state, m_doc);
     m_history.Reset();

@@ -13,29 +13,18 @@
 #include "dialogs/DialogShortCircuit.h"
 #include "dialogs/DialogVoltageMeasurement.h"
 #include "dialogs/DialogZground.h"
-#include "model/Archive.h"
 #include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
 namespace {
 
-// The element's values as its document file holds them.
-template <class Element> std::string savedValues(Element& element) {
-    CArchive ar;
-    element.Serialize(ar);
-    return ar.Bytes();
-}
-
-// Runs the dialog on a copy of the element's values; OK stores them back. Only a
-// change marks the document modified: Cancel, or OK with the values as they were,
-// leaves it as it was.
-template <class Dialog, class Element>
-bool Edit(Dialog& dialog, Element& element, CSkemtorDoc& doc) {
-    const std::string before = savedValues(element);
+// Runs the dialog on a copy of the element's values; OK stores them back, Cancel leaves
+// the element untouched. Whether that modified the document is the edit history's to
+// find at the checkpoint the editor takes after every dialog.
+template <class Dialog, class Element> bool Edit(Dialog& dialog, Element& element) {
     const bool ok = CDialogHooks::Run(dialog) == QDialog::Accepted;
     if (ok) dialog.StoreInto(element);
-    if (savedValues(element) != before) doc.SetModifiedFlag(true);
     return ok;
 }
 
@@ -59,12 +48,12 @@ void WarnOtherSlackBuses(QWidget* parent, const CBus& bus, const CSkemtorDoc& do
 bool EditBus(QWidget* parent, CBus& bus, CSkemtorApp& app, CSkemtorDoc& doc) {
     if (InPowerFlowMode(app)) {
         CDialogBusPowerFlow dialog(bus, parent);
-        const bool ok = Edit(dialog, bus, doc);
+        const bool ok = Edit(dialog, bus);
         WarnOtherSlackBuses(parent, bus, doc);
         return ok;
     }
     CDialogBusEdit dialog(bus, parent);
-    const bool ok = Edit(dialog, bus, doc);
+    const bool ok = Edit(dialog, bus);
     // A bus's number or area may have changed: the branches ending at it take the areas
     // of their end buses again.
     for (const auto& line : doc.LineArray())
@@ -73,56 +62,56 @@ bool EditBus(QWidget* parent, CBus& bus, CSkemtorApp& app, CSkemtorDoc& doc) {
     return ok;
 }
 
-bool EditLine(QWidget* parent, CLine& line, CSkemtorApp&, CSkemtorDoc& doc) {
+bool EditLine(QWidget* parent, CLine& line, CSkemtorApp&, CSkemtorDoc&) {
     CDialogLineData dialog(line, parent);
-    return Edit(dialog, line, doc);
+    return Edit(dialog, line);
 }
 
-bool EditCapacitance(QWidget* parent, CCapacitance& shunt, CSkemtorApp&, CSkemtorDoc& doc) {
+bool EditCapacitance(QWidget* parent, CCapacitance& shunt, CSkemtorApp&, CSkemtorDoc&) {
     CDialogCapacitance dialog(shunt, parent);
-    return Edit(dialog, shunt, doc);
+    return Edit(dialog, shunt);
 }
 
-bool EditPowerFlow(QWidget* parent, CPowerFlow& meter, CSkemtorApp&, CSkemtorDoc& doc) {
+bool EditPowerFlow(QWidget* parent, CPowerFlow& meter, CSkemtorApp&, CSkemtorDoc&) {
     CDialogPowerFlowMeasurement dialog(meter, parent);
-    return Edit(dialog, meter, doc);
+    return Edit(dialog, meter);
 }
 
-bool EditCurrent(QWidget* parent, CCurrent& meter, CSkemtorApp& app, CSkemtorDoc& doc) {
+bool EditCurrent(QWidget* parent, CCurrent& meter, CSkemtorApp& app, CSkemtorDoc&) {
     CDialogCurrentMeasurement dialog(meter, app.m_usePowerFlowResults, parent);
-    return Edit(dialog, meter, doc);
+    return Edit(dialog, meter);
 }
 
-bool EditPowerInjection(QWidget* parent, CPowerInjection& meter, CSkemtorApp&, CSkemtorDoc& doc) {
+bool EditPowerInjection(QWidget* parent, CPowerInjection& meter, CSkemtorApp&, CSkemtorDoc&) {
     CDialogPowerInjection dialog(meter, parent);
-    return Edit(dialog, meter, doc);
+    return Edit(dialog, meter);
 }
 
-bool EditVoltage(QWidget* parent, CVoltage& meter, CSkemtorApp&, CSkemtorDoc& doc) {
+bool EditVoltage(QWidget* parent, CVoltage& meter, CSkemtorApp&, CSkemtorDoc&) {
     CDialogVoltageMeasurement dialog(meter, parent);
-    return Edit(dialog, meter, doc);
+    return Edit(dialog, meter);
 }
 
-bool EditShort(QWidget* parent, CShort& fault, CSkemtorApp&, CSkemtorDoc& doc) {
+bool EditShort(QWidget* parent, CShort& fault, CSkemtorApp&, CSkemtorDoc&) {
     CDialogShortCircuit dialog(fault, parent);
-    return Edit(dialog, fault, doc);
+    return Edit(dialog, fault);
 }
 
-bool EditZground(QWidget* parent, CZground& impedance, CSkemtorApp&, CSkemtorDoc& doc) {
+bool EditZground(QWidget* parent, CZground& impedance, CSkemtorApp&, CSkemtorDoc&) {
     CDialogZground dialog(impedance, parent);
-    return Edit(dialog, impedance, doc);
+    return Edit(dialog, impedance);
 }
 
-bool EditGenerator(QWidget* parent, CGenerator& generator, CSkemtorApp& app, CSkemtorDoc& doc) {
+bool EditGenerator(QWidget* parent, CGenerator& generator, CSkemtorApp& app, CSkemtorDoc&) {
     using Data = CModeTraits::GeneratorData;
     const Data data = CModeTraits::Of(app.m_mode).generatorData;
     if (data == Data::Dynamics) {
         CDialogGeneratorTS dialog(generator, parent);
-        return Edit(dialog, generator, doc);
+        return Edit(dialog, generator);
     }
     if (data == Data::Cost) {
         CDialogGeneratorCost dialog(generator, parent);
-        return Edit(dialog, generator, doc);
+        return Edit(dialog, generator);
     }
     return false;
 }

@@ -3,9 +3,9 @@
 // The runners of the element dialogs, one per element kind: what the diagram view calls
 // after placing an element and on a double-click. Each opens the dialog that fits the
 // current mode with a copy of the element's values and stores the values back only when
-// the dialog ends with OK; each returns true when it stored them. A dialog that changed
-// the element's saved values marks the document modified; redrawing the views is the
-// caller's.
+// the dialog ends with OK; each returns true when it stored them. Redrawing the views is
+// the caller's, and so is the checkpoint after the dialog from which the edit history
+// finds whether the document was modified.
 
 class CBus;
 class CCapacitance;

@@ -13,7 +13,6 @@ using Tool = CSkemtorApp::Tool;
 void CBranchAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
     CSkemtorDoc& doc = editor.Doc();
     CSkemtorApp& app = editor.App();
-    const bool wasModified = doc.IsModified();
     const CLine* line = nullptr;
     for (int i = 0; i < doc.GetLineCount() && !line; ++i)
         if (doc.GetLine(i)->HitTest(point.x, point.y)) line = doc.GetLine(i);
@@ -40,10 +39,8 @@ void CBranchAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
         doc.AddPowerFlow(std::move(meter));
         editor.FinishPlacement();
         // Cancel takes the new meter away again.
-        if (!editor.Dialogs().EditPowerFlowMeter(*placed)) {
+        if (!editor.Dialogs().EditPowerFlowMeter(*placed))
             doc.RemovePowerFlow(doc.GetPowerFlowCount() - 1);
-            doc.SetModifiedFlag(wasModified);
-        }
         editor.Ui().RedrawAllViews();
         break;
     }
@@ -54,10 +51,8 @@ void CBranchAttachedTool::Click(CDiagramEditor& editor, CPointL point) {
         doc.AddCurrent(std::move(meter));
         editor.FinishPlacement();
         // Cancel takes the new meter away again.
-        if (!editor.Dialogs().EditCurrentMeter(*placed)) {
+        if (!editor.Dialogs().EditCurrentMeter(*placed))
             doc.RemoveCurrent(doc.GetCurrentCount() - 1);
-            doc.SetModifiedFlag(wasModified);
-        }
         editor.Ui().RedrawAllViews();
         break;
     }

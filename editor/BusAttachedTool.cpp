@@ -19,15 +19,11 @@ namespace {
 template <class Element, class Add, class Edit, class RemoveLast>
 void place(CDiagramEditor& editor, std::unique_ptr<Element> element, Add add, Edit edit,
            [[maybe_unused]] RemoveLast removeLast) {
-    const bool wasModified = editor.Doc().IsModified();
     Element* placed = element.get();
     add(std::move(element));
     editor.FinishPlacement();
     if constexpr (!std::is_same_v<Edit, std::nullptr_t>) {
-        if (!edit(*placed)) {
-            removeLast();
-            editor.Doc().SetModifiedFlag(wasModified);
-        }
+        if (!edit(*placed)) removeLast();
         editor.Ui().RedrawAllViews();
     }
 }

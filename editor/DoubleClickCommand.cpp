@@ -5,7 +5,6 @@
 #include "editor/VisibleKinds.h"
 #include "exchange/UserInterface.h"
 #include "model/SkemtorDoc.h"
-#include "model/UndoStack.h"
 
 using Mode = CSkemtorApp::Mode;
 
@@ -28,17 +27,9 @@ void CDoubleClickCommand::Edited() {
     m_editor.Ui().RedrawAllViews();
 }
 
+// The editor takes a checkpoint before and after: a dialog closed with Cancel, or with
+// OK and nothing changed, is no step and leaves the modified flag as it was.
 void CDoubleClickCommand::Run(CPointL point) {
-    CSkemtorDoc& doc = m_editor.Doc();
-    // A dialog closed with Cancel, or with OK and nothing changed, leaves the document
-    // as it was, so it must not ask to be saved.
-    const bool wasModified = doc.IsModified();
-    const std::string before = CUndoStack::Content(doc, m_editor.App());
-    OpenDialogs(point);
-    doc.SetModifiedFlag(wasModified || CUndoStack::Content(doc, m_editor.App()) != before);
-}
-
-void CDoubleClickCommand::OpenDialogs(CPointL point) {
     using namespace tarvex::editing;
     CSkemtorDoc& doc = m_editor.Doc();
     CElementDialogRequests& dialogs = m_editor.Dialogs();

@@ -50,16 +50,12 @@ void CLineTool::Click(CDiagramEditor& editor, CPointL point) {
                                         editor.m_firstBusHorizontal, editor.m_secondBus,
                                         editor.m_secondBusHorizontal, editor.App());
     CLine* placed = line.get();
-    const bool wasModified = doc.IsModified();
     doc.AddLine(std::move(line));
     count = 0;
     editor.FinishPlacement();
     // Cancel takes the new branch away again: kept with R = X = 0 it would only fail
     // the next power flow.
-    if (!editor.Dialogs().EditLine(*placed)) {
-        doc.RemoveLine(doc.GetLineCount() - 1);
-        doc.SetModifiedFlag(wasModified);
-    }
+    if (!editor.Dialogs().EditLine(*placed)) doc.RemoveLine(doc.GetLineCount() - 1);
     editor.Ui().RedrawAllViews();
 }
 

@@ -225,7 +225,6 @@ int CPlacementCommands::AddProposedMeters(CResultFile& proposals) {
         if (flag == 1) return;
         flag = 1;
         ++enabled;
-        m_doc.SetModifiedFlag(true);
     };
     auto hasInjection = [&](int bus) {
         for (int i = 0; i < injectionsBefore; ++i) {

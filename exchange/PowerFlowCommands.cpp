@@ -178,7 +178,6 @@ void CPowerFlowCommands::UpdateMeasurements(CResultFile& branches, CResultFile& 
         if (findBus(meter->m_bus, busRow)) meter->SetValues(busRow.injectionP, busRow.injectionQ);
     for (const auto& meter : m_doc.VoltageArray())
         if (findBus(meter->m_bus, busRow)) meter->SetValue(busRow.voltage);
-    m_doc.SetModifiedFlag(true);
 }
 
 void CPowerFlowCommands::ClearAnalysisResults() {
@@ -206,7 +205,6 @@ void CPowerFlowCommands::DeleteAllMeasurements() {
     case Reset::None:
         break;
     }
-    m_doc.SetModifiedFlag(true);
     m_ui.RedrawAllViews();
 }
 

@@ -42,7 +42,6 @@ CDocumentFile::Result CDocumentFile::LoadBytes(std::string_view bytes, const std
         doc.Serialize(ar, app);
     } catch (const CArchiveException& error) {
         doc.DeleteContents();
-        doc.SetModifiedFlag(false);
         return {false, loadMessage(error.GetCause(), fileName)};
     }
     // The case name heads the power flow case file, whose base MVA starts in column 32;
@@ -60,12 +59,10 @@ CDocumentFile::Result CDocumentFile::Load(const fs::path& path, CSkemtorDoc& doc
     std::ifstream in(path, std::ios::binary);
     if (ec || !in) {
         doc.DeleteContents();
-        doc.SetModifiedFlag(false);
         return {false, "Cannot open " + fileName + "."};
     }
     if (size > kMaxFileSize) {
         doc.DeleteContents();
-        doc.SetModifiedFlag(false);
         return {false, unexpectedFormat(fileName)};
     }
     std::ostringstream content;
@@ -84,6 +81,5 @@ CDocumentFile::Result CDocumentFile::Save(const fs::path& path, CSkemtorDoc& doc
     if (auto failure = CSafeFileWriter::Write(path, ar.Bytes()))
         return {false, path.string() + " was not saved (" + *failure +
                            "). The previous file is unchanged."};
-    doc.SetModifiedFlag(false);
     return {true, {}};
 }

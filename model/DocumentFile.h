@@ -9,7 +9,9 @@ class CSkemtorApp;
 class CSkemtorDoc;
 
 // Opening and saving the .tvx document file (the object archive of CSkemtorDoc).
-// Messages name the file and are meant to be shown to the user as they are.
+// Messages name the file and are meant to be shown to the user as they are. Neither
+// touches the modified flag: the program tells the edit history (CUndoStack) of an open
+// or a save, and the history decides.
 class CDocumentFile {
 public:
     struct Result {

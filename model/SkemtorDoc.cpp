@@ -111,6 +111,5 @@ void CSkemtorDoc::Serialize(CArchive& ar, CSkemtorApp& app) {
     if (ar.IsLoading()) {
         app.m_mvaBase = mvaBase;
         app.m_caseName = caseName;
-        SetModifiedFlag(false);
     }
 }

@@ -28,8 +28,7 @@ public:
     CSkemtorDoc& operator=(const CSkemtorDoc&) = delete;
 
     // Per element kind: Add (takes ownership, always 1), Remove (0 for an index out of
-    // range), Get (null out of range), Get...Count and the whole array. Adding or removing
-    // an element marks the document modified.
+    // range), Get (null out of range), Get...Count and the whole array.
     int AddBus(std::unique_ptr<CBus> element) { return AddTo(m_buses, std::move(element)); }
     int RemoveBus(int index) { return RemoveFrom(m_buses, index); }
     CBus* GetBus(int index) const { return m_buses.Get(index); }
@@ -153,19 +152,20 @@ public:
     std::array<CPointL, kMaxNewLinePoints> m_newLinePoints{};
     int m_newLinePointCount = 0;
 
-    void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // Whether the document differs from what was last opened, saved or newly made, as
+    // its edit history (CUndoStack) last found it. The history alone decides this, at
+    // each checkpoint of an edit and at New, Open and Save; nothing else sets it.
     bool IsModified() const { return m_modified; }
 
 private:
+    friend class CUndoStack;
+
     template <class T> int AddTo(CElementArray<T>& array, std::unique_ptr<T> element) {
         array.Add(std::move(element));
-        SetModifiedFlag(true);
         return 1;
     }
     template <class T> int RemoveFrom(CElementArray<T>& array, int index) {
-        const int removed = array.Remove(index);
-        if (removed) SetModifiedFlag(true);
-        return removed;
+        return array.Remove(index);
     }
 
     CElementArray<CBus> m_buses;

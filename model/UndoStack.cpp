@@ -40,8 +40,13 @@ void CUndoStack::MarkSaved() {
     UpdateModified();
 }
 
+bool CUndoStack::HasUnsavedChanges() {
+    Checkpoint();
+    return m_doc.m_modified;
+}
+
 void CUndoStack::UpdateModified() {
-    m_doc.SetModifiedFlag(m_current != m_saved);
+    m_doc.m_modified = m_current != m_saved;
 }
 
 bool CUndoStack::Checkpoint() {

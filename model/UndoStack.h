@@ -14,8 +14,13 @@ class CSkemtorDoc;
 // before and after every user action: whatever changed the saved content since the last
 // checkpoint becomes one step, so a placement with its dialog, a deletion, a dialog's
 // changes, a bus dragged across the canvas or the meters a command adds each undo as
-// one. A checkpoint also sets the document's modified flag from the content itself: the
-// document is modified exactly when it differs from what was last opened or saved.
+// one.
+//
+// The history alone owns the document's modified flag. It keeps the content last opened,
+// saved or newly made (the clean point) and, at every checkpoint, undo, redo, Reset and
+// MarkSaved, sets the flag to whether the content at the last checkpoint differs from
+// it: undoing back to the saved state clears the flag, redoing away from it sets it
+// again, and an edit that changes nothing leaves it as it was. Nothing else sets it.
 class CUndoStack {
 public:
     // Older steps are forgotten beyond this many.
@@ -25,8 +30,12 @@ public:
 
     // Forgets every step; the document as it is now is the one on disk (New, Open).
     void Reset();
-    // The document as it is now has just been saved.
+    // The document as it is now has just been saved: it becomes the clean point.
     void MarkSaved();
+    // Whether the document holds changes not in its file, an edit still in progress
+    // (a bus hanging on the pointer) included: that is first taken as a step of its
+    // own. Asked before anything could discard the document.
+    bool HasUnsavedChanges();
     // Records a step when the content changed since the last checkpoint, dropping the
     // steps that could be redone; true when one was recorded.
     bool Checkpoint();
@@ -55,6 +64,7 @@ private:
     // its end buses.
     std::string Take();
     void Restore(const std::string& bytes);
+    // Publishes whether the content at the last checkpoint differs from the clean point.
     void UpdateModified();
     void Changed();
 

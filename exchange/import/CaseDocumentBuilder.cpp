@@ -291,7 +291,6 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
                                    "; each name starts with the bus's number in the file");
 
         doc.TakeContents(built);
-        doc.SetModifiedFlag(true);
         app.m_mvaBase = source.baseMva;
         std::string name = source.title.substr(0, std::min<std::size_t>(source.title.size(), 30));
         name.resize(CSkemtorApp::kCaseNameLength, ' ');

@@ -156,7 +156,7 @@ TEST_F(CommandRulesTest, MeterCostAndPlacementRunOnTheDiagram) {
     // Two buses and one branch: the cost list holds the flow 1-2 and both injections; the
     // one angle needs one meter and a spare against its loss.
     buildTwoBusNetwork();
-    doc().SetModifiedFlag(false);
+    program->History().MarkSaved();
     state().m_mode = Mode::StateEstimation;
     trigger(Id::SetMeterCost);
     EXPECT_EQ(ui.meterCostDialogs, std::vector<int>{3});

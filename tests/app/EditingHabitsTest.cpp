@@ -69,9 +69,7 @@ protected:
 
     // The document as File Save would write it, leaving its modified flag alone.
     std::string savedBytes() {
-        const bool modified = doc().IsModified();
-        saveDocument("snapshot.tvx");
-        doc().SetModifiedFlag(modified);
+        EXPECT_TRUE(CDocumentFile::Save("snapshot.tvx", doc(), state()).ok);
         return tarvex::test::readFileText("snapshot.tvx");
     }
 
@@ -204,6 +202,116 @@ TEST_F(EditingHabitsTest, AnOpenedDocumentStartsAFreshHistoryAndRunningIsNoEdit)
     EXPECT_FALSE(doc().IsModified());
     trigger(Id::FileNew);
     EXPECT_TRUE(ui.saveChangesTitles.size() == 1u) << "only the first document asked";
+}
+
+// The modified flag along every path that changes the document, in the order a student
+// works: after each step the flag, the title bar's marker and the question on closing
+// agree on whether the document differs from its file. The question comes first, as on
+// closing the window, so a bus still hanging on the pointer counts too.
+TEST_F(EditingHabitsTest, TheModifiedMarkerFollowsEveryPathThatChangesTheDocument) {
+    using SaveChoice = tarvex::test::FakeDesktopUserInterface::SaveChoice;
+    const std::string file = (dir.path() / "lab.tvx").string();
+    const auto busDialog = [this](const char* name) {
+        answers.push_back([name](QDialog& dialog) {
+            auto* data = dynamic_cast<CDialogBusEdit*>(&dialog);
+            ASSERT_NE(data, nullptr);
+            if (name) data->Fields().Edit(CDialogBusEdit::kName)->setText(name);
+            data->accept();
+        });
+        doubleClickAt({150, -195}); // bus 1
+    };
+    const auto discardAnd = [this](Id command) {
+        ui.saveChoices.push_back(SaveChoice::Discard);
+        trigger(command);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool modified;
+    };
+    const Step steps[] = {
+        {"a new document", [] {}, false},
+        {"place a bus",
+         [&] {
+             place(Id::ToolHorizontalBus, {200, -200});
+         },
+         true},
+        {"save under a name",
+         [&] {
+             ui.documentNames.push_back(file);
+             trigger(Id::FileSave);
+         },
+         false},
+        {"place a second bus",
+         [&] {
+             place(Id::ToolHorizontalBus, {500, -200});
+         },
+         true},
+        {"undo back to the saved state", [&] { trigger(Id::EditUndo); }, false},
+        {"redo", [&] { trigger(Id::EditRedo); }, true},
+        {"save again", [&] { trigger(Id::FileSave); }, false},
+        {"pick bus 2 up and move it",
+         [&] {
+             clickAt({490, -195});
+             QTest::mouseMove(&canvas(), view().ToPixel({700, -500}));
+             ASSERT_EQ(doc().GetBus(1)->m_xMax, 700);
+         },
+         true},
+        {"put it down", [&] { QTest::keyClick(&canvas(), Qt::Key_Escape); }, true},
+        {"save the move", [&] { trigger(Id::FileSave); }, false},
+        {"OK on a dialog with nothing changed", [&] { busDialog(nullptr); }, false},
+        {"OK on a dialog with a new name", [&] { busDialog("NORTH"); }, true},
+        {"undo the new name", [&] { trigger(Id::EditUndo); }, false},
+        {"delete bus 2",
+         [&] {
+             clickAt({690, -495});
+             QTest::keyClick(&canvas(), Qt::Key_Delete);
+             ASSERT_EQ(doc().GetBusCount(), 1);
+         },
+         true},
+        {"open the saved file, the deletion discarded",
+         [&] {
+             ui.openNames.push_back(file);
+             discardAnd(Id::FileOpen);
+             ASSERT_EQ(doc().GetBusCount(), 2);
+         },
+         false},
+        {"place a bus in it",
+         [&] {
+             place(Id::ToolHorizontalBus, {800, -400});
+         },
+         true},
+        {"open a bundled example, the bus discarded",
+         [&] {
+             ui.saveChoices.push_back(SaveChoice::Discard);
+             openExample("five-bus.tvx");
+         },
+         false},
+        {"run a power flow on it",
+         [&] {
+             trigger(Id::ModePowerFlow);
+             trigger(Id::RunPowerFlow);
+             ASSERT_EQ(state().m_resultState, CSkemtorApp::kPowerFlowResults);
+         },
+         false},
+        {"File New",
+         [&] {
+             ui.caseNames.push_back("NEXT");
+             trigger(Id::FileNew);
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const std::size_t asked = ui.saveChangesTitles.size();
+        // Cancel when asked: the document stays as it is.
+        EXPECT_EQ(program->SaveModified(), !step.modified) << step.what;
+        EXPECT_EQ(ui.saveChangesTitles.size() - asked, step.modified ? 1u : 0u) << step.what;
+        EXPECT_EQ(doc().IsModified(), step.modified) << step.what;
+        frame().IdleUpdate();
+        EXPECT_EQ(frame().isWindowModified(), step.modified) << step.what;
+        ASSERT_TRUE(ui.saveChoices.empty()) << step.what << ": asked less often than expected";
+    }
 }
 
 // Looking at every dialog of a bundled example, with Cancel and with OK and nothing

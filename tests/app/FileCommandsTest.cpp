@@ -96,7 +96,7 @@ TEST_F(FileCommandsTest, SaveAndOpenRoundTripAndResetTheState) {
     EXPECT_FALSE(frame().isWindowModified());
     // A second save goes to the same file without asking.
     doc().GetBus(1)->m_loadP = 75.0;
-    doc().SetModifiedFlag(true);
+    program->History().Checkpoint(); // as after every edit
     frame().IdleUpdate();
     EXPECT_TRUE(frame().isWindowModified()) << "the title bar marks the unsaved change";
     trigger(CommandId::FileSave);
@@ -119,7 +119,7 @@ TEST_F(FileCommandsTest, SaveAndOpenRoundTripAndResetTheState) {
 TEST_F(FileCommandsTest, ADamagedDocumentIsReportedAndKeepsTheOpenDocument) {
     tarvex::test::writeFileText("broken.tvx", std::string("\x03\x00\xff", 3));
     buildTwoBusNetwork();
-    doc().SetModifiedFlag(false);
+    program->History().MarkSaved();
     EXPECT_FALSE(program->OpenDocumentFile("broken.tvx"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text.rfind("broken.tvx is not a Tarvex document (", 0), 0u)
@@ -152,7 +152,7 @@ TEST_F(FileCommandsTest, RecentFilesKeepTheNewestFourAndOpenFromTheMenu) {
     EXPECT_EQ(reloaded.Files(), files);
 
     doc().DeleteContents();
-    doc().SetModifiedFlag(false);
+    program->History().Reset();
     trigger(CommandId::FileRecent3);
     EXPECT_EQ(frame().windowTitle(), "net3.tvx[*] - Tarvex");
 }
@@ -173,7 +173,7 @@ TEST_F(FileCommandsTest, ADroppedDocumentOpens) {
     buildTwoBusNetwork();
     saveDocument("dropped.tvx");
     doc().DeleteContents();
-    doc().SetModifiedFlag(false);
+    program->History().Reset();
 
     QMimeData data;
     data.setUrls(

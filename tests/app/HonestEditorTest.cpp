@@ -104,7 +104,7 @@ TEST_F(HonestEditorTest, AFileThatIsNotADocumentKeepsTheOpenDocument) {
     saveDocument("lab.tvx");
     ASSERT_TRUE(program->OpenDocumentFile("lab.tvx"));
     doc().FindBus(2)->m_loadP = 75; // an unsaved change
-    doc().SetModifiedFlag(true);
+    program->History().Checkpoint();
     writeFileText("notes.txt", "Bus 2 carries the load.\n");
     ui.messages.clear();
 
@@ -133,7 +133,6 @@ TEST_F(HonestEditorTest, AFileThatIsNotADocumentKeepsTheOpenDocument) {
 TEST_F(HonestEditorTest, StaleStatusTextIsClearedOnNewOpenAndModeChange) {
     buildTwoBusNetwork();
     saveDocument("lab.tvx");
-    doc().SetModifiedFlag(false);
     const std::string stale = "B6 to B12: PFlow: 0.512 p.u.";
     const std::function<void()> changes[] = {
         [this] { trigger(Id::ModePowerFlow); },

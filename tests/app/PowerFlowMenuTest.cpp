@@ -139,7 +139,6 @@ TEST_F(PowerFlowMenuTest, ADocumentSavedWithoutCaseNameStillRuns) {
     // Without its 31 columns of title the case file's base MVA would be read as zero.
     state().m_caseName.clear();
     saveDocument("nameless.tvx");
-    doc().SetModifiedFlag(false);
     ASSERT_TRUE(program->OpenDocumentFile("nameless.tvx"));
     EXPECT_EQ(state().m_caseName, std::string(31, ' '));
     trigger(Id::ModePowerFlow);

@@ -72,11 +72,14 @@ void ProgramFixture::buildTwoBusNetwork() {
     line->m_x = 0.1;
     line->m_b = 0.0;
     doc().AddLine(std::move(line));
+    // What the program does after every edit: the history takes it as a step.
+    program->History().Checkpoint();
 }
 
 void ProgramFixture::saveDocument(const std::string& name) {
     const CDocumentFile::Result saved = CDocumentFile::Save(name, doc(), state());
     ASSERT_TRUE(saved.ok) << saved.message;
+    program->History().MarkSaved();
 }
 
 } // namespace tarvex::test

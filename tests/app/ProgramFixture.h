@@ -40,7 +40,8 @@ protected:
     // A network of two buses: slack bus 1 at 1.0 p.u. and a load of 50 MW at bus 2,
     // joined by a line of reactance 0.1 p.u. and no resistance or charging.
     void buildTwoBusNetwork();
-    // Saves the current document to `name` in the working directory.
+    // Saves the current document to `name` in the working directory, as File Save does:
+    // the edit history takes it as the saved state.
     void saveDocument(const std::string& name);
 
     ScopedWorkDir dir;

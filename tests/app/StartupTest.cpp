@@ -30,8 +30,8 @@ TEST_F(StartupTest, TheCommandLineDocumentOpensAndNoCaseNameIsAsked) {
     state().SetCaseName("TWO BUS");
     saveDocument("two.tvx");
     doc().DeleteContents();
-    doc().SetModifiedFlag(false);
     state().m_caseName.clear();
+    program->History().Reset();
     writeSettings();
 
     ASSERT_TRUE(program->Start({"two.tvx"}));

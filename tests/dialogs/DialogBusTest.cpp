@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -92,6 +93,7 @@ protected:
 
 TEST_F(EditBusTest, OkResizesAboutTheCentreAndTakesNameNumberArea) {
     CBus& bus = AddBus(200, 100, 1);
+    CUndoStack history(doc, app); // the network as opened
     ui.script = [](QDialog& d) {
         auto& dialog = dynamic_cast<CDialogBusEdit&>(d);
         Type(dialog, CDialogBusEdit::kWidth, "75"); // typed sizes are not range-checked
@@ -111,15 +113,17 @@ TEST_F(EditBusTest, OkResizesAboutTheCentreAndTakesNameNumberArea) {
     EXPECT_EQ(bus.m_number, 7);
     EXPECT_EQ(bus.m_area, 2);
     EXPECT_EQ(bus.m_horizontal, 1);
-    EXPECT_TRUE(doc.IsModified());
+    // At the checkpoint the editor takes after every dialog.
+    EXPECT_TRUE(history.HasUnsavedChanges());
 }
 
 // Cancel, or OK with every value as it was, changes nothing and leaves the document
-// unmodified: just looking must not ask to save later.
+// unmodified at the editor's checkpoint after the dialog: just looking must not ask to
+// save later.
 TEST_F(EditBusTest, CancelOrAnUnchangedOkLeaveTheDocumentUnmodified) {
     CBus& bus = AddBus(200, 100, 1);
     bus.m_name = "Old";
-    doc.SetModifiedFlag(false);
+    CUndoStack history(doc, app);
     ui.script = [](QDialog& d) {
         auto& dialog = dynamic_cast<CDialogBusEdit&>(d);
         Type(dialog, CDialogBusEdit::kWidth, "150");
@@ -130,15 +134,15 @@ TEST_F(EditBusTest, CancelOrAnUnchangedOkLeaveTheDocumentUnmodified) {
     EXPECT_EQ(bus.m_xMin, 130);
     EXPECT_EQ(bus.m_xMax, 200);
     EXPECT_EQ(bus.m_name, "Old");
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(history.HasUnsavedChanges());
 
     ui.script = [](QDialog& d) { d.accept(); };
     EXPECT_TRUE(EditBus(nullptr, bus, app, doc));
     EXPECT_EQ(bus.GetRect(), (CRectL{130, 110, 200, 100}));
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(history.HasUnsavedChanges());
     app.m_mode = CSkemtorApp::Mode::PowerFlow;
     EXPECT_TRUE(EditBus(nullptr, bus, app, doc));
-    EXPECT_FALSE(doc.IsModified()) << "the power flow Bus Data dialog neither";
+    EXPECT_FALSE(history.HasUnsavedChanges()) << "the power flow Bus Data dialog neither";
 }
 
 TEST_F(EditBusTest, AreaChangeReachesTheBranchesAtTheBusAndDeselectsIt) {

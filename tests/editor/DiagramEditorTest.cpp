@@ -266,7 +266,6 @@ TEST_F(EditorFixture, DoubleClickOpensOnlyTheDialogsOfTheMode) {
     dialogs.opened.clear();
     editor.DoubleClick({190, -195}); // the bus, and the generator beside it is not hit
     EXPECT_EQ(dialogs.opened, std::vector<std::string>{"bus"});
-    EXPECT_TRUE(doc.IsModified());
 }
 
 // A double-click opens the dialog of the element a click there selects and no other:

@@ -1,7 +1,9 @@
 // Undo and redo of the editor's edits: every edit restores the document byte for byte as
 // its file would hold it, and the modified flag follows the content.
+#include "exchange/import/CaseImport.h"
 #include "model/UndoStack.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/FileText.h"
 
 #include <functional>
 
@@ -201,6 +203,22 @@ TEST_F(EditHistoryTest, AnAnalysisWritingItsSolutionIsNoStepAndNoModification) {
     history.Absorb();
     EXPECT_TRUE(doc.IsModified()) << "the new bus is still unsaved";
     EXPECT_TRUE(history.CanUndo());
+}
+
+// An imported case replaces the whole network. The importer leaves the modified flag
+// alone: the checkpoint the program takes after every command finds the new network, so
+// it asks to be saved, and undo gives back the drawn one.
+TEST_F(EditHistoryTest, AnImportedCaseIsUnsavedAndUndoesAsOneStep) {
+    drawNetwork();
+    const std::string before = content();
+    const auto imported = CCaseImport::ImportFile(casePath("ieee14cdf.txt"), doc, app);
+    ASSERT_TRUE(imported.ok) << imported.message;
+    ASSERT_EQ(doc.GetBusCount(), 14);
+    ASSERT_TRUE(history.Checkpoint());
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(content(), before);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(EditHistoryTest, OnlyTheNewestStepsAreKept) {

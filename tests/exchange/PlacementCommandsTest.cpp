@@ -43,7 +43,7 @@ protected:
         const CPointL down[3] = {{40, 0}, {40, -30}, {60, -30}};
         addLine(across, 2, 1, 2);
         addLine(down, 3, 2, 3);
-        doc.SetModifiedFlag(false);
+        history.Reset(); // the network as opened
     }
 
     void addLine(const CPointL* points, int count, int from, int to) {
@@ -69,6 +69,7 @@ protected:
     CSkemtorDoc doc;
     FakeUserInterface ui;
     CErrorReporter errors;
+    CUndoStack history{doc, app};
 };
 
 TEST_F(PlacementCommandsTest, MeterCostFilesListFlowsThenInjections) {
@@ -108,7 +109,7 @@ TEST_F(PlacementCommandsTest, TypeTwoAddsOneInjectionMeterAndTypeFiveNothing) {
               CPowerInjection(bus->m_xMax, bus->m_yMin + 10, 180, 3, 0, 0, app.m_sdPowerInjection)
                   .GetRect());
     EXPECT_EQ(doc.GetPowerFlowCount(), 0);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(history.HasUnsavedChanges());
 }
 
 TEST_F(PlacementCommandsTest, FlowMetersSitNearTheFirstOrLastPointInEitherDirection) {
@@ -160,7 +161,7 @@ TEST_F(PlacementCommandsTest, RealPlacementAddsMetersAndAStatusAddsNothing) {
         << app.m_statusText;
     EXPECT_EQ(proposed, doc.GetPowerInjectionCount() + doc.GetPowerFlowCount());
     EXPECT_GE(cost, 5.0 * proposed);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(history.HasUnsavedChanges());
     EXPECT_EQ(app.m_resultState, CSkemtorApp::kObservabilityResults);
     EXPECT_GE(ui.redraws, 1);
 
@@ -174,7 +175,6 @@ TEST_F(PlacementCommandsTest, RealPlacementAddsMetersAndAStatusAddsNothing) {
 // The meters a placement adds are one step of the edit history: undo takes them all
 // away, byte for byte, and redo brings them back.
 TEST_F(PlacementCommandsTest, MetersAddedByThePlacementUndoAsOneStep) {
-    CUndoStack history(doc, app);
     const std::string before = CUndoStack::Content(doc, app);
     commands().RunMeterPlacement();
     ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
@@ -208,13 +208,13 @@ TEST_F(PlacementCommandsTest, MetersWithTheirRealPartDisabledAreCandidatesAndGet
               "Flow   1-  2\nFlow   2-  3\nInj    1    \nInj    2    \nInj    3    \n");
     EXPECT_EQ(readFileText("costmeas1.dat"), " 10\n 10\n 5\n 5\n 5\n");
 
-    doc.SetModifiedFlag(false);
+    history.MarkSaved();
     EXPECT_EQ(addFrom(" 2 3\n 4 2 1\n 0\n"), 2);
     EXPECT_EQ(doc.GetPowerInjectionCount(), 1);
     EXPECT_EQ(doc.GetPowerFlowCount(), 1);
     EXPECT_EQ(doc.GetPowerInjection(0)->m_pEnabled, 1);
     EXPECT_EQ(doc.GetPowerFlow(0)->m_pEnabled, 1);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(history.HasUnsavedChanges()) << "a real part enabled is a change too";
     // Proposed again, the meters (now counted) are left as they are.
     EXPECT_EQ(addFrom(" 2 3\n 4 1 2\n 0\n"), 0);
 }

@@ -8,6 +8,7 @@
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 #include "tests/exchange/FakeUserInterface.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -358,7 +359,7 @@ TEST_F(RealEngineCommandsTest, MeasurementUpdateAsksThenFillsTheMetersFromTheEng
     doc.AddPowerInjection(std::make_unique<CPowerInjection>(0, 0, 0, 3, 0, 0, 0.001));
     doc.AddVoltage(std::make_unique<CVoltage>(0, 0, 0, 2, 0.5, 0.001));
     app.m_mode = Mode::StateEstimation;
-    doc.SetModifiedFlag(false);
+    CUndoStack history(doc, app); // the network as opened
 
     ui.answers = {false};
     commands().UsePowerFlowResults();
@@ -372,7 +373,7 @@ TEST_F(RealEngineCommandsTest, MeasurementUpdateAsksThenFillsTheMetersFromTheEng
     EXPECT_EQ(ui.questions, (std::vector<std::string>{"Update State Estimation Measurements",
                                                       "Update State Estimation Measurements"}));
     EXPECT_TRUE(app.m_usePowerFlowResults);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(history.HasUnsavedChanges()) << "the new values are to be saved";
     EXPECT_EQ(doc.GetBus(2)->m_pfValid, 0); // buses and branches are not updated
     // Injection at the load bus: its load, negative, in p.u.
     EXPECT_NEAR(doc.GetPowerInjection(0)->m_p, -0.9, 1e-3);
@@ -513,12 +514,13 @@ TEST_F(RealEngineCommandsTest, DeleteInEachModeAsksFirst) {
     auto faults = [&] { return doc.GetShortCount() + doc.GetZgroundCount(); };
 
     // No changes nothing, in every mode that asks.
+    CUndoStack history(doc, app);
     for (Mode mode : {Mode::PowerFlow, Mode::StateEstimation, Mode::ShortCircuit}) {
         app.m_mode = mode;
-        doc.SetModifiedFlag(false);
+        history.MarkSaved();
         ui.answers = {false};
         commands().DeleteAllMeasurements();
-        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(history.HasUnsavedChanges());
     }
     EXPECT_EQ(ui.questions, (std::vector<std::string>{"Reset Power Flow Measurements",
                                                       "Delete State Estimation Measurements",
@@ -532,6 +534,7 @@ TEST_F(RealEngineCommandsTest, DeleteInEachModeAsksFirst) {
     commands().DeleteAllMeasurements();
     EXPECT_EQ(meters(), 0);
     EXPECT_EQ(faults(), 2);
+    EXPECT_TRUE(history.HasUnsavedChanges());
 
     app.m_mode = Mode::ShortCircuit;
     ui.answers = {true};
@@ -552,13 +555,15 @@ TEST_F(RealEngineCommandsTest, DeleteInEachModeAsksFirst) {
     EXPECT_EQ(doc.GetBusCount(), 3);
     EXPECT_EQ(doc.GetLineCount(), 4);
 
-    // Modes without a data set ask nothing but still mark the document modified.
+    // Modes without a data set ask nothing and change nothing, so nothing is to be saved.
     app.m_mode = Mode::NetworkEdit;
-    doc.SetModifiedFlag(false);
+    history.MarkSaved();
     const auto asked = ui.questions.size();
+    const std::string before = CUndoStack::Content(doc, app);
     commands().DeleteAllMeasurements();
     EXPECT_EQ(ui.questions.size(), asked);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(CUndoStack::Content(doc, app), before);
+    EXPECT_FALSE(history.HasUnsavedChanges());
 }
 
 // The Data Case Name rule: exactly 31 characters, cut or padded; a long name still

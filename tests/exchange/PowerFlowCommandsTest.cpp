@@ -5,6 +5,7 @@
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/UndoStack.h"
 #include "tests/exchange/FakeUserInterface.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -360,7 +361,7 @@ TEST_F(PowerFlowCommandsTest, MeasurementUpdateAsksThenFillsEveryMeter) {
     doc.AddCurrent(std::make_unique<CCurrent>(0, 0, 3, 2, 0, 0.001));
     doc.AddPowerInjection(std::make_unique<CPowerInjection>(0, 0, 0, 2, 0, 0, 0.001));
     doc.AddVoltage(std::make_unique<CVoltage>(0, 0, 0, 3, 1.0, 0.001));
-    doc.SetModifiedFlag(false);
+    CUndoStack history(doc, app); // the network as opened
 
     ui.answers = {false};
     commands().UsePowerFlowResults();
@@ -379,7 +380,7 @@ TEST_F(PowerFlowCommandsTest, MeasurementUpdateAsksThenFillsEveryMeter) {
     EXPECT_FLOAT_EQ(static_cast<float>(doc.GetPowerInjection(0)->m_p), 0.2f);
     EXPECT_FLOAT_EQ(static_cast<float>(doc.GetPowerInjection(0)->m_q), 0.221f);
     EXPECT_FLOAT_EQ(static_cast<float>(doc.GetVoltage(0)->m_value), 0.987f);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(history.HasUnsavedChanges()) << "the new values are to be saved";
     // The bus and branch elements are not updated by this command.
     EXPECT_EQ(doc.GetBus(2)->m_pfValid, 0);
 

@@ -161,7 +161,6 @@ TEST_F(DocumentFileTest, EveryClassIsStoredInItsFieldOrder) {
     m_app.m_caseName = "Every class";
     ASSERT_TRUE(CDocumentFile::Save("every.tvx", m_doc, m_app).ok);
     EXPECT_EQ(readFileText("every.tvx"), everyClassBytes());
-    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(DocumentFileTest, RoundTripKeepsTheNetworkAndDropsResultsAndSelection) {
@@ -176,7 +175,6 @@ TEST_F(DocumentFileTest, RoundTripKeepsTheNetworkAndDropsResultsAndSelection) {
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(app.m_mvaBase, 250.0);
     EXPECT_EQ(app.m_caseName, "Round trip                     ");
-    EXPECT_FALSE(doc.IsModified());
 
     // Saved again, the file is the same byte for byte: every saved field came back.
     ASSERT_TRUE(CDocumentFile::Save("again.tvx", doc, app).ok);

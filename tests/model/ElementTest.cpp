@@ -252,13 +252,11 @@ TEST(ElementTest, BreakerToggleAndFaultType) {
     EXPECT_EQ(fault.m_faultType, CShort::kSinglePhase);
 }
 
-TEST(DocumentTest, AccessorsGuardTheirIndexAndMarkTheDocumentModified) {
+TEST(DocumentTest, AccessorsGuardTheirIndex) {
     CSkemtorDoc doc;
     EXPECT_EQ(doc.GetBus(0), nullptr);
     EXPECT_EQ(doc.RemoveBus(0), 0);
-    EXPECT_FALSE(doc.IsModified());
     doc.AddBus(std::make_unique<CBus>(0, 0, 1, 1));
-    EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetBus(-1), nullptr);
     EXPECT_EQ(doc.GetBus(1), nullptr);
     EXPECT_NE(doc.GetBus(0), nullptr);
