@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,7 +66,14 @@ void CPainterSurface::ApplyPen() {
         m_painter.setPen(Qt::NoPen);
         return;
     }
-    QPen pen(toQColor(m_pen.color), m_pen.width < 1 ? 1 : m_pen.width);
+    // A width in the caller's units becomes a whole number of device pixels, drawn with a
+    // cosmetic pen: a line scaled by a zoom such as 1.2 pixels per unit would otherwise be
+    // one or two pixels wide depending on where it falls on the pixel grid.
+    const QTransform& transform = m_painter.combinedTransform();
+    const double pixelsPerUnit = std::sqrt(std::abs(transform.determinant()));
+    const double units = m_pen.width < 1 ? 1 : m_pen.width;
+    QPen pen(toQColor(m_pen.color), std::max(1.0, std::round(units * pixelsPerUnit)));
+    pen.setCosmetic(true);
     if (m_pen.style == PenStyle::Dotted) {
         pen.setStyle(Qt::DotLine);
         pen.setCapStyle(Qt::FlatCap);

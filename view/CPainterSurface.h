@@ -14,6 +14,9 @@
 // - yUp = false: the plot pane, in window pixels with y growing downward.
 // The surface keeps its own pen, brush, font and text colour and applies them to the
 // painter as each primitive is drawn; the painter's state is restored on destruction.
+// A pen's width, in the caller's units, is drawn as the nearest whole number of device
+// pixels (at least one) at every scale, so a zoomed line never changes width with its
+// place on the pixel grid.
 class CPainterSurface : public CDrawSurface {
 public:
     CPainterSurface(QPainter& painter, bool yUp);

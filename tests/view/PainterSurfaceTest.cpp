@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -156,6 +157,56 @@ TEST_F(PainterSurfaceTest, DottedPenLeavesGapsWhereASolidOneDoesNot) {
     };
     EXPECT_GT(whites(20), 40);
     EXPECT_EQ(whites(40), 0);
+}
+
+// Zoomed, a line of one or two units is as many whole pixels wide wherever it falls:
+// a plain pen scaled by 1.2 pixels per unit covers one or two pixel rows by position.
+TEST_F(PainterSurfaceTest, LinesKeepOneWidthAtEveryZoomWhereverTheyFall) {
+    struct Case {
+        double pixelsPerUnit;
+        int units;
+        int pixels;
+    };
+    const Case cases[] = {{1.2, 1, 1}, {1.2, 2, 2}, {1.5, 1, 2}, {0.8, 1, 1},
+                          {0.8, 2, 2}, {2.0, 1, 2}, {3.7, 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.units << " units at " << c.pixelsPerUnit);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(c.pixelsPerUnit, -c.pixelsPerUnit);
+            CPainterSurface surface(painter, true);
+            surface.SetPen({PenStyle::Solid, c.units, {0, 0, 0}});
+            // Horizontal lines at every unit step, and vertical ones across them.
+            for (int i = 0; i < 6; ++i) {
+                surface.MoveTo(4, -(8 + 7 * i));
+                surface.LineTo(30, -(8 + 7 * i));
+                surface.MoveTo(40 + 7 * i, -4);
+                surface.LineTo(40 + 7 * i, -60);
+            }
+        }
+        const int middleX = static_cast<int>(17 * c.pixelsPerUnit);
+        const int middleY = static_cast<int>(30 * c.pixelsPerUnit);
+        // Runs of ink down one column (the horizontal lines) and along one row (the
+        // vertical lines).
+        auto runs = [&](bool down) {
+            std::vector<int> lengths;
+            int run = 0;
+            const int size = down ? image.height() : image.width();
+            for (int i = 0; i < size; ++i) {
+                const QRgb pixel = down ? image.pixel(middleX, i) : image.pixel(i, middleY);
+                if (!isWhite(pixel)) {
+                    ++run;
+                } else if (run > 0) {
+                    lengths.push_back(run);
+                    run = 0;
+                }
+            }
+            return lengths;
+        };
+        EXPECT_EQ(runs(true), std::vector<int>(6, c.pixels));
+        EXPECT_EQ(runs(false), std::vector<int>(6, c.pixels));
+    }
 }
 
 TEST_F(PainterSurfaceTest, LeavesThePaintersStateAsItFoundIt) {
