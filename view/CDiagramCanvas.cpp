@@ -16,6 +16,7 @@ void CDiagramCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
     painter.fillRect(event->rect(), Qt::white);
+    painter.translate(m_view.CanvasOffset());
     m_view.DrawDiagram(painter, m_view.PixelsPerUnit(), true);
 }
 

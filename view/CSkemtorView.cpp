@@ -45,10 +45,17 @@ double CSkemtorView::PixelsPerUnit() const {
     return logicalDpiX() / 100.0 * m_zoom;
 }
 
+QPointF CSkemtorView::CanvasOffset() const {
+    const double scale = PixelsPerUnit();
+    return {-m_origin.x * scale, m_origin.y * scale};
+}
+
 void CSkemtorView::ScrollTo(double x, double y, QPoint viewportPixel) {
     const double scale = PixelsPerUnit();
-    horizontalScrollBar()->setValue(static_cast<int>(std::lround(x * scale)) - viewportPixel.x());
-    verticalScrollBar()->setValue(static_cast<int>(std::lround(-y * scale)) - viewportPixel.y());
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround((x - m_origin.x) * scale)) -
+                                    viewportPixel.x());
+    verticalScrollBar()->setValue(static_cast<int>(std::lround((m_origin.y - y) * scale)) -
+                                  viewportPixel.y());
 }
 
 void CSkemtorView::SetZoom(double zoom, QPoint viewportPixel) {
@@ -57,8 +64,8 @@ void CSkemtorView::SetZoom(double zoom, QPoint viewportPixel) {
     // The logical point under the anchor, unrounded, so that zooming in and out again
     // comes back to the same place.
     const QPoint canvasPixel = m_canvas->mapFrom(viewport(), viewportPixel);
-    const double x = canvasPixel.x() / PixelsPerUnit();
-    const double y = -canvasPixel.y() / PixelsPerUnit();
+    const double x = m_origin.x + canvasPixel.x() / PixelsPerUnit();
+    const double y = m_origin.y - canvasPixel.y() / PixelsPerUnit();
     m_zoom = zoom;
     CanvasResized();
     ScrollTo(x, y, viewportPixel);
@@ -89,16 +96,32 @@ void CSkemtorView::FitToWindow(double largest) {
         verticalScrollBar()->setValue(0);
         return;
     }
+    CanvasResized();
     const CRectL bounds = CDiagramExporter::PictureBounds(*this);
     const double width = std::max(1, bounds.m_xMax - bounds.m_xMin);
     const double height = std::max(1, bounds.m_yMax - bounds.m_yMin);
     const double trueSize = logicalDpiX() / 100.0;
-    const QSize room = viewport()->size();
-    const double fit =
-        std::min(room.width() / (width * trueSize), room.height() / (height * trueSize));
-    SetZoom(std::min(fit, largest));
+    // The room is the pane less the scroll bars that the canvas at the fitted zoom needs
+    // (it is mostly larger than the diagram): a fit to the pane with the bars left out
+    // would put the diagram's last row under one of them.
+    const QSize whole = maximumViewportSize();
+    const QSize canvas = m_canvasUnits;
+    QSize room = whole;
+    double fit = largest;
+    for (int pass = 0; pass < 2; ++pass) {
+        fit = std::min(
+            {largest, room.width() / (width * trueSize), room.height() / (height * trueSize)});
+        const double scale = std::clamp(fit, kMinZoom, kMaxZoom) * trueSize;
+        const bool across = canvas.width() * scale > room.width();
+        const bool down = canvas.height() * scale > room.height();
+        room = whole - QSize(down ? verticalScrollBar()->sizeHint().width() : 0,
+                             across ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+    fit =
+        std::min({largest, room.width() / (width * trueSize), room.height() / (height * trueSize)});
+    SetZoom(fit, QPoint(room.width() / 2, room.height() / 2));
     ScrollTo((bounds.m_xMin + bounds.m_xMax) / 2.0, (bounds.m_yMin + bounds.m_yMax) / 2.0,
-             viewport()->rect().center());
+             QPoint(room.width() / 2, room.height() / 2));
 }
 
 void CSkemtorView::wheelEvent(QWheelEvent* event) {
@@ -126,14 +149,14 @@ void CSkemtorView::showEvent(QShowEvent* event) {
 
 CPointL CSkemtorView::ToLogical(QPoint pixel) const {
     const double scale = PixelsPerUnit();
-    return {static_cast<int>(std::lround(pixel.x() / scale)),
-            -static_cast<int>(std::lround(pixel.y() / scale))};
+    return {m_origin.x + static_cast<int>(std::lround(pixel.x() / scale)),
+            m_origin.y - static_cast<int>(std::lround(pixel.y() / scale))};
 }
 
 QPoint CSkemtorView::ToPixel(CPointL point) const {
     const double scale = PixelsPerUnit();
-    return {static_cast<int>(std::lround(point.x * scale)),
-            static_cast<int>(std::lround(-point.y * scale))};
+    return {static_cast<int>(std::lround((point.x - m_origin.x) * scale)),
+            static_cast<int>(std::lround((m_origin.y - point.y) * scale))};
 }
 
 bool CSkemtorView::IsInsideViewport(QPoint canvasPixel) const {
@@ -154,17 +177,34 @@ void CSkemtorView::DrawDiagram(QPainter& painter, double pixelsPerUnit, bool wit
 
 void CSkemtorView::CanvasResized() {
     const double scale = PixelsPerUnit();
-    // The canvas reaches past its set size where the labels of the results shown do, so
-    // a label beyond the right or the lower edge can be scrolled to.
-    int width = m_app.m_canvasSize.width;
-    int height = m_app.m_canvasSize.height;
+    // The canvas reaches past its set size wherever the diagram draws, labels of the
+    // results shown included (with the picture's border): beyond the right and the lower
+    // edge, and before the left and the upper edge, where the canvas's corner moves out
+    // so that nothing drawn there is lost.
+    CPointL origin{0, 0};
+    int right = m_app.m_canvasSize.width;
+    int bottom = -m_app.m_canvasSize.height;
     if (!isEmpty(m_doc)) {
         const CRectL bounds = CDiagramExporter::PictureBounds(*this);
-        width = std::max(width, bounds.m_xMax);
-        height = std::max(height, -bounds.m_yMin);
+        const int margin = CDiagramExporter::kMargin;
+        if (bounds.m_xMin + margin < 0) origin.x = bounds.m_xMin;
+        if (bounds.m_yMax - margin > 0) origin.y = bounds.m_yMax;
+        right = std::max(right, bounds.m_xMax);
+        bottom = std::min(bottom, bounds.m_yMin);
     }
-    m_canvas->resize(static_cast<int>(std::lround(width * scale)),
-                     static_cast<int>(std::lround(height * scale)));
+    const CPointL moved{origin.x - m_origin.x, origin.y - m_origin.y};
+    m_origin = origin;
+    m_canvasUnits = QSize(right - origin.x, origin.y - bottom);
+    m_canvas->resize(static_cast<int>(std::lround(m_canvasUnits.width() * scale)),
+                     static_cast<int>(std::lround(m_canvasUnits.height() * scale)));
+    // What is on the screen stays there when the corner moves.
+    if (moved.x != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                        static_cast<int>(std::lround(moved.x * scale)));
+    if (moved.y != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                      static_cast<int>(std::lround(moved.y * scale)));
+    if (moved.x != 0 || moved.y != 0) m_canvas->update();
 }
 
 void CSkemtorView::SetCursorHidden(bool hidden) {

@@ -12,8 +12,10 @@ class CUserInterface;
 class QPainter;
 
 // The diagram pane: a scrolling canvas in logical units of 0.01 inch with y growing
-// upward and the origin at the canvas's top-left corner, so every visible point has
-// x >= 0 and y <= 0. Editing is done by the toolkit-free diagram editor; this widget
+// upward. The canvas's top-left corner is the origin, so the editor's points have
+// x >= 0 and y <= 0, unless something is drawn beyond it (a label above an element at
+// the top edge, a bus name left of one at the left edge): the corner then moves out
+// to hold it. Editing is done by the toolkit-free diagram editor; this widget
 // converts positions, keeps the scroll size in step with the canvas, hides the cursor
 // while a tool is armed and paints the diagram with the armed tool's ghost over it.
 // The screen shows the canvas at a zoom (1 at true size) that changes by steps, with
@@ -51,6 +53,11 @@ public:
     // Canvas pixel <-> logical unit.
     CPointL ToLogical(QPoint canvasPixel) const;
     QPoint ToPixel(CPointL point) const;
+    // The logical point at the canvas's top-left corner: (0, 0) unless the diagram draws
+    // left of or above it.
+    CPointL CanvasOrigin() const { return m_origin; }
+    // Where the logical origin lies on the canvas, in pixels at the current zoom.
+    QPointF CanvasOffset() const;
     bool IsInsideViewport(QPoint canvasPixel) const;
 
     // The diagram on any painter (screen, printer, picture) at `pixelsPerUnit`; the
@@ -75,5 +82,7 @@ private:
     CDiagramCanvas* m_canvas;
     CDiagramEditor m_editor;
     double m_zoom = 1.0;
+    CPointL m_origin{0, 0};
+    QSize m_canvasUnits;     // the canvas's size in logical units
     double m_pendingFit = 0; // the `largest` of a fit asked for before the pane was shown
 };
