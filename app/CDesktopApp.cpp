@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
 #include <QSettings>
 
@@ -289,11 +288,17 @@ COptimalPowerFlowCommands CDesktopApp::OptimalPowerFlow() {
     return COptimalPowerFlowCommands(m_doc, m_state, m_ui, m_errors, tarvex::engine::OPFMAIN);
 }
 
-void CDesktopApp::PaintPages(QPrinter& printer) {
-    QPainter painter(&printer);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect target(QPoint(0, 0), page.size());
-    if (m_frame->DiagramPane().drawPage) m_frame->DiagramPane().drawPage(painter, target);
+CDesktopUserInterface::PrintJob CDesktopApp::DiagramPrintJob() {
+    CDesktopUserInterface::PrintJob job;
+    job.orient = [this](QPrinter& printer, CDiagramPrinter::Scale scale) {
+        if (CSkemtorView* view = m_frame->DiagramPane().view)
+            printer.setPageOrientation(
+                CDiagramPrinter::BestOrientation(*view, scale, printer.pageLayout()));
+    };
+    job.paint = [this](QPrinter& printer, CDiagramPrinter::Scale scale) {
+        if (m_frame->DiagramPane().printPages) m_frame->DiagramPane().printPages(printer, scale);
+    };
+    return job;
 }
 
 void CDesktopApp::ExportDiagram() {
@@ -313,21 +318,15 @@ void CDesktopApp::ExportDiagram() {
                          CUserInterface::Icon::Exclamation);
 }
 
-void CDesktopApp::ChoosePageOrientation() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>();
-    if (CSkemtorView* view = m_frame->DiagramPane().view)
-        m_printer->setPageOrientation(CDiagramPrinter::BestOrientation(*view));
-}
-
 void CDesktopApp::Print() {
-    ChoosePageOrientation();
+    if (!m_printer) m_printer = std::make_unique<QPrinter>();
     m_printer->setDocName(DocumentTitle());
-    if (m_ui.AskPrinter(*m_printer)) PaintPages(*m_printer);
+    m_ui.Print(*m_printer, DiagramPrintJob());
 }
 
 void CDesktopApp::PrintPreview() {
-    ChoosePageOrientation();
-    m_ui.ShowPrintPreview(*m_printer, [this](QPrinter* printer) { PaintPages(*printer); });
+    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    m_ui.ShowPrintPreview(*m_printer, DiagramPrintJob());
 }
 
 void CDesktopApp::PrintSetup() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CCommandRegistry.h"
+#include "app/CDesktopUserInterface.h"
 #include "app/CRecentFileList.h"
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class CDesktopUserInterface;
 class CMainFrame;
 class CPowerFlowCommands;
 class CWlsCommands;
@@ -97,9 +97,8 @@ private:
     void Print();
     void PrintPreview();
     void PrintSetup();
-    void PaintPages(QPrinter& printer);
-    // The orientation in which the diagram fits the page larger.
-    void ChoosePageOrientation();
+    // The orientation that suits the scale, and the pages.
+    CDesktopUserInterface::PrintJob DiagramPrintJob();
     void ExportDiagram();
     bool ToolEnabled(Tool tool) const;
     CPowerFlowCommands PowerFlow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/UserInterface.h"
+#include "view/CDiagramPrinter.h"
 
 #include <functional>
 #include <optional>
@@ -25,11 +26,17 @@ public:
     virtual void ShowAbout() = 0;
     // Opens the HTML user guide; false when it could not be shown.
     virtual bool OpenHelp(const std::string& path) = 0;
-    // The print dialog; false on Cancel.
-    virtual bool AskPrinter(QPrinter& printer) = 0;
+    // What printing asks of the program: the orientation that suits a scale, set on the
+    // printer, and every page painted on it.
+    struct PrintJob {
+        std::function<void(QPrinter&, CDiagramPrinter::Scale)> orient;
+        std::function<void(QPrinter&, CDiagramPrinter::Scale)> paint;
+    };
+    // The print dialog, the scale a choice of its own (the last one chosen offered again,
+    // fitted to the page at first), then the pages; false on Cancel.
+    virtual bool Print(QPrinter& printer, const PrintJob& job) = 0;
     // The page setup dialog; false on Cancel.
     virtual bool AskPageSetup(QPrinter& printer) = 0;
-    // The print preview; `paint` draws the pages on the printer it is given.
-    virtual void ShowPrintPreview(QPrinter& printer,
-                                  const std::function<void(QPrinter*)>& paint) = 0;
+    // The print preview of the pages, the scale a choice in its tool bar.
+    virtual void ShowPrintPreview(QPrinter& printer, const PrintJob& job) = 0;
 };

@@ -6,8 +6,7 @@
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
 
-#include <QPaintDevice>
-#include <QPainter>
+#include <QPagedPaintDevice>
 
 CDiagramPane CPanes::CreateDiagramPane(QWidget* parent, CSkemtorApp& app, CSkemtorDoc& doc,
                                        CUserInterface& ui) {
@@ -17,12 +16,11 @@ CDiagramPane CPanes::CreateDiagramPane(QWidget* parent, CSkemtorApp& app, CSkemt
     pane.view->setObjectName(QStringLiteral("diagramPane"));
     pane.dialogs->SetParent(pane.view);
     pane.widget = pane.view;
-    // A printed page shows the whole diagram fitted to the page (never enlarged past
-    // true size, one unit a hundredth of an inch) above a title block.
+    // The whole diagram fitted to a page (never enlarged past true size, one unit a
+    // hundredth of an inch), or at true size over several, above a title block.
     CSkemtorView* view = pane.view;
-    pane.drawPage = [view](QPainter& painter, const QRect& page) {
-        CDiagramPrinter::PaintPage(*view, painter, page, painter.device()->logicalDpiX(),
-                                   CDiagramPrinter::TitleOf(*view));
+    pane.printPages = [view](QPagedPaintDevice& device, CDiagramPrinter::Scale scale) {
+        return CDiagramPrinter::Print(*view, device, scale, CDiagramPrinter::TitleOf(*view));
     };
     return pane;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/CDiagramPrinter.h"
+
 #include <QRect>
 
 #include <functional>
@@ -11,7 +13,7 @@ class CSkemtorView;
 class CUserInterface;
 class CVoltagePlotView;
 class CModalElementDialogs;
-class QPainter;
+class QPagedPaintDevice;
 class QWidget;
 
 // The two panes of the main window's splitter. The frame creates each through one
@@ -20,8 +22,8 @@ struct CDiagramPane {
     CSkemtorView* view = nullptr;
     QWidget* widget = nullptr;
     std::shared_ptr<CModalElementDialogs> dialogs;
-    // Draws the diagram as one printed page into `page` (device coordinates).
-    std::function<void(QPainter&, const QRect&)> drawPage;
+    // Prints the diagram on a printer or PDF writer at the scale given; the pages painted.
+    std::function<int(QPagedPaintDevice&, CDiagramPrinter::Scale)> printPages;
 };
 
 class CPanes {

@@ -6,6 +6,7 @@
 #include "dialogs/DialogLosses.h"
 #include "dialogs/DialogMeterCostMPL.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -13,9 +14,12 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -166,9 +170,31 @@ bool CQtUserInterface::OpenHelp(const std::string& path) {
     return true;
 }
 
-bool CQtUserInterface::AskPrinter(QPrinter& printer) {
+bool CQtUserInterface::Print(QPrinter& printer, const PrintJob& job) {
+    job.orient(printer, m_printScale);
     QPrintDialog dialog(&printer, m_parent);
-    return dialog.exec() == QDialog::Accepted;
+    // The scale on a page of the dialog's options.
+    auto* scale = new QWidget;
+    scale->setWindowTitle(QStringLiteral("Diagram Scale"));
+    auto* fit = new QRadioButton(QStringLiteral("&Fit the diagram to the page"), scale);
+    auto* trueSize = new QRadioButton(QStringLiteral("&True size over several pages"), scale);
+    trueSize->setObjectName(QStringLiteral("printTrueSize"));
+    (m_printScale == CDiagramPrinter::Scale::TrueSize ? trueSize : fit)->setChecked(true);
+    auto* layout = new QVBoxLayout(scale);
+    layout->addWidget(fit);
+    layout->addWidget(trueSize);
+    layout->addStretch();
+    dialog.setOptionTabs({scale});
+    const QPageLayout::Orientation offered = printer.pageLayout().orientation();
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const CDiagramPrinter::Scale chosen = trueSize->isChecked() ? CDiagramPrinter::Scale::TrueSize
+                                                                : CDiagramPrinter::Scale::FitToPage;
+    // Another scale may suit the other orientation, unless one was chosen in the dialog.
+    if (chosen != m_printScale && printer.pageLayout().orientation() == offered)
+        job.orient(printer, chosen);
+    m_printScale = chosen;
+    job.paint(printer, chosen);
+    return true;
 }
 
 bool CQtUserInterface::AskPageSetup(QPrinter& printer) {
@@ -176,10 +202,29 @@ bool CQtUserInterface::AskPageSetup(QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void CQtUserInterface::ShowPrintPreview(QPrinter& printer,
-                                        const std::function<void(QPrinter*)>& paint) {
+void CQtUserInterface::ShowPrintPreview(QPrinter& printer, const PrintJob& job) {
+    job.orient(printer, m_printScale);
     QPrintPreviewDialog dialog(&printer, m_parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter* target) { paint(target); });
+                     [this, &job](QPrinter* target) { job.paint(*target, m_printScale); });
+    // The scale, a choice at the end of the preview's tool bar.
+    auto* bar = dialog.findChild<QToolBar*>();
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (bar != nullptr && preview != nullptr) {
+        auto* scale = new QComboBox(bar);
+        scale->setObjectName(QStringLiteral("printScale"));
+        scale->addItems(
+            {QStringLiteral("Fit to page"), QStringLiteral("True size over several pages")});
+        scale->setCurrentIndex(m_printScale == CDiagramPrinter::Scale::TrueSize ? 1 : 0);
+        bar->addSeparator();
+        bar->addWidget(scale);
+        QObject::connect(scale, &QComboBox::currentIndexChanged, &dialog,
+                         [this, &job, &printer, preview](int index) {
+                             m_printScale = index == 1 ? CDiagramPrinter::Scale::TrueSize
+                                                       : CDiagramPrinter::Scale::FitToPage;
+                             job.orient(printer, m_printScale);
+                             preview->updatePreview();
+                         });
+    }
     dialog.exec();
 }

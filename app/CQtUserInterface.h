@@ -39,13 +39,14 @@ public:
     SaveChoice AskSaveChanges(const std::string& title) override;
     void ShowAbout() override;
     bool OpenHelp(const std::string& path) override;
-    bool AskPrinter(QPrinter& printer) override;
+    bool Print(QPrinter& printer, const PrintJob& job) override;
     bool AskPageSetup(QPrinter& printer) override;
-    void ShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    void ShowPrintPreview(QPrinter& printer, const PrintJob& job) override;
 
 private:
     QWidget* m_parent = nullptr;
     QDialog* m_help = nullptr; // the user guide window, owned by the parent once opened
     std::function<void()> m_redraw;
+    CDiagramPrinter::Scale m_printScale = CDiagramPrinter::Scale::FitToPage;
     std::vector<std::unique_ptr<CQtWaitCursor>> m_waitCursors;
 };

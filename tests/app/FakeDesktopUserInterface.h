@@ -84,16 +84,20 @@ public:
     // Printing goes to this PDF file when set; otherwise the print dialog is cancelled.
     std::string printFile;
     int previews = 0;
-    bool AskPrinter(QPrinter& printer) override {
+    // The scale chosen in the print dialog and the preview.
+    CDiagramPrinter::Scale printScale = CDiagramPrinter::Scale::FitToPage;
+    bool Print(QPrinter& printer, const PrintJob& job) override {
         if (printFile.empty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(printFile));
+        job.orient(printer, printScale);
+        job.paint(printer, printScale);
         return true;
     }
     bool AskPageSetup(QPrinter&) override { return false; }
-    void ShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override {
+    void ShowPrintPreview(QPrinter& printer, const PrintJob& job) override {
         ++previews;
-        if (AskPrinter(printer)) paint(&printer);
+        Print(printer, job);
     }
 
 private:

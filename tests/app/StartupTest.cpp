@@ -7,7 +7,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+
 #include <filesystem>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -166,32 +170,51 @@ TEST_F(StartupTest, HelpOpensTheShippedGuideOrSaysItIsMissing) {
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-TEST_F(StartupTest, PrintingDrawsTheDiagramPageOnThePrinter) {
+// File > Print and Print Preview of the IEEE 14-bus example: fitted to one landscape
+// page by default; at true size, chosen in the dialog, over several pages of one file.
+TEST_F(StartupTest, PrintingPutsTheDiagramOnPagesAtTheChosenScale) {
     // Cancelled: nothing is written.
     trigger(CommandId::FilePrint);
     EXPECT_FALSE(std::filesystem::exists("diagram.pdf"));
 
-    std::vector<QRect> pages;
-    const auto drawPage = frame().DiagramPane().drawPage;
-    frame().DiagramPane().drawPage = [&](QPainter& painter, const QRect& page) {
-        pages.push_back(page);
-        drawPage(painter, page);
+    const auto example = std::filesystem::path(TARVEX_SOURCE_DIR) / "examples/ieee14.tvx";
+    ASSERT_TRUE(program->OpenDocumentFile(QString::fromStdString(example.string())));
+    struct Printed {
+        int pages;
+        CDiagramPrinter::Scale scale;
+        QPageLayout::Orientation orientation;
     };
+    std::vector<Printed> printed;
+    const auto printPages = frame().DiagramPane().printPages;
+    frame().DiagramPane().printPages = [&](QPagedPaintDevice& device,
+                                           CDiagramPrinter::Scale scale) {
+        const int pages = printPages(device, scale);
+        printed.push_back({pages, scale, device.pageLayout().orientation()});
+        return pages;
+    };
+    auto pagesInFile = [](const std::string& name) {
+        const std::string pdf = tarvex::test::readFileText(name);
+        EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+        const std::regex page(R"(/Type\s*/Page[^s])");
+        return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page),
+                                              std::sregex_iterator()));
+    };
+
     ui.printFile = (dir.path() / "diagram.pdf").string();
     trigger(CommandId::FilePrint);
-    // One page: the printable area of a portrait sheet, in device pixels.
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_GT(pages[0].width(), 0);
-    EXPECT_GT(pages[0].height(), pages[0].width());
-    const std::string pdf = tarvex::test::readFileText("diagram.pdf");
-    ASSERT_GT(pdf.size(), 100u);
-    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].scale, CDiagramPrinter::Scale::FitToPage);
+    EXPECT_EQ(printed[0].pages, 1);
+    EXPECT_EQ(printed[0].orientation, QPageLayout::Landscape) << "wider than tall";
+    EXPECT_EQ(pagesInFile("diagram.pdf"), 1);
 
+    ui.printScale = CDiagramPrinter::Scale::TrueSize;
     ui.printFile = (dir.path() / "preview.pdf").string();
     trigger(CommandId::FilePrintPreview);
     EXPECT_EQ(ui.previews, 1);
-    EXPECT_EQ(pages.size(), 2u);
-    EXPECT_GT(std::filesystem::file_size("preview.pdf"), 100u);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_GT(printed[1].pages, 1);
+    EXPECT_EQ(pagesInFile("preview.pdf"), printed[1].pages);
 }
 
 } // namespace

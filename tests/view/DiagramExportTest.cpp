@@ -17,8 +17,12 @@
 #include "view/CDiagramPrinter.h"
 #include "view/CSkemtorView.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,12 +329,18 @@ TEST_F(DiagramPrintTest, TheWholeDiagramFitsOnePageAboveItsTitleBlock) {
     const double down = height * landscape.scale;
     EXPECT_TRUE(across > 998 || down > 673 || landscape.scale == 1.0) << across << " x " << down;
     EXPECT_LE(landscape.scale, 1.0);
-    // The title block's rule runs across the printable width below the diagram.
-    EXPECT_NE(landscape.image.pixelColor(550, 734), QColor(Qt::white));
+    // The title block's frame runs across the printable width below the diagram.
+    bool ruled = false;
+    for (int y = titleTop; y < 800; ++y)
+        ruled |= landscape.image.pixelColor(550, y) != QColor(Qt::white);
+    EXPECT_TRUE(ruled);
 
     // In portrait the same diagram fits too, only smaller.
     const Page portrait = print(false);
-    EXPECT_TRUE(printable(QSize(850, 1100)).contains(inked(portrait.image, 1100 - 50 - 75)));
+    EXPECT_TRUE(
+        printable(QSize(850, 1100))
+            .contains(inked(portrait.image,
+                            1100 - 50 - static_cast<int>(CDiagramPrinter::kTitleInches * 100))));
     EXPECT_LT(portrait.scale, landscape.scale);
 
     const CDiagramPrinter::TitleBlock title = CDiagramPrinter::TitleOf(view);
@@ -338,6 +348,107 @@ TEST_F(DiagramPrintTest, TheWholeDiagramFitsOnePageAboveItsTitleBlock) {
     EXPECT_EQ(title.analysis, QStringLiteral("power flow"));
     EXPECT_EQ(title.caseName, QString::fromStdString(app.m_caseName).trimmed());
     EXPECT_FALSE(title.date.isEmpty());
+}
+
+// At true size the IEEE 14-bus diagram takes a grid of pages: as many as it needs, each
+// showing its part at 100%, neighbours sharing a strip, and together the whole picture.
+TEST_F(DiagramPrintTest, TrueSizePagesTogetherShowTheWholeDiagramAtFullSize) {
+    // The printable area of a landscape letter sheet at 100 dots per inch, one pixel per
+    // unit; the diagram's part of each page is above the title block.
+    const QSize page(1000, 750);
+    const int areaWidth = 1000;
+    const int areaHeight = 750 - static_cast<int>(CDiagramPrinter::kTitleInches * 100);
+    const int overlap = static_cast<int>(CDiagramPrinter::kOverlapInches * 100);
+    // The fewest pages whose parts, less the shared strips, reach across the picture.
+    auto needed = [&](int length, int room) {
+        int pages = 1;
+        while (pages * room - (pages - 1) * overlap < length) ++pages;
+        return pages;
+    };
+    const QSize grid = CDiagramPrinter::TrueSizeGrid(view, page, 100.0);
+    EXPECT_EQ(grid.width(), needed(width, areaWidth));
+    EXPECT_EQ(grid.height(), needed(height, areaHeight));
+    ASSERT_GT(grid.width() * grid.height(), 1) << "IEEE 14 at true size is larger than a page";
+
+    // The picture in one piece at the same scale.
+    QImage whole(width, height, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        painter.translate(-left, top);
+        view.DrawDiagram(painter, 1.0, false);
+    }
+    // The pages trimmed in the middle of their shared strips and laid edge to edge.
+    QImage joined(grid.width() * areaWidth, grid.height() * areaHeight, QImage::Format_RGB32);
+    joined.fill(Qt::white);
+    const int stepX = areaWidth - overlap, stepY = areaHeight - overlap;
+    for (int row = 0; row < grid.height(); ++row)
+        for (int column = 0; column < grid.width(); ++column) {
+            QImage sheet(page, QImage::Format_RGB32);
+            sheet.fill(Qt::white);
+            {
+                QPainter painter(&sheet);
+                CDiagramPrinter::PaintTile(view, painter, QRect(QPoint(0, 0), page), 100.0,
+                                           CDiagramPrinter::TitleOf(view), grid,
+                                           QPoint(column, row));
+            }
+            const int x0 = column > 0 ? overlap / 2 : 0;
+            const int y0 = row > 0 ? overlap / 2 : 0;
+            const int x1 = column + 1 < grid.width() ? stepX + overlap / 2 : areaWidth;
+            const int y1 = row + 1 < grid.height() ? stepY + overlap / 2 : areaHeight;
+            QPainter paste(&joined);
+            paste.drawImage(QPoint(column * stepX + x0, row * stepY + y0), sheet,
+                            QRect(x0, y0, x1 - x0, y1 - y0));
+        }
+    // Equal everywhere but on the trim lines, where the crop marks are.
+    auto nearTrim = [&](int at, int step, int count) {
+        for (int k = 1; k < count; ++k)
+            if (std::abs(at - (k * step + overlap / 2)) <= 2) return true;
+        return false;
+    };
+    int differing = 0, inked = 0;
+    for (int y = 0; y < joined.height(); ++y)
+        for (int x = 0; x < joined.width(); ++x) {
+            if (nearTrim(x, stepX, grid.width()) || nearTrim(y, stepY, grid.height())) continue;
+            const QColor expected =
+                x < width && y < height ? whole.pixelColor(x, y) : QColor(Qt::white);
+            if (expected != QColor(Qt::white)) ++inked;
+            if (joined.pixelColor(x, y) != expected) ++differing;
+        }
+    EXPECT_GT(inked, 10000);
+    EXPECT_EQ(differing, 0);
+
+    // Printed on a PDF writer, one page of the file per page of the grid, in the
+    // orientation that takes fewer; fitted, one page.
+    auto pagesOf = [&](QPageLayout::Orientation orientation) {
+        QPageLayout layout(QPageSize(QPageSize::Letter), orientation, QMarginsF(0.5, 0.5, 0.5, 0.5),
+                           QPageLayout::Inch);
+        const QSize pages =
+            CDiagramPrinter::TrueSizeGrid(view, layout.paintRectPixels(100).size(), 100.0);
+        return pages.width() * pages.height();
+    };
+    const int fewest = std::min(pagesOf(QPageLayout::Portrait), pagesOf(QPageLayout::Landscape));
+    auto pdfPages = [&](CDiagramPrinter::Scale scale) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter pdf(&buffer);
+            pdf.setResolution(100);
+            QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                               QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+            layout.setOrientation(CDiagramPrinter::BestOrientation(view, scale, layout));
+            pdf.setPageLayout(layout);
+            EXPECT_EQ(CDiagramPrinter::Print(view, pdf, scale, CDiagramPrinter::TitleOf(view)),
+                      scale == CDiagramPrinter::Scale::FitToPage ? 1 : fewest);
+        }
+        const std::string text = bytes.toStdString();
+        const std::regex pageObject(R"(/Type\s*/Page[^s])");
+        return std::distance(std::sregex_iterator(text.begin(), text.end(), pageObject),
+                             std::sregex_iterator());
+    };
+    EXPECT_EQ(pdfPages(CDiagramPrinter::Scale::TrueSize), fewest);
+    EXPECT_EQ(pdfPages(CDiagramPrinter::Scale::FitToPage), 1);
 }
 
 } // namespace

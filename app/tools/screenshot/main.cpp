@@ -44,6 +44,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPixmap>
 #include <QSettings>
@@ -198,7 +200,10 @@ bool SetStabilityRun(CSkemtorApp& app, const QString& clear, const QString& faul
 // The printed page as the print preview shows it: a letter sheet at 100 dots per inch
 // in the orientation printing chooses, its half-inch margins, on a grey desk.
 bool SavePrintPreview(CSkemtorView& view, const QString& fileName) {
-    const bool landscape = CDiagramPrinter::BestOrientation(view) == QPageLayout::Landscape;
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                             QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    const bool landscape = CDiagramPrinter::BestOrientation(view, CDiagramPrinter::Scale::FitToPage,
+                                                            letter) == QPageLayout::Landscape;
     const QSize sheet = landscape ? QSize(1100, 850) : QSize(850, 1100);
     constexpr int kDesk = 24;
     QImage image(sheet + QSize(2 * kDesk, 2 * kDesk), QImage::Format_RGB32);
