@@ -103,8 +103,10 @@ void paintTitle(QPainter& painter, const QRect& page, double dotsPerInch,
     painter.save();
     painter.setClipping(false);
     const int gap = titleHeight / 10;
-    const QRect block(page.left(), page.bottom() - titleHeight + 1 + gap, page.width(),
-                      titleHeight - gap);
+    // A rectangle's outline is drawn on its right and lower edges' outer side: one pixel
+    // less keeps it on the page.
+    const QRect block(page.left(), page.bottom() - titleHeight + 1 + gap, page.width() - 1,
+                      titleHeight - gap - 1);
     painter.setPen(QPen(Qt::black, std::max(1.0, dotsPerInch / 100.0)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(block);
