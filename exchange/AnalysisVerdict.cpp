@@ -40,6 +40,14 @@ std::string CAnalysisVerdict::Wls(int iterations, double objective, bool converg
     return text;
 }
 
+std::string CAnalysisVerdict::Lav(int iterations, bool converged, int leftOut) {
+    return (converged ? "LAV converged in " : "LAV stopped at its limit of ") +
+           plural(iterations, "iteration", "iterations") + ", " +
+           (leftOut == 0 ? std::string("no measurement")
+                         : plural(leftOut, "measurement", "measurements")) +
+           " left out as bad data";
+}
+
 std::string CAnalysisVerdict::Placement(int meters, double cost) {
     char text[128];
     std::snprintf(text, sizeof text, "%s proposed, cost %g",

@@ -15,6 +15,9 @@ public:
     // "WLS converged in 3 iterations, J = 8.64", or "WLS stopped at its limit of 20
     // iterations, J = 8.64" when it did not converge
     static std::string Wls(int iterations, double objective, bool converged);
+    // "LAV converged in 4 iterations, 1 measurement left out as bad data", or "LAV stopped at
+    // its limit of 20 iterations, ..." when it did not converge
+    static std::string Lav(int iterations, bool converged, int leftOut);
     // "4 meters proposed, cost 25"
     static std::string Placement(int meters, double cost);
     // "Fault at bus 5: 4.757 p.u." (the bus with the largest fault current)

@@ -20,4 +20,12 @@ inline constexpr int kLavMeterCount = 48;
 
 void LAVEST();
 
+// The Gauss-Newton steps of the last LAVEST run, and whether the last state correction
+// was below the tolerance (no steps after a run that failed before estimating).
+struct LavOutcome {
+    int iterations = 0;
+    bool converged = false;
+};
+LavOutcome lavOutcome();
+
 } // namespace tarvex::engine

@@ -258,6 +258,11 @@ void closeAll(WlsModule& m) {
 
 } // namespace
 
+LavOutcome lavOutcome() {
+    const WlsModule& m = lavModule().wls;
+    return {m.iterations, m.converged};
+}
+
 void LAVEST() {
     LavModule& lav = lavModule();
     try {
