@@ -41,6 +41,9 @@ CDialogGeneratorExciterPage::CDialogGeneratorExciterPage(const CGenerator& gener
         m_fields.SetRange(id, 0, kAny, true,
                           QString::fromLatin1(name) +
                               QStringLiteral(": a time constant must not be negative."));
+    // The voltage reference of a two-axis machine is found by dividing by the gain.
+    m_fields.SetRange(kKa, 0, kAny, false,
+                      QStringLiteral("KA: the regulator gain must be above 0 p.u."));
     m_fields.SetDisplay(kBus);
 }
 

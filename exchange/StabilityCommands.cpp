@@ -3,6 +3,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
+#include "exchange/AnalysisSteps.h"
 #include "exchange/AnalysisVerdict.h"
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ResultFile.h"
@@ -43,6 +44,13 @@ CStabilityCommands::CStabilityCommands(CSkemtorDoc& doc, CSkemtorApp& app, CUser
       m_runPowerFlow(std::move(runPowerFlow)) {}
 
 void CStabilityCommands::RunTransientStability() {
+    // A faulted line the network does not have would be run as a fault at its first bus
+    // alone, without a word: refused before anything runs.
+    if (const std::string missing = MissingFaultedLine(); !missing.empty()) {
+        m_app.m_statusText.clear();
+        m_ui.ShowMessage(CAnalysisSteps::kErrorTitle, missing, CUserInterface::Icon::Exclamation);
+        return;
+    }
     // The machines start from the solved power flow: solve it now, so the case file
     // the transient program reads belongs to this document and holds its solution.
     m_app.m_resultState = CSkemtorApp::kNoResults;
@@ -84,6 +92,18 @@ void CStabilityCommands::RunTransientStability() {
     if (const int steps = nonConvergedSteps(); steps > 0)
         m_ui.ShowMessage(kNotConvergedTitle, NotConvergedMessage(steps),
                          CUserInterface::Icon::Exclamation);
+}
+
+std::string CStabilityCommands::MissingFaultedLine() const {
+    if (m_app.m_faultKind != 1) return {};
+    const int from = m_app.m_faultBus1, to = m_app.m_faultBus2;
+    for (const auto& line : m_doc.LineArray())
+        if ((line->m_bus1 == from && line->m_bus2 == to) ||
+            (line->m_bus1 == to && line->m_bus2 == from))
+            return {};
+    return "Faulted line " + std::to_string(from) + "-" + std::to_string(to) +
+           ": no branch joins bus " + std::to_string(from) + " and bus " + std::to_string(to) +
+           ".  Choose the two end buses of a branch for the faulted line in Analysis Options.";
 }
 
 std::string CStabilityCommands::NotConvergedMessage(int steps) {

@@ -33,6 +33,9 @@ public:
 
     // The warning after a run with `steps` time steps not converged.
     static std::string NotConvergedMessage(int steps);
+    // What is wrong with a faulted line that no branch of the network joins; empty for a
+    // bus fault or a line that is there.
+    std::string MissingFaultedLine() const;
 
 private:
     std::function<void()> m_runPowerFlow;

@@ -87,6 +87,25 @@ TEST_F(TransientStabilityMenuTest, TheVerdictSaysWhetherTheMachinesStayInStep) {
     EXPECT_LE(when, 1.0);
 }
 
+// A faulted line between two buses that no branch joins is refused before anything runs
+// (the transient program would fault the first bus alone and say nothing).
+TEST_F(TransientStabilityMenuTest, AFaultedLineThatIsNoBranchIsRefusedBeforeTheRun) {
+    state().m_faultBus2 = 9; // 7-9: no branch in the nine-bus network
+    trigger(Id::RunTransientStability);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Faulted line 7-9: no branch joins bus 7 and bus 9.", 0),
+              0u)
+        << ui.messages[0].text;
+    EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
+    EXPECT_FALSE(std::filesystem::exists("dyplot.dat"));
+
+    state().m_faultBus1 = 9;
+    state().m_faultBus2 = 6; // drawn 6-9: either direction is the branch
+    trigger(Id::RunTransientStability);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(state().m_resultState, CSkemtorApp::kTransientResults);
+}
+
 // A failed run shows the catalogue's message and leaves no curves to draw.
 TEST_F(TransientStabilityMenuTest, AFailedRunShowsItsStatusAndNoCurves) {
     state().m_timeStep = 0.0; // the settings file's initial value: refused by the program

@@ -240,6 +240,7 @@ TEST(DialogRanges, GeneratorRefusesWhatTheTransientRunCannotUse) {
         {false, Machine::kTqoPrime, "-1", "T'qo: a time constant must not be negative."},
         {true, Exciter::kTa, "-0.02", "TA: a time constant must not be negative."},
         {true, Exciter::kTf, "-1", "TF: a time constant must not be negative."},
+        {true, Exciter::kKa, "0", "KA: the regulator gain must be above 0 p.u."},
         {false, Machine::kTdoPrime, "0", nullptr},
         {false, Machine::kH, "3,5", nullptr},
     };
