@@ -1,5 +1,6 @@
 #include "tests/app/ProgramFixture.h"
 
+#include "exchange/StabilityCommands.h"
 #include "tests/support/FileText.h"
 
 #include <QApplication>
@@ -104,6 +105,27 @@ TEST_F(TransientStabilityMenuTest, AFaultedLineThatIsNoBranchIsRefusedBeforeTheR
     trigger(Id::RunTransientStability);
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(state().m_resultState, CSkemtorApp::kTransientResults);
+}
+
+// Steps whose Newton iterations stop at their limit (a tolerance finer than the
+// arithmetic reaches) are not a solution: the run warns after drawing, with the count.
+TEST_F(TransientStabilityMenuTest, StepsNotSolvedByNewtonAreWarnedAbout) {
+    state().m_tsTolerance = 1e-15;
+    trigger(Id::RunTransientStability);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, CStabilityCommands::kNotConvergedTitle);
+    int steps = 0;
+    ASSERT_EQ(std::sscanf(ui.messages[0].text.c_str(),
+                          "Newton's method stopped at its iteration limit in %d time step", &steps),
+              1)
+        << ui.messages[0].text;
+    EXPECT_GT(steps, 0);
+    // As many as the engine logged.
+    std::istringstream log(readFileText("ERROR.LOG"));
+    int logged = 0;
+    for (std::string line; std::getline(log, line);)
+        logged += line.find("NOT CONVERGENCE") != std::string::npos;
+    EXPECT_EQ(steps, logged);
 }
 
 // A failed run shows the catalogue's message and leaves no curves to draw.
