@@ -27,11 +27,16 @@ constexpr double kErrorMarker = -1111.0;
 // one per measurement.
 void invertGain(WlsModule& m) {
     std::ostream& log = SparseOptions::consoleStream();
+    const bool captured = m.GFACTOR.captured() && m.GFACTOR.order() == m.N;
     for (int c = 1; c <= m.N; ++c) {
         for (int k = 1; k <= m.N; ++k) m.WORK[k] = 0.0;
         m.WORK[c] = 1.0;
-        SPARSE(m.GAIN, std::span<double>(m.WORK.data(), m.N + 1), m.N, kMaxGainEntries, 1.0E-6, 0,
-               SparseOptions::gainMatrix(false), log);
+        if (captured) {
+            m.GFACTOR.solve(m.WORK.data());
+        } else {
+            SPARSE(m.GAIN, std::span<double>(m.WORK.data(), m.N + 1), m.N, kMaxGainEntries, 1.0E-6,
+                   0, SparseOptions::gainMatrix(false), log);
+        }
         for (int k = 1; k <= m.N; ++k) m.GINV[k][c] = m.WORK[k];
     }
 }

@@ -39,12 +39,32 @@ bool hasCurrents(const WlsModule& m) {
     return m.set.groupCount[kCurrentMagnitude] > 0;
 }
 
-// Factors the loaded gain matrix and solves with RHS; false (status 32) on failure.
-bool factorAndSolve(WlsModule& m, bool firstFactoring) {
+// Factors the gain matrix and solves with RHS; false (status 32) on failure. Once the
+// factors of a call with the kept pivot sequence are captured, later calls repeat them
+// on the new values; the sparse solver itself runs for the first call, whenever the
+// repetition meets a pivot below the tolerance (to report it) and after a new pattern.
+// keepFactors: the factors are needed after the call (solves of the bad data analysis).
+bool factorAndSolve(WlsModule& m, bool firstFactoring, bool keepFactors) {
+    if (!firstFactoring && m.GREUSE && m.GFACTOR.captured() && m.GFACTOR.order() == m.N &&
+        m.GFACTOR.inputCount() == m.NG && m.GFACTOR.refactor(m.GVAL.data(), kPivotTolerance)) {
+        m.GFACTOR.solve(m.RHS.data());
+        return true;
+    }
+    m.GAIN.clear();
+    for (int e = 1; e <= m.NG; ++e) m.GAIN.add(m.GROW[e], m.GCOL[e], m.GVAL[e]);
     EngineLogStream log(m.log);
     const int ierr = SPARSE(m.GAIN, std::span<double>(m.RHS.data(), m.N + 1), m.N, kMaxGainEntries,
                             kPivotTolerance, 1, SparseOptions::gainMatrix(firstFactoring), log);
-    if (ierr >= 0) return true;
+    if (ierr >= 0) {
+        m.GREUSE = false;
+        m.GFACTOR.clear();
+        if (!firstFactoring || keepFactors) {
+            m.GREUSE = m.GFACTOR.capture(m.GAIN, m.N, m.NG) && !firstFactoring;
+        }
+        return true;
+    }
+    m.GFACTOR.clear();
+    m.GREUSE = false;
     m.fail(kWlsUnobservable);
     m.log.writeEmpty();
     Record record;
@@ -96,7 +116,7 @@ void WLSITER(WlsModule& m) {
         WLSGAIN(m);
         if (first && hasCurrents(m)) perturb(m, -kCurrentPerturbation);
         if (m.status.failed()) return;
-        if (!factorAndSolve(m, first)) return;
+        if (!factorAndSolve(m, first, false)) return;
         double largest = 0.0;
         if (!applyCorrection(m, largest)) return failNotFinite(m, it);
         m.iterations = it;
@@ -115,7 +135,7 @@ void WLSITER(WlsModule& m) {
     WLSJACOB(m);
     WLSGAIN(m);
     if (m.status.failed()) return;
-    if (!factorAndSolve(m, m.iterations == 0)) return;
+    if (!factorAndSolve(m, m.iterations == 0, true)) return;
     WLSBAD(m);
     WLSZHAT(m);
 }

@@ -5,9 +5,11 @@
 #include "engine/core/sparse/SparseStorage.h"
 #include "engine/estimation/EstimationNetwork.h"
 #include "engine/estimation/EstimatorParameters.h"
+#include "engine/estimation/GainFactor.h"
 #include "engine/estimation/MeasurementSet.h"
 
 #include <array>
+#include <vector>
 
 // Everything one weighted least squares run works on. WLSEST keeps one instance for the
 // life of the process and resets it at the start of every run; nothing carries over
@@ -41,12 +43,22 @@ struct WlsModule {
     std::array<int, kMaxJacobianEntries + 1> HCOL{};
     std::array<double, kMaxJacobianEntries + 1> HVAL{};
 
-    // Gain matrix entries in order of first use, with the entry of each (row, column).
+    // Gain matrix entries in order of first use, with the entry of each (row, column)
+    // (all 0 between calls).
     int NG = 0;
     std::array<int, kMaxGainEntries + 1> GROW{}, GCOL{};
     std::array<double, kMaxGainEntries + 1> GVAL{};
     std::array<std::array<int, kMaxStates + 1>, kMaxStates + 1> GENTRY{};
+    // The gain pattern of the Jacobian pattern in HPATTERN (rows HPATTERN[0..M], then the
+    // columns): the entry of every ordered pair of entries of every row, in the order the
+    // products are added; GEMPTY the first state without a diagonal entry (0: none).
+    std::vector<int> HPATTERN, GPAIR;
+    int GEMPTY = 0;
     CSparseStorage<kMaxGainEntries, kMaxStates> GAIN;
+    // The factors of the last factoring call; GREUSE when their structure is the one
+    // every later factoring with the kept pivot sequence makes.
+    CGainFactor GFACTOR;
+    bool GREUSE = false;
     Table<double, kMaxStates> RHS{}, WORK{}, HDENSE{};
     // The inverse of the final gain matrix, column by column, for the bad data analysis.
     std::array<std::array<double, kMaxStates + 1>, kMaxStates + 1> GINV{};
