@@ -4,22 +4,198 @@
 
 namespace tarvex::engine {
 
+void CGainFactor::Chains::start(const int* rows, const int* cols, int inputs, int n) {
+    row.assign(1, 0);
+    col.assign(1, 0);
+    rowChain.resize(n + 1);
+    colChain.resize(n + 1);
+    for (int i = 0; i <= n; ++i) {
+        rowChain[i].clear();
+        colChain[i].clear();
+    }
+    for (int e = 1; e <= inputs; ++e) append(rows[e], cols[e]);
+}
+
+int CGainFactor::Chains::append(int i, int j) {
+    const int e = static_cast<int>(row.size());
+    row.push_back(i);
+    col.push_back(j);
+    rowChain[i].push_back(e);
+    colChain[j].push_back(e);
+    return e;
+}
+
+// The solver's ordering (ORDER with the lowest index winning ties and degrees lowered):
+// degree-one nodes first in index order, then least degree, every pair of a pivot's
+// unnumbered neighbours joined by fill-in both ways, (u, w) then (w, u). The pattern is
+// symmetric, so (w, u) is new exactly when (u, w) is.
+bool CGainFactor::minimumDegree(int n, int maxEntries) {
+    Chains& c = m_chains;
+    std::vector<int>& degree = m_work;
+    degree.assign(n + 1, 0);
+    for (int e = 1; e < static_cast<int>(c.row.size()); ++e)
+        if (c.row[e] != c.col[e]) ++degree[c.row[e]];
+    m_rowStep.assign(n + 1, 0);
+    int step = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (degree[i] != 1) continue;
+        m_rowStep[i] = ++step;
+        for (int e : c.rowChain[i]) {
+            const int k = c.col[e];
+            if (k == i || m_rowStep[k] != 0) continue;
+            degree[k] -= 1;
+            break;
+        }
+    }
+    std::vector<int> list;
+    m_stamp.assign(n + 1, 0); // stamp[k] == u + 1: (u, k) exists (while u is looked at)
+    std::vector<int> listed(n + 1, 0);
+    while (step < n) {
+        int pivot = 0;
+        for (int i = 1; i <= n; ++i)
+            if (m_rowStep[i] == 0 && (pivot == 0 || degree[i] < degree[pivot])) pivot = i;
+        m_rowStep[pivot] = ++step;
+        list.clear();
+        for (int e : c.rowChain[pivot]) {
+            const int k = c.col[e];
+            if (k == pivot || m_rowStep[k] != 0 || listed[k] == step) continue;
+            listed[k] = step;
+            list.push_back(k);
+            degree[k] -= 1;
+        }
+        const int count = static_cast<int>(list.size());
+        for (int a = 0; a < count; ++a) {
+            const int u = list[a];
+            for (int e : c.rowChain[u]) m_stamp[c.col[e]] = u + 1 + n * step;
+            for (int b = a + 1; b < count; ++b) {
+                const int w = list[b];
+                if (m_stamp[w] == u + 1 + n * step) continue;
+                if (static_cast<int>(c.row.size()) + 1 > maxEntries) return false;
+                c.append(u, w);
+                c.append(w, u);
+                m_stamp[w] = u + 1 + n * step;
+                degree[u] += 1;
+                degree[w] += 1;
+            }
+        }
+    }
+    m_colStep = m_rowStep;
+    m_pivotRow.assign(n + 1, 0);
+    for (int i = 1; i <= n; ++i) m_pivotRow[m_rowStep[i]] = i;
+    m_pivotColumn = m_pivotRow;
+    return true;
+}
+
+// The fill-in the solver's factorization appends with a kept sequence: at step k, for
+// every U entry (i, l) in row chain order and every L entry (t, j) in column chain order,
+// (t, l) unless row t already has it.
+bool CGainFactor::keptSequenceFill(int n, int maxEntries) {
+    Chains& c = m_chains;
+    std::vector<int>& slot = m_work;
+    slot.assign(n + 1, 0);
+    std::vector<int> lower;
+    for (int k = 1; k <= n; ++k) {
+        const int i = m_pivotRow[k];
+        const int j = m_pivotColumn[k];
+        lower.clear();
+        for (int s : c.colChain[j])
+            if (m_rowStep[c.row[s]] > k) lower.push_back(c.row[s]);
+        // Row i's chain does not grow during its own step (every new entry is in a row
+        // not yet eliminated), so indices stay valid.
+        const std::vector<int>& upper = c.rowChain[i];
+        for (std::size_t u = 0; u < upper.size(); ++u) {
+            const int l = c.col[upper[u]];
+            if (m_colStep[l] <= k) continue;
+            for (int e : c.colChain[l])
+                if (slot[c.row[e]] == 0) slot[c.row[e]] = e;
+            for (int t : lower) {
+                if (slot[t] != 0) continue;
+                if (static_cast<int>(c.row.size()) > maxEntries) return false;
+                slot[t] = c.append(t, l);
+            }
+            for (int e : c.colChain[l]) slot[c.row[e]] = 0;
+        }
+    }
+    return true;
+}
+
+bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, int maxEntries,
+                          const CSparseMatrix* sequence) {
+    m_n = 0;
+    if (n < 1 || inputs < 1) return false;
+    m_chains.start(rows, cols, inputs, n);
+    // One entry per position, a symmetric pattern and every diagonal.
+    std::vector<int>& seen = m_work;
+    seen.assign(n + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        bool diagonal = false;
+        for (int e : m_chains.rowChain[i]) {
+            const int j = m_chains.col[e];
+            if (seen[j] == i) return false;
+            seen[j] = i;
+            diagonal = diagonal || j == i;
+        }
+        if (!diagonal || m_chains.rowChain[i].size() != m_chains.colChain[i].size()) return false;
+        for (int e : m_chains.colChain[i])
+            if (seen[m_chains.row[e]] != i) return false;
+    }
+    if (sequence == nullptr) {
+        if (!minimumDegree(n, maxEntries)) return false;
+    } else {
+        m_pivotRow.assign(n + 1, 0);
+        m_pivotColumn.assign(n + 1, 0);
+        m_rowStep.assign(n + 1, 0);
+        m_colStep.assign(n + 1, 0);
+        for (int k = 1; k <= n; ++k) {
+            m_pivotRow[k] = sequence->pivotRow(k);
+            m_pivotColumn[k] = sequence->pivotColumn(k);
+            m_rowStep[m_pivotRow[k]] = k;
+            m_colStep[m_pivotColumn[k]] = k;
+        }
+        if (!keptSequenceFill(n, maxEntries)) return false;
+    }
+    if (!compile(n, inputs)) return false;
+    m_a.assign(m_chains.row.size(), 0.0);
+    return true;
+}
+
 bool CGainFactor::capture(const CSparseMatrix& M, int n, int inputCount) {
     m_n = 0;
     if (n < 1 || !M.factoredFor(n) || inputCount < 0 || inputCount > M.NZ) return false;
-    const int nz = M.NZ;
-    // The solver adds up copies of one position in its own way; the program has none.
-    std::vector<int> seen(n + 1, 0);
-    for (int i = 1; i <= n; ++i) {
-        for (int e = M.ROWHD[i]; e > 0; e = M.NXTR[e]) {
-            if (seen[M.JC[e]] == i) return false;
-            seen[M.JC[e]] = i;
-        }
-    }
-    m_a.assign(M.A, M.A + nz + 1);
-    m_pivot.assign(n + 1, 0);
+    Chains& c = m_chains;
+    c.row.assign(M.IR, M.IR + M.NZ + 1);
+    c.col.assign(M.JC, M.JC + M.NZ + 1);
+    c.rowChain.resize(n + 1);
+    c.colChain.resize(n + 1);
     m_pivotRow.assign(n + 1, 0);
     m_pivotColumn.assign(n + 1, 0);
+    m_rowStep.assign(n + 1, 0);
+    m_colStep.assign(n + 1, 0);
+    std::vector<int>& seen = m_work;
+    seen.assign(n + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        c.rowChain[i].clear();
+        c.colChain[i].clear();
+        for (int e = M.ROWHD[i]; e > 0; e = M.NXTR[e]) {
+            if (seen[M.JC[e]] == i) return false; // two entries at one position
+            seen[M.JC[e]] = i;
+            c.rowChain[i].push_back(e);
+        }
+        for (int e = M.COLHD[i]; e > 0; e = M.NXTC[e]) c.colChain[i].push_back(e);
+        m_pivotRow[i] = M.PIVROW[i];
+        m_pivotColumn[i] = M.PIVCOL[i];
+        m_rowStep[i] = M.ROWPOS[i];
+        m_colStep[i] = M.COLPOS[i];
+    }
+    if (!compile(n, inputCount)) return false;
+    m_a.assign(M.A, M.A + M.NZ + 1);
+    return true;
+}
+
+// The program of the structure in m_chains for the pivot sequence.
+bool CGainFactor::compile(int n, int inputs) {
+    const Chains& c = m_chains;
+    m_pivot.assign(n + 1, 0);
     m_uStart.assign(n + 2, 0);
     m_lStart.assign(n + 2, 0);
     m_uEntry.clear();
@@ -27,47 +203,42 @@ bool CGainFactor::capture(const CSparseMatrix& M, int n, int inputCount) {
     m_lEntry.clear();
     m_lRow.clear();
     m_target.clear();
-    // slot[t]: the entry of row t in the column being looked at (0: none).
-    std::vector<int> slot(n + 1, 0);
+    std::vector<int>& slot = m_work;
+    slot.assign(n + 1, 0);
     for (int k = 1; k <= n; ++k) {
-        const int i = M.PIVROW[k];
-        const int j = M.PIVCOL[k];
-        m_pivot[k] = M.PIVENT[k];
-        m_pivotRow[k] = i;
-        m_pivotColumn[k] = j;
+        const int i = m_pivotRow[k];
+        const int j = m_pivotColumn[k];
         m_uStart[k] = static_cast<int>(m_uEntry.size());
         m_lStart[k] = static_cast<int>(m_lEntry.size());
-        for (int q = M.ROWHD[i]; q > 0; q = M.NXTR[q]) {
-            if (M.COLPOS[M.JC[q]] <= k) continue;
+        for (int q : c.rowChain[i]) {
+            if (c.col[q] == j && m_pivot[k] == 0) m_pivot[k] = q;
+            if (m_colStep[c.col[q]] <= k) continue;
             m_uEntry.push_back(q);
-            m_uColumn.push_back(M.JC[q]);
+            m_uColumn.push_back(c.col[q]);
         }
-        for (int s = M.COLHD[j]; s > 0; s = M.NXTC[s]) {
-            if (M.ROWPOS[M.IR[s]] <= k) continue;
+        if (m_pivot[k] == 0) return false;
+        for (int s : c.colChain[j]) {
+            if (m_rowStep[c.row[s]] <= k) continue;
             m_lEntry.push_back(s);
-            m_lRow.push_back(M.IR[s]);
+            m_lRow.push_back(c.row[s]);
         }
         for (int u = m_uStart[k]; u < static_cast<int>(m_uEntry.size()); ++u) {
             const int l = m_uColumn[u];
-            bool single = true;
-            for (int e = M.COLHD[l]; e > 0; e = M.NXTC[e]) {
-                if (slot[M.IR[e]] != 0) single = false;
-                slot[M.IR[e]] = e;
-            }
+            for (int e : c.colChain[l]) slot[c.row[e]] = e;
             bool complete = true;
             for (int s = m_lStart[k]; s < static_cast<int>(m_lEntry.size()); ++s) {
                 const int f = slot[m_lRow[s]];
-                if (f == 0) complete = false;
+                complete = complete && f != 0;
                 m_target.push_back(f);
             }
-            for (int e = M.COLHD[l]; e > 0; e = M.NXTC[e]) slot[M.IR[e]] = 0;
-            if (!single || !complete) return false;
+            for (int e : c.colChain[l]) slot[c.row[e]] = 0;
+            if (!complete) return false;
         }
     }
     m_uStart[n + 1] = static_cast<int>(m_uEntry.size());
     m_lStart[n + 1] = static_cast<int>(m_lEntry.size());
     m_copy.assign(n + 1, 0.0);
-    m_inputs = inputCount;
+    m_inputs = inputs;
     m_n = n;
     return true;
 }

@@ -39,15 +39,36 @@ bool hasCurrents(const WlsModule& m) {
     return m.set.groupCount[kCurrentMagnitude] > 0;
 }
 
-// Factors the gain matrix and solves with RHS; false (status 32) on failure. Once the
-// factors of a call with the kept pivot sequence are captured, later calls repeat them
-// on the new values; the sparse solver itself runs for the first call, whenever the
-// repetition meets a pivot below the tolerance (to report it) and after a new pattern.
-// keepFactors: the factors are needed after the call (solves of the bad data analysis).
+// Factors the gain matrix and solves with RHS; false (status 32) on failure. The factors
+// are found as a program (CGainFactor) from the pattern: the first call orders, the later
+// ones keep its pivot sequence and repeat one program on new values. The sparse solver
+// itself runs when the program cannot be made or meets a pivot below the tolerance (to
+// report it, with the same result). keepFactors: the factors are needed after the call
+// (the solves of the bad data analysis).
 bool factorAndSolve(WlsModule& m, bool firstFactoring, bool keepFactors) {
-    if (!firstFactoring && m.GREUSE && m.GFACTOR.captured() && m.GFACTOR.order() == m.N &&
-        m.GFACTOR.inputCount() == m.NG && m.GFACTOR.refactor(m.GVAL.data(), kPivotTolerance)) {
-        m.GFACTOR.solve(m.RHS.data());
+    CGainFactor& factor = m.GFACTOR;
+    CSparseMatrix& gain = m.GAIN;
+    if (firstFactoring) {
+        m.GREUSE = false;
+        if (factor.prepare(m.GROW.data(), m.GCOL.data(), m.NG, m.N, kMaxGainEntries, nullptr)) {
+            // The sequence the solver's own ordering gives, kept for its later calls.
+            for (int k = 1; k <= m.N; ++k) {
+                gain.PIVROW[k] = factor.pivotRow(k);
+                gain.PIVCOL[k] = factor.pivotColumn(k);
+                gain.ROWPOS[factor.pivotRow(k)] = k;
+                gain.COLPOS[factor.pivotColumn(k)] = k;
+            }
+            gain.sequenced = true;
+            gain.sequenceOrder = m.N;
+        }
+    } else if (!m.GREUSE) {
+        m.GREUSE = gain.sequenced && gain.sequenceOrder == m.N &&
+                   factor.prepare(m.GROW.data(), m.GCOL.data(), m.NG, m.N, kMaxGainEntries, &gain);
+        if (!m.GREUSE) factor.clear();
+    }
+    if (factor.captured() && factor.order() == m.N && factor.inputCount() == m.NG &&
+        factor.refactor(m.GVAL.data(), kPivotTolerance)) {
+        factor.solve(m.RHS.data());
         return true;
     }
     m.GAIN.clear();

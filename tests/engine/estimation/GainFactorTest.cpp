@@ -1,6 +1,7 @@
-// The captured gain factors repeat the sparse solver to the last bit: the same solution
-// from new values with the kept pivot sequence, and the same substitutions, on random
-// symmetric patterns; a pivot below the tolerance and a repeated position are refused.
+// The gain factors repeat the sparse solver to the last bit on random symmetric
+// patterns: prepared from the pattern alone (the solver's ordering for a first factoring,
+// its fill-in with the kept sequence for the later ones) or captured from a factored
+// matrix; a pivot below the tolerance and a repeated position are refused.
 #include "engine/estimation/GainFactor.h"
 #include "tests/engine/sparse/SparseTestSupport.h"
 
@@ -58,6 +59,19 @@ std::vector<double> values(const Matrix& m) {
     return v;
 }
 
+struct Pattern {
+    std::vector<int> rows{0}, cols{0};
+};
+
+Pattern patternOf(const Matrix& m) {
+    Pattern p;
+    for (const Entry& e : m) {
+        p.rows.push_back(e.row);
+        p.cols.push_back(e.col);
+    }
+    return p;
+}
+
 int solveWithSolver(CSparseMatrix& s, const Matrix& m, std::vector<double>& b, int n, bool first) {
     load(s, m);
     std::ostringstream log;
@@ -106,6 +120,48 @@ TEST(GainFactorTest, RepeatsTheSolverBitForBit) {
             for (int i = 1; i <= n; ++i) EXPECT_NEAR(viaFactor[i], dense[i], 1.0E-9);
         }
     }
+}
+
+TEST(GainFactorTest, PreparedFromThePatternAsTheSolverFactors) {
+    for (const auto& [n, perRow, seed] : {std::tuple{6, 1, 2u}, std::tuple{27, 3, 5u},
+                                          std::tuple{45, 3, 13u}, std::tuple{60, 2, 17u}}) {
+        SCOPED_TRACE(seed);
+        auto storage = makeStorage();
+        const Matrix first = distinct(randomMatrix(n, perRow, true, seed));
+        const Pattern pattern = patternOf(first);
+        const int inputs = static_cast<int>(first.size());
+        CGainFactor factor;
+        ASSERT_TRUE(factor.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
+                                   storage->entryCapacity(), nullptr));
+        std::vector<double> viaSolver = randomVector(n, seed + 1);
+        std::vector<double> viaFactor = viaSolver;
+        ASSERT_EQ(solveWithSolver(*storage, first, viaSolver, n, true), 0);
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ(factor.pivotRow(k), storage->pivotRow(k));
+            EXPECT_EQ(factor.pivotColumn(k), storage->pivotColumn(k));
+        }
+        ASSERT_TRUE(factor.refactor(values(first).data(), kTol));
+        factor.solve(viaFactor.data());
+        EXPECT_EQ(viaFactor, viaSolver);
+
+        ASSERT_TRUE(factor.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
+                                   storage->entryCapacity(), storage.get()));
+        for (unsigned r = 0; r < 3; ++r) {
+            const Matrix next = revalue(first, n, seed + 40 + r);
+            viaSolver = randomVector(n, seed + 50 + r);
+            viaFactor = viaSolver;
+            ASSERT_EQ(solveWithSolver(*storage, next, viaSolver, n, false), 0);
+            ASSERT_TRUE(factor.refactor(values(next).data(), kTol));
+            factor.solve(viaFactor.data());
+            EXPECT_EQ(viaFactor, viaSolver);
+        }
+    }
+    // A pattern that is not symmetric, or lacks a diagonal, is left to the solver.
+    const std::vector<int> rows{0, 1, 2, 1}, cols{0, 1, 2, 2};
+    CGainFactor factor;
+    EXPECT_FALSE(factor.prepare(rows.data(), cols.data(), 3, 2, 100, nullptr));
+    const std::vector<int> rowsNoDiagonal{0, 1, 1, 2}, colsNoDiagonal{0, 1, 2, 1};
+    EXPECT_FALSE(factor.prepare(rowsNoDiagonal.data(), colsNoDiagonal.data(), 3, 2, 100, nullptr));
 }
 
 TEST(GainFactorTest, RefusesASmallPivotAndARepeatedPosition) {
