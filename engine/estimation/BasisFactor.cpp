@@ -261,6 +261,17 @@ int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
     std::array<double, kMaxOrder + 1>& d = m_dvec;
     for (int i = 1; i <= n; ++i) d[i] = a[i];
     LA05BD(d.data(), false, console);
+    return replaceSolved(k, d.data(), console);
+}
+
+int CBasisFactor::replaceSolved(int k, const double* d, std::ostream& console) {
+    if (!m_factored) {
+        console << "EARLIER ENTRY GAVE ERROR RETURN\n";
+        return kNotFactored;
+    }
+    const int n = m_n;
+    if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
+        return kRefactor;
     double largest = 0.0;
     for (int i = 1; i <= n; ++i) largest = std::fmax(largest, std::fabs(d[i]));
     if (k < 1 || k > n || std::fabs(d[k]) <= kLavZeroTolerance * std::fmax(1.0, largest)) {

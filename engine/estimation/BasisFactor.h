@@ -56,6 +56,9 @@ public:
     int LA05BD(double* b, bool transposed, std::ostream& console);
     // Replaces the column at position k by the dense column a[1..n] (by row).
     int LA05CD(int k, const double* a, std::ostream& console);
+    // LA05CD for a column whose solve d = B^{-1} a (LA05BD, by position) the caller has at
+    // hand: the same update without solving again.
+    int replaceSolved(int k, const double* d, std::ostream& console);
 
     int order() const { return m_n; }
     bool factored() const { return m_factored; }

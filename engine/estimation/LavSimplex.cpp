@@ -101,13 +101,15 @@ bool CLavSimplex::refactor(std::ostream& console) {
     return m_lu.LA05AD(console) == CBasisFactor::kOk;
 }
 
-bool CLavSimplex::replace(int position, int variable, std::ostream& console) {
+bool CLavSimplex::replace(int position, int variable, int sign, std::ostream& console) {
     const int old = m_basis[position];
     if (old > m_N) m_inBasis[old - m_N] = false;
     if (variable > m_N) m_inBasis[variable - m_N] = true;
     m_basis[position] = variable;
-    loadColumn(variable, m_work.data());
-    const int code = m_lu.LA05CD(position, m_work.data(), console);
+    // The solve of the column itself: a sign change is exact, so this is what LA05CD
+    // would compute from the column.
+    for (int i = 1; i <= m_M; ++i) m_work[i] = sign * m_alpha[i];
+    const int code = m_lu.replaceSolved(position, m_work.data(), console);
     if (code == CBasisFactor::kRefactor) return refactor(console);
     return code == CBasisFactor::kOk;
 }
@@ -152,7 +154,7 @@ CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& con
             log << "  MINRATIO RETURNED A NEGATIVE IMIN\n\n";
             return Result::Dependent;
         }
-        if (!replace(leave, j, console)) return Result::Failed;
+        if (!replace(leave, j, 1, console)) return Result::Failed;
     }
     return computeValues(console) ? Result::Optimal : Result::Failed;
 }
@@ -229,7 +231,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
             log << "  ERROR IN PHASE-2 : LP IS TERMINATED DUE TO     UNBOUNDED VARIABLES\n";
             return Result::Failed;
         }
-        if (!replace(leave, m_N + enter, console)) return Result::Failed;
+        if (!replace(leave, m_N + enter, direction, console)) return Result::Failed;
         m_sign[leave] = direction;
         if (!computeValues(console)) return Result::Failed;
     }

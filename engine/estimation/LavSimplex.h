@@ -65,7 +65,8 @@ private:
     bool buildColumns();
     void loadColumn(int variable, double* a) const;
     bool refactor(std::ostream& console);
-    bool replace(int position, int variable, std::ostream& console);
+    // Puts variable in the basis at position; m_alpha holds its column's solve times sign.
+    bool replace(int position, int variable, int sign, std::ostream& console);
     bool computeValues(std::ostream& console);
     Result firstPhase(std::ostream& log, std::ostream& console);
     Result secondPhase(std::ostream& log, std::ostream& console);
