@@ -31,6 +31,7 @@ void CBasisFactor::add(int i, int j, double value) {
 }
 
 int CBasisFactor::LA05AD(std::ostream& console) {
+    ++m_generation;
     m_factored = false;
     m_updates = 0;
     m_etaStart[1] = 1;
@@ -229,14 +230,7 @@ int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
     }
     if (!transposed) {
         solveFactors(b, false);
-        for (int u = 1; u <= m_updates; ++u) {
-            const int k = m_etaPos[u];
-            const double xk = b[k] / m_etaPivot[u];
-            b[k] = xk;
-            if (xk == 0.0) continue;
-            for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e)
-                b[m_etaIndex[e]] -= m_etaValue[e] * xk;
-        }
+        for (int u = 1; u <= m_updates; ++u) applyUpdate(u, b);
         return kOk;
     }
     for (int u = m_updates; u >= 1; --u) {
@@ -248,6 +242,14 @@ int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
     }
     solveFactors(b, true);
     return kOk;
+}
+
+void CBasisFactor::applyUpdate(int u, double* b) const {
+    const int k = m_etaPos[u];
+    const double xk = b[k] / m_etaPivot[u];
+    b[k] = xk;
+    if (xk == 0.0) return;
+    for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e) b[m_etaIndex[e]] -= m_etaValue[e] * xk;
 }
 
 int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {

@@ -63,6 +63,13 @@ public:
     int order() const { return m_n; }
     bool factored() const { return m_factored; }
     int updateCount() const { return m_updates; }
+    // Counts the factorizations (LA05AD calls): a solve kept by a caller is one of the
+    // current factors while this and updateCount() are what they were.
+    int generation() const { return m_generation; }
+    // Applies update u (1..updateCount()) alone to b, as LA05BD (B x = b) applies it after
+    // the updates before it: a solve x kept from before update u becomes that of the
+    // updated basis, to the last bit.
+    void applyUpdate(int u, double* b) const;
     int factorEntryCount() const { return m_lCount + m_uCount; }
 
 private:
@@ -74,6 +81,7 @@ private:
     void solveFactors(double* b, bool transposed);
 
     int m_n = 0;
+    int m_generation = 0;
     bool m_factored = false;
     int m_inputCount = 0;
     std::array<int, kMaxInputEntries + 1> m_inRow{}, m_inCol{};

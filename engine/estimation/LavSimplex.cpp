@@ -7,6 +7,7 @@ namespace tarvex::engine {
 
 bool CLavSimplex::begin(int M, int N) {
     m_iterations = 0;
+    m_valueGeneration = -1;
     m_entryCount = 0;
     if (M < 1 || M > kMaxRows || N < 0 || N > kMaxColumns || N > M) return false;
     if (M != m_M || N != m_N) m_haveBasis = false;
@@ -115,10 +116,19 @@ bool CLavSimplex::replace(int position, int variable, int sign, std::ostream& co
 }
 
 // u = B^{-1} r; the sign of each basic residual follows its value, a zero value keeps
-// the sign it had.
+// the sign it had. After one column replacement the values of the basis before it only
+// need that update (the solve runs through the updates in order).
 bool CLavSimplex::computeValues(std::ostream& console) {
-    for (int m = 1; m <= m_M; ++m) m_value[m] = m_r[m];
-    if (m_lu.LA05BD(m_value.data(), false, console) != CBasisFactor::kOk) return false;
+    if (m_valueGeneration == m_lu.generation() && m_lu.factored() &&
+        m_valueUpdates + 1 == m_lu.updateCount()) {
+        m_lu.applyUpdate(m_lu.updateCount(), m_value.data());
+    } else {
+        m_valueGeneration = -1;
+        for (int m = 1; m <= m_M; ++m) m_value[m] = m_r[m];
+        if (m_lu.LA05BD(m_value.data(), false, console) != CBasisFactor::kOk) return false;
+    }
+    m_valueGeneration = m_lu.generation();
+    m_valueUpdates = m_lu.updateCount();
     for (int i = 1; i <= m_M; ++i) {
         if (m_basis[i] <= m_N) {
             m_sign[i] = 1;
@@ -239,6 +249,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
 
 CLavSimplex::Result CLavSimplex::solve(bool coldStart, std::ostream& log, std::ostream& console) {
     m_iterations = 0;
+    m_valueGeneration = -1;
     buildColumns();
     bool warm = !coldStart && m_haveBasis;
     if (warm) {

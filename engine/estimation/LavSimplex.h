@@ -92,6 +92,8 @@ private:
     std::array<double, kMaxColumns + 1> m_dx{};
     std::array<int, kMaxRows + 1> m_candidate{};
     std::array<double, kMaxRows + 1> m_ratio{};
+    // The factors m_value was solved with (generation, updates); -1: none.
+    int m_valueGeneration = -1, m_valueUpdates = 0;
     bool m_haveBasis = false;
     int m_iterations = 0;
     int m_iterationLimit = kLavMaxSimplexIterations;

@@ -139,6 +139,10 @@ TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
         for (int i = 1; i <= n; ++i) newColumn[i] = m.a[i][k];
         std::vector<double> solved = newColumn;
         ASSERT_EQ(twin->LA05BD(solved.data(), false, console), CBasisFactor::kOk);
+        // A solve of the basis before the replacement, to be carried over by applyUpdate.
+        std::vector<double> rhs(n + 1), kept(n + 1);
+        for (int i = 1; i <= n; ++i) kept[i] = rhs[i] = value(rng);
+        ASSERT_EQ(lu->LA05BD(kept.data(), false, console), CBasisFactor::kOk);
         int code = lu->LA05CD(k, newColumn.data(), console);
         ASSERT_EQ(twin->replaceSolved(k, solved.data(), console), code);
         if (code == CBasisFactor::kSingularReplacement) {
@@ -152,6 +156,11 @@ TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
             ASSERT_EQ(twin->LA05AD(console), code);
         }
         ASSERT_EQ(code, CBasisFactor::kOk) << console.str();
+        if (lu->updateCount() > 0) {
+            lu->applyUpdate(lu->updateCount(), kept.data());
+            ASSERT_EQ(lu->LA05BD(rhs.data(), false, console), CBasisFactor::kOk);
+            EXPECT_EQ(kept, rhs);
+        }
         for (bool transposed : {false, true}) {
             std::vector<double> x(n + 1), y(n + 1);
             for (int i = 1; i <= n; ++i) x[i] = y[i] = value(rng);
