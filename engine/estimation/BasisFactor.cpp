@@ -117,8 +117,10 @@ bool CBasisFactor::choosePivot(int& p, int& q) {
         for (int j = 1; j <= n; ++j) {
             if (!m_colActive[j] || m_colCount[j] != count) continue;
             double colMax = 0.0;
-            for (int i = 1; i <= n; ++i)
-                if (m_rowActive[i]) colMax = std::fmax(colMax, std::fabs(work(i, j)));
+            for (int i = 1; i <= n; ++i) {
+                const double a = std::fabs(work(i, j));
+                if (m_rowActive[i] && a > colMax) colMax = a; // fmax, as above
+            }
             if (colMax <= m_tolerance) continue;
             const double threshold = kLavPivotThreshold * colMax;
             for (int i = 1; i <= n; ++i) {
@@ -275,7 +277,10 @@ int CBasisFactor::replaceSolved(int k, const double* d, std::ostream& console) {
     if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
         return kRefactor;
     double largest = 0.0;
-    for (int i = 1; i <= n; ++i) largest = std::fmax(largest, std::fabs(d[i]));
+    for (int i = 1; i <= n; ++i) {
+        const double a = std::fabs(d[i]);
+        largest = a > largest ? a : largest; // fmax: a value that is not a number is passed by
+    }
     if (k < 1 || k > n || std::fabs(d[k]) <= kLavZeroTolerance * std::fmax(1.0, largest)) {
         console << "SINGULAR MATRIX CREATED BY REPLACEMENT OF COL" << k << "\n";
         return kSingularReplacement;

@@ -2,6 +2,7 @@
 #include "engine/estimation/LavSimplex.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tarvex::engine {
 
@@ -209,27 +210,29 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         m_alpha[enter] = direction;
         if (m_lu.LA05BD(m_alpha.data(), false, console) != CBasisFactor::kOk) return Result::Failed;
 
-        // Breakpoints in ascending ratio; an equal ratio goes before the listed one.
+        // Breakpoints in ascending ratio, an equal ratio of a later position first; taken
+        // one at a time, as the walk seldom passes more than a few.
         int count = 0;
         for (int i = 1; i <= m_M; ++i) {
             if (m_basis[i] <= m_N) continue; // free state corrections never leave
             const double a = m_sign[i] * m_alpha[i];
             if (a <= kLavZeroTolerance) continue;
-            const double ratio = std::fmax(0.0, m_sign[i] * m_value[i]) / a;
-            int at = count + 1;
-            while (at > 1 && m_ratio[at - 1] >= ratio) --at;
-            for (int k = count; k >= at; --k) {
-                m_ratio[k + 1] = m_ratio[k];
-                m_candidate[k + 1] = m_candidate[k];
-            }
-            m_ratio[at] = ratio;
-            m_candidate[at] = i;
             ++count;
+            m_ratio[count] = std::fmax(0.0, m_sign[i] * m_value[i]) / a;
+            m_candidate[count] = i;
         }
         int leave = 0;
         double slope = best;
-        for (int k = 1; k <= count; ++k) {
-            const int i = m_candidate[k];
+        for (int taken = 0; taken < count; ++taken) {
+            int next = taken + 1;
+            for (int k = taken + 2; k <= count; ++k) {
+                if (m_ratio[k] < m_ratio[next] ||
+                    (m_ratio[k] == m_ratio[next] && m_candidate[k] > m_candidate[next]))
+                    next = k;
+            }
+            std::swap(m_ratio[taken + 1], m_ratio[next]);
+            std::swap(m_candidate[taken + 1], m_candidate[next]);
+            const int i = m_candidate[taken + 1];
             slope += 2.0 * m_w[m_basis[i] - m_N] * m_sign[i] * m_alpha[i];
             if (slope >= 0.0) {
                 leave = i;
