@@ -47,6 +47,7 @@ int CBasisFactor::LA05AD(std::ostream& console) {
     for (int i = 1; i <= n; ++i) {
         m_rowCount[i] = m_colCount[i] = 0;
         m_rowActive[i] = m_colActive[i] = true;
+        m_colLength[i] = 0;
         for (int j = 1; j <= n; ++j) work(i, j) = 0.0;
     }
     double largest = 0.0;
@@ -63,6 +64,7 @@ int CBasisFactor::LA05AD(std::ostream& console) {
         work(i, j) = m_inVal[e];
         ++m_rowCount[i];
         ++m_colCount[j];
+        listRow(j, i);
         largest = std::fmax(largest, std::fabs(m_inVal[e]));
     }
     for (int i = 1; i <= n; ++i) {
@@ -116,31 +118,93 @@ bool CBasisFactor::choosePivot(int& p, int& q) {
     for (int count = minCount; count <= n; ++count) {
         for (int j = 1; j <= n; ++j) {
             if (!m_colActive[j] || m_colCount[j] != count) continue;
-            double colMax = 0.0;
-            for (int i = 1; i <= n; ++i) {
-                const double a = std::fabs(work(i, j));
-                if (m_rowActive[i] && a > colMax) colMax = a; // fmax, as above
-            }
-            if (colMax <= m_tolerance) continue;
-            const double threshold = kLavPivotThreshold * colMax;
-            for (int i = 1; i <= n; ++i) {
-                if (!m_rowActive[i]) continue;
-                const double a = std::fabs(work(i, j));
-                if (a < threshold) continue;
-                const long cost = static_cast<long>(m_rowCount[i] - 1) * (count - 1);
-                if (bestCost < 0 || cost < bestCost || (cost == bestCost && a > bestValue)) {
-                    bestCost = cost;
-                    bestValue = a;
-                    p = i;
-                    q = j;
-                }
-            }
+            if (!offerColumn(j, count, bestCost, bestValue, p, q)) continue;
             if (++offered >= kSearchColumns || bestCost == 0) return true;
         }
         // No column of a larger count can beat a cost at the bound of the next count.
         if (bestCost >= 0 && bestCost <= static_cast<long>(minRow - 1) * count) return true;
     }
     return bestCost >= 0;
+}
+
+void CBasisFactor::listRow(int j, int i) {
+    int& length = m_colLength[j];
+    if (length < 0) return;
+    if (length >= m_n) {
+        length = -1; // a row listed twice (cancelled, then filled again): scan them all
+        return;
+    }
+    m_colRows[static_cast<std::size_t>(j - 1) * kMaxOrder + length] = i;
+    ++length;
+}
+
+// The candidates of column j in row order: the best so far is replaced by a strictly
+// better one (lower cost, or the same cost and a larger magnitude). False when the
+// column offers none (its largest active entry is within the tolerance).
+bool CBasisFactor::offerColumn(int j, int count, long& bestCost, double& bestValue, int& p,
+                               int& q) {
+    const int n = m_n;
+    const int length = m_colLength[j];
+    const int* rows = m_colRows.data() + static_cast<std::size_t>(j - 1) * kMaxOrder;
+    if (length >= 0) {
+        // The rows ever holding an entry of the column, in no particular order: the first
+        // best of the column (ties to the lowest row) stands for its scan in row order.
+        double colMax = 0.0;
+        for (int r = 0; r < length; ++r) {
+            const int i = rows[r];
+            const double a = std::fabs(work(i, j));
+            if (m_rowActive[i] && a > colMax) colMax = a; // fmax, as above
+        }
+        if (colMax <= m_tolerance) return false;
+        const double threshold = kLavPivotThreshold * colMax;
+        int row = 0;
+        long cost = 0;
+        double value = 0.0;
+        bool ordered = true;
+        for (int r = 0; r < length; ++r) {
+            const int i = rows[r];
+            if (!m_rowActive[i]) continue;
+            const double a = std::fabs(work(i, j));
+            if (a != a) ordered = false; // not a number: only the row order decides
+            if (a < threshold) continue;
+            const long c = static_cast<long>(m_rowCount[i] - 1) * (count - 1);
+            if (row == 0 || c < cost || (c == cost && (a > value || (a == value && i < row)))) {
+                row = i;
+                cost = c;
+                value = a;
+            }
+        }
+        if (ordered) {
+            if (row != 0 &&
+                (bestCost < 0 || cost < bestCost || (cost == bestCost && value > bestValue))) {
+                bestCost = cost;
+                bestValue = value;
+                p = row;
+                q = j;
+            }
+            return true;
+        }
+    }
+    double colMax = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        const double a = std::fabs(work(i, j));
+        if (m_rowActive[i] && a > colMax) colMax = a; // fmax, as above
+    }
+    if (colMax <= m_tolerance) return false;
+    const double threshold = kLavPivotThreshold * colMax;
+    for (int i = 1; i <= n; ++i) {
+        if (!m_rowActive[i]) continue;
+        const double a = std::fabs(work(i, j));
+        if (a < threshold) continue;
+        const long cost = static_cast<long>(m_rowCount[i] - 1) * (count - 1);
+        if (bestCost < 0 || cost < bestCost || (cost == bestCost && a > bestValue)) {
+            bestCost = cost;
+            bestValue = a;
+            p = i;
+            q = j;
+        }
+    }
+    return true;
 }
 
 void CBasisFactor::eliminate(int s, int p, int q) {
@@ -179,6 +243,7 @@ void CBasisFactor::eliminate(int s, int p, int q) {
             if (wasZero && target != 0.0) {
                 ++m_rowCount[i];
                 ++m_colCount[j];
+                listRow(j, i);
             } else if (!wasZero && target == 0.0) {
                 --m_rowCount[i];
                 --m_colCount[j];

@@ -77,6 +77,8 @@ private:
         return m_work[static_cast<std::size_t>(i - 1) * kMaxOrder + (j - 1)];
     }
     bool choosePivot(int& p, int& q);
+    bool offerColumn(int j, int count, long& bestCost, double& bestValue, int& p, int& q);
+    void listRow(int j, int i);
     void eliminate(int step, int p, int q);
     void solveFactors(double* b, bool transposed);
 
@@ -92,6 +94,10 @@ private:
     std::array<int, kMaxOrder + 1> m_rowCount{}, m_colCount{};
     std::array<bool, kMaxOrder + 1> m_rowActive{}, m_colActive{};
     std::array<int, kMaxOrder + 1> m_listI{}, m_listJ{};
+    // Per column the rows that ever held an entry of it (column j at (j - 1) kMaxOrder),
+    // m_colLength[j] of them; -1: too many to list, every row is looked at.
+    std::array<int, static_cast<std::size_t>(kMaxOrder) * kMaxOrder> m_colRows{};
+    std::array<int, kMaxOrder + 1> m_colLength{};
     double m_tolerance = 0.0;
 
     // Factors: step s pivots on row m_pivRow[s], column m_pivCol[s].
