@@ -108,16 +108,22 @@ bool CBasisFactor::choosePivot(int& p, int& q) {
     const int n = m_n;
     int minCount = n + 1;
     int minRow = n + 1;
-    for (int j = 1; j <= n; ++j)
-        if (m_colActive[j] && m_colCount[j] < minCount) minCount = m_colCount[j];
+    // The active columns by count, each count's in index order.
+    for (int count = 0; count <= n; ++count) m_countHead[count] = 0;
+    for (int j = n; j >= 1; --j) {
+        if (!m_colActive[j]) continue;
+        const int count = m_colCount[j];
+        m_countNext[j] = m_countHead[count];
+        m_countHead[count] = j;
+        if (count < minCount) minCount = count;
+    }
     for (int i = 1; i <= n; ++i)
         if (m_rowActive[i] && m_rowCount[i] < minRow) minRow = m_rowCount[i];
     long bestCost = -1;
     double bestValue = 0.0;
     int offered = 0;
     for (int count = minCount; count <= n; ++count) {
-        for (int j = 1; j <= n; ++j) {
-            if (!m_colActive[j] || m_colCount[j] != count) continue;
+        for (int j = m_countHead[count]; j != 0; j = m_countNext[j]) {
             if (!offerColumn(j, count, bestCost, bestValue, p, q)) continue;
             if (++offered >= kSearchColumns || bestCost == 0) return true;
         }

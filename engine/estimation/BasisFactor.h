@@ -98,6 +98,8 @@ private:
     // m_colLength[j] of them; -1: too many to list, every row is looked at.
     std::array<int, static_cast<std::size_t>(kMaxOrder) * kMaxOrder> m_colRows{};
     std::array<int, kMaxOrder + 1> m_colLength{};
+    // Pivot search: the active columns of each count (heads by count, links by column).
+    std::array<int, kMaxOrder + 1> m_countHead{}, m_countNext{};
     double m_tolerance = 0.0;
 
     // Factors: step s pivots on row m_pivRow[s], column m_pivCol[s].
