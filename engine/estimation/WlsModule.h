@@ -22,6 +22,12 @@
 // in file order): angle state k is bus ORDER[k + 1], magnitude state NB - 1 + k bus ORDER[k].
 namespace tarvex::engine {
 
+// cos and sin of theta_i - theta_j at one end i of a branch (j the other end), and of
+// theta_i - theta_j + psi with the phase shift psi as seen from that end.
+struct BranchAngle {
+    double cosT = 1.0, sinT = 0.0, cosB = 1.0, sinB = 0.0;
+};
+
 struct WlsModule {
     EstimatorParameters parameters;
     EstimationNetwork net;
@@ -37,6 +43,8 @@ struct WlsModule {
     // State, by internal bus.
     Table<double, kMaxBuses> V{}, TH{};
     Table<double, kMaxBuses> PCALC{}, QCALC{};
+    // Per branch at the state of the last evaluation: [0] its from end, [1] its to end.
+    std::array<std::array<BranchAngle, 2>, kMaxBranches + 1> ANGLE{};
 
     // Jacobian rows as chains of (column, value): row m is entries HSTART[m] .. HSTART[m+1]-1.
     std::array<int, kMaxMeasurements + 2> HSTART{};
