@@ -91,10 +91,12 @@ bool CGainFactor::minimumDegree(int n, int maxEntries) {
 // (t, l) unless row t already has it.
 bool CGainFactor::keptSequenceFill(int n, int maxEntries) {
     Chains& c = m_chains;
+    const bool dense = usePositionMap(n);
     std::vector<int>& slot = m_work;
     slot.assign(n + 1, 0);
     std::vector<int> lower;
-    for (int k = 1; k <= n; ++k) {
+    bool fits = true;
+    for (int k = 1; k <= n && fits; ++k) {
         const int i = m_pivotRow[k];
         const int j = m_pivotColumn[k];
         lower.clear();
@@ -103,20 +105,57 @@ bool CGainFactor::keptSequenceFill(int n, int maxEntries) {
         // Row i's chain does not grow during its own step (every new entry is in a row
         // not yet eliminated), so indices stay valid.
         const std::vector<int>& upper = c.rowChain[i];
-        for (std::size_t u = 0; u < upper.size(); ++u) {
+        for (std::size_t u = 0; u < upper.size() && fits; ++u) {
             const int l = c.col[upper[u]];
             if (m_colStep[l] <= k) continue;
+            if (dense) {
+                for (int t : lower) {
+                    int& at = m_at[static_cast<std::size_t>(t) * (n + 1) + l];
+                    if (at != 0) continue;
+                    if (static_cast<int>(c.row.size()) > maxEntries) {
+                        fits = false;
+                        break;
+                    }
+                    at = c.append(t, l);
+                }
+                continue;
+            }
             for (int e : c.colChain[l])
                 if (slot[c.row[e]] == 0) slot[c.row[e]] = e;
             for (int t : lower) {
                 if (slot[t] != 0) continue;
-                if (static_cast<int>(c.row.size()) > maxEntries) return false;
+                if (static_cast<int>(c.row.size()) > maxEntries) {
+                    fits = false;
+                    break;
+                }
                 slot[t] = c.append(t, l);
             }
             for (int e : c.colChain[l]) slot[c.row[e]] = 0;
         }
     }
+    if (dense) clearPositionMap(n);
+    return fits;
+}
+
+// A table of the entry at every position, for orders small enough to hold it (kept all
+// zero between uses); larger ones look entries up along their columns.
+bool CGainFactor::usePositionMap(int n) {
+    constexpr int kLargestMappedOrder = 600;
+    if (n > kLargestMappedOrder) return false;
+    const std::size_t size = static_cast<std::size_t>(n + 1) * (n + 1);
+    if (m_at.size() < size) m_at.assign(size, 0);
+    const Chains& c = m_chains;
+    for (std::size_t e = 1; e < c.row.size(); ++e) {
+        int& at = m_at[static_cast<std::size_t>(c.row[e]) * (n + 1) + c.col[e]];
+        if (at == 0) at = static_cast<int>(e);
+    }
     return true;
+}
+
+void CGainFactor::clearPositionMap(int n) {
+    const Chains& c = m_chains;
+    for (std::size_t e = 1; e < c.row.size(); ++e)
+        m_at[static_cast<std::size_t>(c.row[e]) * (n + 1) + c.col[e]] = 0;
 }
 
 bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, int maxEntries,
@@ -205,6 +244,7 @@ bool CGainFactor::compile(int n, int inputs) {
     m_target.clear();
     std::vector<int>& slot = m_work;
     slot.assign(n + 1, 0);
+    const bool dense = usePositionMap(n);
     for (int k = 1; k <= n; ++k) {
         const int i = m_pivotRow[k];
         const int j = m_pivotColumn[k];
@@ -216,7 +256,10 @@ bool CGainFactor::compile(int n, int inputs) {
             m_uEntry.push_back(q);
             m_uColumn.push_back(c.col[q]);
         }
-        if (m_pivot[k] == 0) return false;
+        if (m_pivot[k] == 0) {
+            if (dense) clearPositionMap(n);
+            return false;
+        }
         for (int s : c.colChain[j]) {
             if (m_rowStep[c.row[s]] <= k) continue;
             m_lEntry.push_back(s);
@@ -224,17 +267,29 @@ bool CGainFactor::compile(int n, int inputs) {
         }
         for (int u = m_uStart[k]; u < static_cast<int>(m_uEntry.size()); ++u) {
             const int l = m_uColumn[u];
-            for (int e : c.colChain[l]) slot[c.row[e]] = e;
             bool complete = true;
-            for (int s = m_lStart[k]; s < static_cast<int>(m_lEntry.size()); ++s) {
-                const int f = slot[m_lRow[s]];
-                complete = complete && f != 0;
-                m_target.push_back(f);
+            if (dense) {
+                for (int s = m_lStart[k]; s < static_cast<int>(m_lEntry.size()); ++s) {
+                    const int f = m_at[static_cast<std::size_t>(m_lRow[s]) * (n + 1) + l];
+                    complete = complete && f != 0;
+                    m_target.push_back(f);
+                }
+            } else {
+                for (int e : c.colChain[l]) slot[c.row[e]] = e;
+                for (int s = m_lStart[k]; s < static_cast<int>(m_lEntry.size()); ++s) {
+                    const int f = slot[m_lRow[s]];
+                    complete = complete && f != 0;
+                    m_target.push_back(f);
+                }
+                for (int e : c.colChain[l]) slot[c.row[e]] = 0;
             }
-            for (int e : c.colChain[l]) slot[c.row[e]] = 0;
-            if (!complete) return false;
+            if (!complete) {
+                if (dense) clearPositionMap(n);
+                return false;
+            }
         }
     }
+    if (dense) clearPositionMap(n);
     m_uStart[n + 1] = static_cast<int>(m_uEntry.size());
     m_lStart[n + 1] = static_cast<int>(m_lEntry.size());
     m_copy.assign(n + 1, 0.0);

@@ -63,9 +63,12 @@ private:
     bool minimumDegree(int n, int maxEntries);
     bool keptSequenceFill(int n, int maxEntries);
     bool compile(int n, int inputs);
+    bool usePositionMap(int n);
+    void clearPositionMap(int n);
 
     Chains m_chains;
     std::vector<int> m_rowStep, m_colStep, m_work, m_stamp;
+    std::vector<int> m_at; // entry by position (row (n + 1) + column), 0 between uses
 
     int m_n = 0;
     int m_inputs = 0;
