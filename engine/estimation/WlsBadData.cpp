@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 // WLSBAD: bad data analysis after the estimate. For every measurement m the residual
 // variance Omega_mm = 1/w_m - h_m G^-1 h_m^T (the diagonal of R - H G^-1 H^T), from the
@@ -105,13 +106,21 @@ void WLSBAD(WlsModule& m) {
         m.SORTED[z] = z;
     }
     // Selection sort by |rN|, descending; among equal magnitudes the first one found
-    // goes first.
+    // goes first. The magnitudes are sorted alongside.
+    std::vector<double>& key = m.RNKEY;
+    key.resize(static_cast<std::size_t>(m.M) + 1);
+    for (int z = 1; z <= m.M; ++z) key[z] = std::fabs(m.RN[z]);
     for (int p = 1; p < m.M; ++p) {
         int best = p;
+        double largest = key[p];
         for (int q = p + 1; q <= m.M; ++q) {
-            if (std::fabs(m.RN[m.SORTED[q]]) > std::fabs(m.RN[m.SORTED[best]])) best = q;
+            if (key[q] > largest) {
+                best = q;
+                largest = key[q];
+            }
         }
         std::swap(m.SORTED[p], m.SORTED[best]);
+        std::swap(key[p], key[best]);
     }
     m.rn.open(files::kNormalizedResiduals);
     for (int p = 1; p <= m.M; ++p) writeRecord(m.rn, m, m.SORTED[p]);

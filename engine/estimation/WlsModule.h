@@ -75,6 +75,7 @@ struct WlsModule {
     // Bad data analysis, by z position; then the z positions sorted for rn.dat.
     Table<double, kMaxMeasurements> RN{};
     Table<int, kMaxMeasurements> RNFLAG{}, SORTED{};
+    std::vector<double> RNKEY; // |rN| in SORTED order while sorting
 
     double J = 0.0;     // weighted sum of squared residuals of the last evaluation
     int iterations = 0; // Gauss-Newton iterations run
