@@ -178,8 +178,45 @@ bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, i
         for (int e : m_chains.colChain[i])
             if (seen[m_chains.row[e]] != i) return false;
     }
+    m_firstOrder = false;
     if (sequence == nullptr) {
         if (!minimumDegree(n, maxEntries)) return false;
+        // The ordering's fill-in sits in other places of the rows' chains than the fill-in
+        // of a factoring with the kept sequence; only the back substitution sees that (its
+        // sums run along the U rows). Keep the U rows in the ordering's order, then make
+        // the structure of the kept sequence, which serves both.
+        m_firstStart.assign(n + 2, 0);
+        m_firstColumn.clear();
+        for (int k = 1; k <= n; ++k) {
+            m_firstStart[k] = static_cast<int>(m_firstColumn.size());
+            for (int e : m_chains.rowChain[m_pivotRow[k]])
+                if (m_colStep[m_chains.col[e]] > k) m_firstColumn.push_back(m_chains.col[e]);
+        }
+        m_firstStart[n + 1] = static_cast<int>(m_firstColumn.size());
+        m_chains.start(rows, cols, inputs, n);
+        if (!keptSequenceFill(n, maxEntries)) return false;
+        if (!compile(n, inputs)) return false;
+        // The entries of the ordering's U rows in the structure made.
+        std::vector<int>& slot = m_work;
+        slot.assign(n + 1, 0);
+        m_firstEntry.resize(m_firstColumn.size());
+        for (int k = 1; k <= n; ++k) {
+            for (int u = m_uStart[k]; u < m_uStart[k + 1]; ++u) slot[m_uColumn[u]] = m_uEntry[u];
+            for (int f = m_firstStart[k]; f < m_firstStart[k + 1]; ++f)
+                m_firstEntry[f] = slot[m_firstColumn[f]];
+            for (int u = m_uStart[k]; u < m_uStart[k + 1]; ++u) slot[m_uColumn[u]] = 0;
+            if (m_uStart[k + 1] - m_uStart[k] != m_firstStart[k + 1] - m_firstStart[k]) {
+                m_n = 0;
+                return false;
+            }
+        }
+        for (int entry : m_firstEntry) {
+            if (entry == 0) {
+                m_n = 0;
+                return false;
+            }
+        }
+        m_firstOrder = true;
     } else {
         m_pivotRow.assign(n + 1, 0);
         m_pivotColumn.assign(n + 1, 0);
@@ -192,14 +229,15 @@ bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, i
             m_colStep[m_pivotColumn[k]] = k;
         }
         if (!keptSequenceFill(n, maxEntries)) return false;
+        if (!compile(n, inputs)) return false;
     }
-    if (!compile(n, inputs)) return false;
     m_a.assign(m_chains.row.size(), 0.0);
     return true;
 }
 
 bool CGainFactor::capture(const CSparseMatrix& M, int n, int inputCount) {
     m_n = 0;
+    m_firstOrder = false;
     if (n < 1 || !M.factoredFor(n) || inputCount < 0 || inputCount > M.NZ) return false;
     Chains& c = m_chains;
     c.row.assign(M.IR, M.IR + M.NZ + 1);
@@ -336,9 +374,12 @@ void CGainFactor::solve(double* b) {
     }
     double* w = m_copy.data();
     for (int i = 1; i <= m_n; ++i) w[i] = b[i];
+    const int* start = m_firstOrder ? m_firstStart.data() : m_uStart.data();
+    const int* entry = m_firstOrder ? m_firstEntry.data() : m_uEntry.data();
+    const int* column = m_firstOrder ? m_firstColumn.data() : m_uColumn.data();
     for (int k = m_n; k >= 1; --k) {
         double y = w[m_pivotRow[k]];
-        for (int u = m_uStart[k]; u < m_uStart[k + 1]; ++u) y -= a[m_uEntry[u]] * b[m_uColumn[u]];
+        for (int u = start[k]; u < start[k + 1]; ++u) y -= a[entry[u]] * b[column[u]];
         b[m_pivotColumn[k]] = y;
     }
 }

@@ -15,7 +15,8 @@
 //
 // The structure comes either from the pattern alone (prepare: the solver's minimum-degree
 // ordering for a first factoring, or the fill-in its factorization makes with a kept
-// pivot sequence) or from a matrix the solver has just factored (capture). Entries are
+// pivot sequence) or from a matrix the solver has just factored (capture). A structure
+// prepared for a first factoring also serves the later ones (keepSequence). Entries are
 // numbered as the solver numbers them: 1..inputCount the loaded entries in load order,
 // then fill-in. Vectors are 1-based.
 namespace tarvex::engine {
@@ -27,7 +28,8 @@ public:
     // The structure of a factoring call on the pattern rows[1..inputs], cols[1..inputs] of
     // order n with at most maxEntries entries and fill-in. With sequence == nullptr the
     // call orders (the solver's minimum degree, lowest index among equal degrees); the
-    // sequence found is then pivotRow(). Otherwise it keeps the pivot sequence of that
+    // sequence found is then pivotRow(), and solves sum as the solver's first factoring
+    // does until keepSequence(). Otherwise it keeps the pivot sequence of that
     // matrix (sequence->pivotRow(k), pivotColumn(k)). False (nothing prepared) for a
     // pattern with two entries at one position, one that is not symmetric or lacks a
     // diagonal entry, or fill-in beyond maxEntries: the solver itself handles those.
@@ -50,6 +52,11 @@ public:
     bool refactor(const double* values, double tol);
     // Solves with the factors in place: b[1..order()].
     void solve(double* b);
+    // After a first factoring prepared without a sequence: the later factorings keep its
+    // sequence, and solve() sums as their factors do.
+    void keepSequence() { m_firstOrder = false; }
+    // Whether solve() sums as the first factoring does (prepared without a sequence).
+    bool firstFactoring() const { return m_firstOrder; }
 
 private:
     // The solver's chains: entries with their row and column, every row's and column's
@@ -78,6 +85,9 @@ private:
     std::vector<int> m_lStart, m_lEntry, m_lRow;         // L column of step k, chain order
     std::vector<int> m_target;                           // update targets, U-major per step
     std::vector<double> m_copy; // back substitution copy of the right-hand side
+    // The U rows in the order of the ordering's chains, for the first factoring's solves.
+    bool m_firstOrder = false;
+    std::vector<int> m_firstStart, m_firstEntry, m_firstColumn;
 };
 
 } // namespace tarvex::engine

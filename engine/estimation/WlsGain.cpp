@@ -53,6 +53,7 @@ void buildPattern(WlsModule& m) {
     for (int e = 1; e <= m.NG; ++e) m.GENTRY[m.GROW[e]][m.GCOL[e]] = 0;
     // A new pattern makes new fill-in: the factors kept so far cannot be repeated.
     m.GREUSE = false;
+    m.GFACTOR.clear();
 }
 
 } // namespace

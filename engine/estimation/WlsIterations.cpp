@@ -61,6 +61,9 @@ bool factorAndSolve(WlsModule& m, bool firstFactoring, bool keepFactors) {
             gain.sequenced = true;
             gain.sequenceOrder = m.N;
         }
+    } else if (factor.captured() && factor.firstFactoring()) {
+        factor.keepSequence();
+        m.GREUSE = true;
     } else if (!m.GREUSE) {
         m.GREUSE = gain.sequenced && gain.sequenceOrder == m.N &&
                    factor.prepare(m.GROW.data(), m.GCOL.data(), m.NG, m.N, kMaxGainEntries, &gain);

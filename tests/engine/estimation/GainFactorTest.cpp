@@ -144,16 +144,24 @@ TEST(GainFactorTest, PreparedFromThePatternAsTheSolverFactors) {
         factor.solve(viaFactor.data());
         EXPECT_EQ(viaFactor, viaSolver);
 
-        ASSERT_TRUE(factor.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
-                                   storage->entryCapacity(), storage.get()));
+        // The later factorings: the same structure switched to the kept sequence, and one
+        // prepared for the sequence alone.
+        factor.keepSequence();
+        CGainFactor kept;
+        ASSERT_TRUE(kept.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
+                                 storage->entryCapacity(), storage.get()));
         for (unsigned r = 0; r < 3; ++r) {
             const Matrix next = revalue(first, n, seed + 40 + r);
             viaSolver = randomVector(n, seed + 50 + r);
             viaFactor = viaSolver;
+            std::vector<double> viaKept = viaSolver;
             ASSERT_EQ(solveWithSolver(*storage, next, viaSolver, n, false), 0);
             ASSERT_TRUE(factor.refactor(values(next).data(), kTol));
             factor.solve(viaFactor.data());
             EXPECT_EQ(viaFactor, viaSolver);
+            ASSERT_TRUE(kept.refactor(values(next).data(), kTol));
+            kept.solve(viaKept.data());
+            EXPECT_EQ(viaKept, viaSolver);
         }
     }
     // A pattern that is not symmetric, or lacks a diagonal, is left to the solver.
