@@ -266,6 +266,7 @@ bool CGainFactor::capture(const CSparseMatrix& M, int n, int inputCount) {
     }
     if (!compile(n, inputCount)) return false;
     m_a.assign(M.A, M.A + M.NZ + 1);
+    pack();
     return true;
 }
 
@@ -331,6 +332,9 @@ bool CGainFactor::compile(int n, int inputs) {
     m_uStart[n + 1] = static_cast<int>(m_uEntry.size());
     m_lStart[n + 1] = static_cast<int>(m_lEntry.size());
     m_copy.assign(n + 1, 0.0);
+    m_pivotValue.assign(n + 1, 0.0);
+    m_lValue.assign(m_lEntry.size(), 0.0);
+    m_uValue.assign(m_uEntry.size(), 0.0);
     m_inputs = inputs;
     m_n = n;
     return true;
@@ -342,6 +346,8 @@ bool CGainFactor::refactor(const double* values, double tol) {
     const int nz = static_cast<int>(m_a.size()) - 1;
     for (int e = m_inputs + 1; e <= nz; ++e) a[e] = 0.0;
     const int* target = m_target.data();
+    double* lower = m_lValue.data();
+    double* upper = m_uValue.data();
     const float floor = static_cast<float>(tol);
     for (int k = 1; k <= m_n; ++k) {
         const double pivot = a[m_pivot[k]];
@@ -351,35 +357,54 @@ bool CGainFactor::refactor(const double* values, double tol) {
             m_n = 0;
             return false;
         }
+        m_pivotValue[k] = pivot;
         const double r = 1.0 / pivot;
         const int u0 = m_uStart[k], u1 = m_uStart[k + 1];
         const int l0 = m_lStart[k], l1 = m_lStart[k + 1];
+        // The L column of the step is final now (later steps update only later columns).
+        for (int s = l0; s < l1; ++s) lower[s] = a[m_lEntry[s]];
         for (int u = u0; u < u1; ++u) {
             double& q = a[m_uEntry[u]];
             q *= r;
             const double aq = q;
-            for (int s = l0; s < l1; ++s) a[*target++] -= aq * a[m_lEntry[s]];
+            upper[u] = aq;
+            for (int s = l0; s < l1; ++s) a[*target++] -= aq * lower[s];
         }
     }
+    packFirst();
     return true;
 }
 
-void CGainFactor::solve(double* b) {
+void CGainFactor::pack() {
     const double* a = m_a.data();
+    for (int k = 1; k <= m_n; ++k) m_pivotValue[k] = a[m_pivot[k]];
+    for (std::size_t s = 0; s < m_lEntry.size(); ++s) m_lValue[s] = a[m_lEntry[s]];
+    for (std::size_t u = 0; u < m_uEntry.size(); ++u) m_uValue[u] = a[m_uEntry[u]];
+    packFirst();
+}
+
+void CGainFactor::packFirst() {
+    if (!m_firstOrder) return;
+    m_firstValue.resize(m_firstEntry.size());
+    for (std::size_t f = 0; f < m_firstEntry.size(); ++f) m_firstValue[f] = m_a[m_firstEntry[f]];
+}
+
+void CGainFactor::solve(double* b) {
+    const double* lower = m_lValue.data();
     for (int k = 1; k <= m_n; ++k) {
         const int i = m_pivotRow[k];
-        b[i] /= a[m_pivot[k]];
+        b[i] /= m_pivotValue[k];
         const double y = b[i];
-        for (int s = m_lStart[k]; s < m_lStart[k + 1]; ++s) b[m_lRow[s]] -= a[m_lEntry[s]] * y;
+        for (int s = m_lStart[k]; s < m_lStart[k + 1]; ++s) b[m_lRow[s]] -= lower[s] * y;
     }
     double* w = m_copy.data();
     for (int i = 1; i <= m_n; ++i) w[i] = b[i];
     const int* start = m_firstOrder ? m_firstStart.data() : m_uStart.data();
-    const int* entry = m_firstOrder ? m_firstEntry.data() : m_uEntry.data();
+    const double* value = m_firstOrder ? m_firstValue.data() : m_uValue.data();
     const int* column = m_firstOrder ? m_firstColumn.data() : m_uColumn.data();
     for (int k = m_n; k >= 1; --k) {
         double y = w[m_pivotRow[k]];
-        for (int u = start[k]; u < start[k + 1]; ++u) y -= a[entry[u]] * b[column[u]];
+        for (int u = start[k]; u < start[k + 1]; ++u) y -= value[u] * b[column[u]];
         b[m_pivotColumn[k]] = y;
     }
 }

@@ -71,6 +71,9 @@ private:
     bool keptSequenceFill(int n, int maxEntries);
     bool compile(int n, int inputs);
     bool usePositionMap(int n);
+    // The factors in step order for the substitutions (pack: all, from the entries).
+    void pack();
+    void packFirst();
     void clearPositionMap(int n);
 
     Chains m_chains;
@@ -85,6 +88,7 @@ private:
     std::vector<int> m_lStart, m_lEntry, m_lRow;         // L column of step k, chain order
     std::vector<int> m_target;                           // update targets, U-major per step
     std::vector<double> m_copy; // back substitution copy of the right-hand side
+    std::vector<double> m_pivotValue, m_lValue, m_uValue, m_firstValue; // packed factors
     // The U rows in the order of the ordering's chains, for the first factoring's solves.
     bool m_firstOrder = false;
     std::vector<int> m_firstStart, m_firstEntry, m_firstColumn;
