@@ -48,6 +48,7 @@ bool CGainFactor::minimumDegree(int n, int maxEntries) {
         }
     }
     std::vector<int> list;
+    const bool dense = usePositionMap(n);
     m_stamp.assign(n + 1, 0); // stamp[k] == u + 1: (u, k) exists (while u is looked at)
     std::vector<int> listed(n + 1, 0);
     while (step < n) {
@@ -64,6 +65,24 @@ bool CGainFactor::minimumDegree(int n, int maxEntries) {
             degree[k] -= 1;
         }
         const int count = static_cast<int>(list.size());
+        if (dense) {
+            for (int a = 0; a < count; ++a) {
+                const int u = list[a];
+                for (int b = a + 1; b < count; ++b) {
+                    const int w = list[b];
+                    if (m_at[static_cast<std::size_t>(u) * (n + 1) + w] != 0) continue;
+                    if (static_cast<int>(c.row.size()) + 1 > maxEntries) {
+                        clearPositionMap(n);
+                        return false;
+                    }
+                    m_at[static_cast<std::size_t>(u) * (n + 1) + w] = c.append(u, w);
+                    m_at[static_cast<std::size_t>(w) * (n + 1) + u] = c.append(w, u);
+                    degree[u] += 1;
+                    degree[w] += 1;
+                }
+            }
+            continue;
+        }
         for (int a = 0; a < count; ++a) {
             const int u = list[a];
             for (int e : c.rowChain[u]) m_stamp[c.col[e]] = u + 1 + n * step;
@@ -79,6 +98,7 @@ bool CGainFactor::minimumDegree(int n, int maxEntries) {
             }
         }
     }
+    if (dense) clearPositionMap(n);
     m_colStep = m_rowStep;
     m_pivotRow.assign(n + 1, 0);
     for (int i = 1; i <= n; ++i) m_pivotRow[m_rowStep[i]] = i;

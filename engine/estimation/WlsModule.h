@@ -57,14 +57,15 @@ struct WlsModule {
     std::array<int, kMaxGainEntries + 1> GROW{}, GCOL{};
     std::array<double, kMaxGainEntries + 1> GVAL{};
     std::array<std::array<int, kMaxStates + 1>, kMaxStates + 1> GENTRY{};
-    // The gain pattern of the Jacobian pattern in HPATTERN (rows HPATTERN[0..M], then the
-    // columns): the entry of every ordered pair of entries of every row, in the order the
-    // products are added; GEMPTY the first state without a diagonal entry (0: none).
+    // HPATTERN: the Jacobian pattern the gain entries were found for (HSTART[1..M+1], then
+    // the column of every entry). GPAIR: for every ordered pair of entries of every row,
+    // in the order the products are added, the gain entry it adds to. GEMPTY: the first
+    // state without a diagonal entry (0: none).
     std::vector<int> HPATTERN, GPAIR;
     int GEMPTY = 0;
     CSparseStorage<kMaxGainEntries, kMaxStates> GAIN;
-    // The factors of the last factoring call; GREUSE when their structure is the one
-    // every later factoring with the kept pivot sequence makes.
+    // The structure and the factors of the last factoring call; GREUSE when that structure
+    // is the one of the factorings with the kept pivot sequence, which later calls repeat.
     CGainFactor GFACTOR;
     bool GREUSE = false;
     Table<double, kMaxStates> RHS{}, WORK{}, HDENSE{};
