@@ -64,17 +64,13 @@ void WLSGAIN(WlsModule& m) {
     for (int r = 1; r <= n; ++r) m.RHS[r] = 0.0;
     for (int e = 1; e <= m.NG; ++e) m.GVAL[e] = 0.0;
     const int* pair = m.GPAIR.data();
-    double* gain = m.GVAL.data();
     for (int z = 1; z <= m.M; ++z) {
         const double w = m.W[z];
-        const int first = m.HSTART[z], length = m.HSTART[z + 1] - first;
-        const double* h = m.HVAL.data() + first;
-        const int* column = m.HCOL.data() + first;
-        for (int a = 0; a < length; ++a) {
-            m.RHS[column[a]] += h[a] * w * m.R[z];
-            const double wh = w * h[a];
-            for (int b = 0; b < length; ++b) gain[pair[b]] += wh * h[b];
-            pair += length;
+        const int first = m.HSTART[z], last = m.HSTART[z + 1];
+        for (int e1 = first; e1 < last; ++e1) {
+            m.RHS[m.HCOL[e1]] += m.HVAL[e1] * w * m.R[z];
+            const double wh = w * m.HVAL[e1];
+            for (int e2 = first; e2 < last; ++e2) m.GVAL[*pair++] += wh * m.HVAL[e2];
         }
     }
     if (m.GEMPTY != 0) {
