@@ -108,53 +108,91 @@ bool CGainFactor::minimumDegree(int n, int maxEntries) {
 
 // The fill-in the solver's factorization appends with a kept sequence: at step k, for
 // every U entry (i, l) in row chain order and every L entry (t, j) in column chain order,
-// (t, l) unless row t already has it.
+// (t, l) unless row t already has it. The program comes out alongside: at step k row i's
+// chain and column j's chain are final (later fill-in lands in later rows and columns).
 bool CGainFactor::keptSequenceFill(int n, int maxEntries) {
     Chains& c = m_chains;
+    startProgram(n);
     const bool dense = usePositionMap(n);
     std::vector<int>& slot = m_work;
     slot.assign(n + 1, 0);
-    std::vector<int> lower;
     bool fits = true;
     for (int k = 1; k <= n && fits; ++k) {
         const int i = m_pivotRow[k];
         const int j = m_pivotColumn[k];
-        lower.clear();
-        for (int s : c.colChain[j])
-            if (m_rowStep[c.row[s]] > k) lower.push_back(c.row[s]);
+        m_uStart[k] = static_cast<int>(m_uEntry.size());
+        m_lStart[k] = static_cast<int>(m_lEntry.size());
+        for (int s : c.colChain[j]) {
+            if (m_rowStep[c.row[s]] <= k) continue;
+            m_lEntry.push_back(s);
+            m_lRow.push_back(c.row[s]);
+        }
+        const int l0 = m_lStart[k], l1 = static_cast<int>(m_lEntry.size());
         // Row i's chain does not grow during its own step (every new entry is in a row
         // not yet eliminated), so indices stay valid.
         const std::vector<int>& upper = c.rowChain[i];
         for (std::size_t u = 0; u < upper.size() && fits; ++u) {
-            const int l = c.col[upper[u]];
+            const int q = upper[u];
+            const int l = c.col[q];
+            if (l == j && m_pivot[k] == 0) m_pivot[k] = q;
             if (m_colStep[l] <= k) continue;
+            m_uEntry.push_back(q);
+            m_uColumn.push_back(l);
             if (dense) {
-                for (int t : lower) {
-                    int& at = m_at[static_cast<std::size_t>(t) * (n + 1) + l];
-                    if (at != 0) continue;
-                    if (static_cast<int>(c.row.size()) > maxEntries) {
-                        fits = false;
-                        break;
+                for (int s = l0; s < l1; ++s) {
+                    int& at = m_at[static_cast<std::size_t>(m_lRow[s]) * (n + 1) + l];
+                    if (at == 0) {
+                        if (static_cast<int>(c.row.size()) > maxEntries) {
+                            fits = false;
+                            break;
+                        }
+                        at = c.append(m_lRow[s], l);
                     }
-                    at = c.append(t, l);
+                    m_target.push_back(at);
                 }
                 continue;
             }
             for (int e : c.colChain[l])
                 if (slot[c.row[e]] == 0) slot[c.row[e]] = e;
-            for (int t : lower) {
-                if (slot[t] != 0) continue;
-                if (static_cast<int>(c.row.size()) > maxEntries) {
-                    fits = false;
-                    break;
+            for (int s = l0; s < l1; ++s) {
+                const int t = m_lRow[s];
+                if (slot[t] == 0) {
+                    if (static_cast<int>(c.row.size()) > maxEntries) {
+                        fits = false;
+                        break;
+                    }
+                    slot[t] = c.append(t, l);
                 }
-                slot[t] = c.append(t, l);
+                m_target.push_back(slot[t]);
             }
             for (int e : c.colChain[l]) slot[c.row[e]] = 0;
         }
+        if (m_pivot[k] == 0) fits = false;
     }
     if (dense) clearPositionMap(n);
     return fits;
+}
+
+void CGainFactor::startProgram(int n) {
+    m_pivot.assign(n + 1, 0);
+    m_uStart.assign(n + 2, 0);
+    m_lStart.assign(n + 2, 0);
+    m_uEntry.clear();
+    m_uColumn.clear();
+    m_lEntry.clear();
+    m_lRow.clear();
+    m_target.clear();
+}
+
+void CGainFactor::finishProgram(int n, int inputs) {
+    m_uStart[n + 1] = static_cast<int>(m_uEntry.size());
+    m_lStart[n + 1] = static_cast<int>(m_lEntry.size());
+    m_copy.assign(n + 1, 0.0);
+    m_pivotValue.assign(n + 1, 0.0);
+    m_lValue.assign(m_lEntry.size(), 0.0);
+    m_uValue.assign(m_uEntry.size(), 0.0);
+    m_inputs = inputs;
+    m_n = n;
 }
 
 // A table of the entry at every position, for orders small enough to hold it (kept all
@@ -215,7 +253,7 @@ bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, i
         m_firstStart[n + 1] = static_cast<int>(m_firstColumn.size());
         m_chains.start(rows, cols, inputs, n);
         if (!keptSequenceFill(n, maxEntries)) return false;
-        if (!compile(n, inputs)) return false;
+        finishProgram(n, inputs);
         // The entries of the ordering's U rows in the structure made.
         std::vector<int>& slot = m_work;
         slot.assign(n + 1, 0);
@@ -249,7 +287,7 @@ bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, i
             m_colStep[m_pivotColumn[k]] = k;
         }
         if (!keptSequenceFill(n, maxEntries)) return false;
-        if (!compile(n, inputs)) return false;
+        finishProgram(n, inputs);
     }
     m_a.assign(m_chains.row.size(), 0.0);
     return true;
@@ -293,14 +331,7 @@ bool CGainFactor::capture(const CSparseMatrix& M, int n, int inputCount) {
 // The program of the structure in m_chains for the pivot sequence.
 bool CGainFactor::compile(int n, int inputs) {
     const Chains& c = m_chains;
-    m_pivot.assign(n + 1, 0);
-    m_uStart.assign(n + 2, 0);
-    m_lStart.assign(n + 2, 0);
-    m_uEntry.clear();
-    m_uColumn.clear();
-    m_lEntry.clear();
-    m_lRow.clear();
-    m_target.clear();
+    startProgram(n);
     std::vector<int>& slot = m_work;
     slot.assign(n + 1, 0);
     const bool dense = usePositionMap(n);
@@ -349,14 +380,7 @@ bool CGainFactor::compile(int n, int inputs) {
         }
     }
     if (dense) clearPositionMap(n);
-    m_uStart[n + 1] = static_cast<int>(m_uEntry.size());
-    m_lStart[n + 1] = static_cast<int>(m_lEntry.size());
-    m_copy.assign(n + 1, 0.0);
-    m_pivotValue.assign(n + 1, 0.0);
-    m_lValue.assign(m_lEntry.size(), 0.0);
-    m_uValue.assign(m_uEntry.size(), 0.0);
-    m_inputs = inputs;
-    m_n = n;
+    finishProgram(n, inputs);
     return true;
 }
 

@@ -70,6 +70,8 @@ private:
     bool minimumDegree(int n, int maxEntries);
     bool keptSequenceFill(int n, int maxEntries);
     bool compile(int n, int inputs);
+    void startProgram(int n);
+    void finishProgram(int n, int inputs);
     bool usePositionMap(int n);
     // The factors in step order for the substitutions (pack: all, from the entries).
     void pack();
