@@ -196,10 +196,9 @@ void CGainFactor::finishProgram(int n, int inputs) {
 }
 
 // A table of the entry at every position, for orders small enough to hold it (kept all
-// zero between uses); larger ones look entries up along their columns.
+// zero between uses); larger ones look entries up along their columns, the same entries.
 bool CGainFactor::usePositionMap(int n) {
-    constexpr int kLargestMappedOrder = 600;
-    if (n > kLargestMappedOrder) return false;
+    if (n > m_mappedOrder) return false;
     const std::size_t size = static_cast<std::size_t>(n + 1) * (n + 1);
     if (m_at.size() < size) m_at.assign(size, 0);
     const Chains& c = m_chains;

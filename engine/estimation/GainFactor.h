@@ -25,6 +25,10 @@ class CGainFactor {
 public:
     // Forgets the structure.
     void clear() { m_n = 0; }
+    // Entries are found by position in a table of order^2 entries up to this order
+    // (kLargestMappedOrder unless set), along the columns above it.
+    static constexpr int kLargestMappedOrder = 600;
+    void setLargestMappedOrder(int order) { m_mappedOrder = order; }
     // The structure of a factoring call on the pattern rows[1..inputs], cols[1..inputs] of
     // order n with at most maxEntries entries and fill-in. With sequence == nullptr the
     // call orders (the solver's minimum degree, lowest index among equal degrees); the
@@ -81,6 +85,7 @@ private:
     Chains m_chains;
     std::vector<int> m_rowStep, m_colStep, m_work, m_stamp;
     std::vector<int> m_at; // entry by position (row (n + 1) + column), 0 between uses
+    int m_mappedOrder = kLargestMappedOrder;
 
     int m_n = 0;
     int m_inputs = 0;

@@ -122,15 +122,19 @@ TEST(GainFactorTest, RepeatsTheSolverBitForBit) {
     }
 }
 
+// Both ways of finding an entry: by the position table and along the columns.
 TEST(GainFactorTest, PreparedFromThePatternAsTheSolverFactors) {
-    for (const auto& [n, perRow, seed] : {std::tuple{6, 1, 2u}, std::tuple{27, 3, 5u},
-                                          std::tuple{45, 3, 13u}, std::tuple{60, 2, 17u}}) {
+    for (const auto& [n, perRow, seed, mapped] :
+         {std::tuple{6, 1, 2u, true}, std::tuple{27, 3, 5u, true}, std::tuple{45, 3, 13u, true},
+          std::tuple{60, 2, 17u, true}, std::tuple{27, 3, 5u, false},
+          std::tuple{45, 3, 13u, false}}) {
         SCOPED_TRACE(seed);
         auto storage = makeStorage();
         const Matrix first = distinct(randomMatrix(n, perRow, true, seed));
         const Pattern pattern = patternOf(first);
         const int inputs = static_cast<int>(first.size());
         CGainFactor factor;
+        if (!mapped) factor.setLargestMappedOrder(0);
         ASSERT_TRUE(factor.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
                                    storage->entryCapacity(), nullptr));
         std::vector<double> viaSolver = randomVector(n, seed + 1);
@@ -148,6 +152,7 @@ TEST(GainFactorTest, PreparedFromThePatternAsTheSolverFactors) {
         // prepared for the sequence alone.
         factor.keepSequence();
         CGainFactor kept;
+        if (!mapped) kept.setLargestMappedOrder(0);
         ASSERT_TRUE(kept.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
                                  storage->entryCapacity(), storage.get()));
         for (unsigned r = 0; r < 3; ++r) {
