@@ -31,6 +31,7 @@ void CBasisFactor::add(int i, int j, double value) {
 }
 
 int CBasisFactor::LA05AD(std::ostream& console) {
+    ++m_generation;
     m_factored = false;
     m_updates = 0;
     m_etaStart[1] = 1;
@@ -46,6 +47,7 @@ int CBasisFactor::LA05AD(std::ostream& console) {
     for (int i = 1; i <= n; ++i) {
         m_rowCount[i] = m_colCount[i] = 0;
         m_rowActive[i] = m_colActive[i] = true;
+        m_colLength[i] = 0;
         for (int j = 1; j <= n; ++j) work(i, j) = 0.0;
     }
     double largest = 0.0;
@@ -62,6 +64,7 @@ int CBasisFactor::LA05AD(std::ostream& console) {
         work(i, j) = m_inVal[e];
         ++m_rowCount[i];
         ++m_colCount[j];
+        listRow(j, i);
         largest = std::fmax(largest, std::fabs(m_inVal[e]));
     }
     for (int i = 1; i <= n; ++i) {
@@ -105,39 +108,109 @@ bool CBasisFactor::choosePivot(int& p, int& q) {
     const int n = m_n;
     int minCount = n + 1;
     int minRow = n + 1;
-    for (int j = 1; j <= n; ++j)
-        if (m_colActive[j] && m_colCount[j] < minCount) minCount = m_colCount[j];
+    // The active columns by count, each count's in index order.
+    for (int count = 0; count <= n; ++count) m_countHead[count] = 0;
+    for (int j = n; j >= 1; --j) {
+        if (!m_colActive[j]) continue;
+        const int count = m_colCount[j];
+        m_countNext[j] = m_countHead[count];
+        m_countHead[count] = j;
+        if (count < minCount) minCount = count;
+    }
     for (int i = 1; i <= n; ++i)
         if (m_rowActive[i] && m_rowCount[i] < minRow) minRow = m_rowCount[i];
     long bestCost = -1;
     double bestValue = 0.0;
     int offered = 0;
     for (int count = minCount; count <= n; ++count) {
-        for (int j = 1; j <= n; ++j) {
-            if (!m_colActive[j] || m_colCount[j] != count) continue;
-            double colMax = 0.0;
-            for (int i = 1; i <= n; ++i)
-                if (m_rowActive[i]) colMax = std::fmax(colMax, std::fabs(work(i, j)));
-            if (colMax <= m_tolerance) continue;
-            const double threshold = kLavPivotThreshold * colMax;
-            for (int i = 1; i <= n; ++i) {
-                if (!m_rowActive[i]) continue;
-                const double a = std::fabs(work(i, j));
-                if (a < threshold) continue;
-                const long cost = static_cast<long>(m_rowCount[i] - 1) * (count - 1);
-                if (bestCost < 0 || cost < bestCost || (cost == bestCost && a > bestValue)) {
-                    bestCost = cost;
-                    bestValue = a;
-                    p = i;
-                    q = j;
-                }
-            }
+        for (int j = m_countHead[count]; j != 0; j = m_countNext[j]) {
+            if (!offerColumn(j, count, bestCost, bestValue, p, q)) continue;
             if (++offered >= kSearchColumns || bestCost == 0) return true;
         }
         // No column of a larger count can beat a cost at the bound of the next count.
         if (bestCost >= 0 && bestCost <= static_cast<long>(minRow - 1) * count) return true;
     }
     return bestCost >= 0;
+}
+
+void CBasisFactor::listRow(int j, int i) {
+    int& length = m_colLength[j];
+    if (length < 0) return;
+    if (length >= m_n) {
+        length = -1; // a row listed twice (cancelled, then filled again): scan them all
+        return;
+    }
+    m_colRows[static_cast<std::size_t>(j - 1) * kMaxOrder + length] = i;
+    ++length;
+}
+
+// The candidates of column j in row order: the best so far is replaced by a strictly
+// better one (lower cost, or the same cost and a larger magnitude). False when the
+// column offers none (its largest active entry is within the tolerance).
+bool CBasisFactor::offerColumn(int j, int count, long& bestCost, double& bestValue, int& p,
+                               int& q) {
+    const int n = m_n;
+    const int length = m_colLength[j];
+    const int* rows = m_colRows.data() + static_cast<std::size_t>(j - 1) * kMaxOrder;
+    if (length >= 0) {
+        // The rows ever holding an entry of the column, in no particular order: the first
+        // best of the column (ties to the lowest row) stands for its scan in row order.
+        double colMax = 0.0;
+        for (int r = 0; r < length; ++r) {
+            const int i = rows[r];
+            const double a = std::fabs(work(i, j));
+            if (m_rowActive[i] && a > colMax) colMax = a; // fmax, as above
+        }
+        if (colMax <= m_tolerance) return false;
+        const double threshold = kLavPivotThreshold * colMax;
+        int row = 0;
+        long cost = 0;
+        double value = 0.0;
+        bool ordered = true;
+        for (int r = 0; r < length; ++r) {
+            const int i = rows[r];
+            if (!m_rowActive[i]) continue;
+            const double a = std::fabs(work(i, j));
+            if (a != a) ordered = false; // not a number: only the row order decides
+            if (a < threshold) continue;
+            const long c = static_cast<long>(m_rowCount[i] - 1) * (count - 1);
+            if (row == 0 || c < cost || (c == cost && (a > value || (a == value && i < row)))) {
+                row = i;
+                cost = c;
+                value = a;
+            }
+        }
+        if (ordered) {
+            if (row != 0 &&
+                (bestCost < 0 || cost < bestCost || (cost == bestCost && value > bestValue))) {
+                bestCost = cost;
+                bestValue = value;
+                p = row;
+                q = j;
+            }
+            return true;
+        }
+    }
+    double colMax = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        const double a = std::fabs(work(i, j));
+        if (m_rowActive[i] && a > colMax) colMax = a; // fmax, as above
+    }
+    if (colMax <= m_tolerance) return false;
+    const double threshold = kLavPivotThreshold * colMax;
+    for (int i = 1; i <= n; ++i) {
+        if (!m_rowActive[i]) continue;
+        const double a = std::fabs(work(i, j));
+        if (a < threshold) continue;
+        const long cost = static_cast<long>(m_rowCount[i] - 1) * (count - 1);
+        if (bestCost < 0 || cost < bestCost || (cost == bestCost && a > bestValue)) {
+            bestCost = cost;
+            bestValue = a;
+            p = i;
+            q = j;
+        }
+    }
+    return true;
 }
 
 void CBasisFactor::eliminate(int s, int p, int q) {
@@ -176,6 +249,7 @@ void CBasisFactor::eliminate(int s, int p, int q) {
             if (wasZero && target != 0.0) {
                 ++m_rowCount[i];
                 ++m_colCount[j];
+                listRow(j, i);
             } else if (!wasZero && target == 0.0) {
                 --m_rowCount[i];
                 --m_colCount[j];
@@ -229,14 +303,7 @@ int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
     }
     if (!transposed) {
         solveFactors(b, false);
-        for (int u = 1; u <= m_updates; ++u) {
-            const int k = m_etaPos[u];
-            const double xk = b[k] / m_etaPivot[u];
-            b[k] = xk;
-            if (xk == 0.0) continue;
-            for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e)
-                b[m_etaIndex[e]] -= m_etaValue[e] * xk;
-        }
+        for (int u = 1; u <= m_updates; ++u) applyUpdate(u, b);
         return kOk;
     }
     for (int u = m_updates; u >= 1; --u) {
@@ -250,6 +317,14 @@ int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
     return kOk;
 }
 
+void CBasisFactor::applyUpdate(int u, double* b) const {
+    const int k = m_etaPos[u];
+    const double xk = b[k] / m_etaPivot[u];
+    b[k] = xk;
+    if (xk == 0.0) return;
+    for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e) b[m_etaIndex[e]] -= m_etaValue[e] * xk;
+}
+
 int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
     if (!m_factored) {
         console << "EARLIER ENTRY GAVE ERROR RETURN\n";
@@ -261,8 +336,22 @@ int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
     std::array<double, kMaxOrder + 1>& d = m_dvec;
     for (int i = 1; i <= n; ++i) d[i] = a[i];
     LA05BD(d.data(), false, console);
+    return replaceSolved(k, d.data(), console);
+}
+
+int CBasisFactor::replaceSolved(int k, const double* d, std::ostream& console) {
+    if (!m_factored) {
+        console << "EARLIER ENTRY GAVE ERROR RETURN\n";
+        return kNotFactored;
+    }
+    const int n = m_n;
+    if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
+        return kRefactor;
     double largest = 0.0;
-    for (int i = 1; i <= n; ++i) largest = std::fmax(largest, std::fabs(d[i]));
+    for (int i = 1; i <= n; ++i) {
+        const double a = std::fabs(d[i]);
+        largest = a > largest ? a : largest; // fmax: a value that is not a number is passed by
+    }
     if (k < 1 || k > n || std::fabs(d[k]) <= kLavZeroTolerance * std::fmax(1.0, largest)) {
         console << "SINGULAR MATRIX CREATED BY REPLACEMENT OF COL" << k << "\n";
         return kSingularReplacement;

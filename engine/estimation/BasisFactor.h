@@ -56,10 +56,20 @@ public:
     int LA05BD(double* b, bool transposed, std::ostream& console);
     // Replaces the column at position k by the dense column a[1..n] (by row).
     int LA05CD(int k, const double* a, std::ostream& console);
+    // LA05CD for a column whose solve d = B^{-1} a (LA05BD, by position) the caller has at
+    // hand: the same update without solving again.
+    int replaceSolved(int k, const double* d, std::ostream& console);
 
     int order() const { return m_n; }
     bool factored() const { return m_factored; }
     int updateCount() const { return m_updates; }
+    // Counts the factorizations (LA05AD calls): a solve kept by a caller is one of the
+    // current factors while this and updateCount() are what they were.
+    int generation() const { return m_generation; }
+    // Applies update u (1..updateCount()) alone to b, as LA05BD (B x = b) applies it after
+    // the updates before it: a solve x kept from before update u becomes that of the
+    // updated basis, to the last bit.
+    void applyUpdate(int u, double* b) const;
     int factorEntryCount() const { return m_lCount + m_uCount; }
 
 private:
@@ -67,10 +77,13 @@ private:
         return m_work[static_cast<std::size_t>(i - 1) * kMaxOrder + (j - 1)];
     }
     bool choosePivot(int& p, int& q);
+    bool offerColumn(int j, int count, long& bestCost, double& bestValue, int& p, int& q);
+    void listRow(int j, int i);
     void eliminate(int step, int p, int q);
     void solveFactors(double* b, bool transposed);
 
     int m_n = 0;
+    int m_generation = 0;
     bool m_factored = false;
     int m_inputCount = 0;
     std::array<int, kMaxInputEntries + 1> m_inRow{}, m_inCol{};
@@ -81,6 +94,12 @@ private:
     std::array<int, kMaxOrder + 1> m_rowCount{}, m_colCount{};
     std::array<bool, kMaxOrder + 1> m_rowActive{}, m_colActive{};
     std::array<int, kMaxOrder + 1> m_listI{}, m_listJ{};
+    // Per column the rows that ever held an entry of it (column j at (j - 1) kMaxOrder),
+    // m_colLength[j] of them; -1: too many to list, every row is looked at.
+    std::array<int, static_cast<std::size_t>(kMaxOrder) * kMaxOrder> m_colRows{};
+    std::array<int, kMaxOrder + 1> m_colLength{};
+    // Pivot search: the active columns of each count (heads by count, links by column).
+    std::array<int, kMaxOrder + 1> m_countHead{}, m_countNext{};
     double m_tolerance = 0.0;
 
     // Factors: step s pivots on row m_pivRow[s], column m_pivCol[s].

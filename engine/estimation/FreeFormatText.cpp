@@ -25,6 +25,59 @@ bool isSeparator(char c) {
     return kItemNumbers.isSeparator(c);
 }
 
+// The usual items, read without the scanner: an optional minus sign and at most 9 digits
+// (an integer), or at most 15 digits with one decimal point between digits (a real).
+// Such a real is m / 10^k with m and 10^k exact doubles, so the division rounds it
+// correctly, as the scanner's conversion does; the scanner takes both the same way.
+bool plainInteger(const char* p, std::size_t length, int& value) {
+    const bool negative = length > 0 && *p == '-';
+    if (negative) {
+        ++p;
+        --length;
+    }
+    if (length == 0 || length > 9) return false;
+    int v = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned d = static_cast<unsigned char>(p[i]) - '0';
+        if (d > 9) return false;
+        v = v * 10 + static_cast<int>(d);
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+bool plainReal(const char* p, std::size_t length, double& value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = length > 0 && *p == '-';
+    if (negative) {
+        ++p;
+        --length;
+    }
+    if (length == 0 || length > 16) return false;
+    long long mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = p[i];
+        if (c == '.') {
+            // Digits on both sides.
+            if (point || i == 0 || i + 1 == length) return false;
+            point = true;
+            continue;
+        }
+        const unsigned d = static_cast<unsigned char>(c) - '0';
+        if (d > 9) return false;
+        mantissa = mantissa * 10 + d;
+        ++digits;
+        if (point) ++decimals;
+    }
+    if (digits > 15) return false;
+    const double v = static_cast<double>(mantissa) / kPowers[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
 } // namespace
 
 void FreeFormatText::nextRecord() {
@@ -63,14 +116,18 @@ bool FreeFormatText::readInt(int& value) {
     const char* start = nullptr;
     std::size_t length = 0;
     m_endReached = !item(start, length);
-    return !m_endReached && kItemNumbers.readInt(std::string_view(start, length), value);
+    if (m_endReached) return false;
+    return plainInteger(start, length, value) ||
+           kItemNumbers.readInt(std::string_view(start, length), value);
 }
 
 bool FreeFormatText::readReal(double& value) {
     const char* start = nullptr;
     std::size_t length = 0;
     m_endReached = !item(start, length);
-    return !m_endReached && kItemNumbers.readReal(std::string_view(start, length), value);
+    if (m_endReached) return false;
+    return plainReal(start, length, value) ||
+           kItemNumbers.readReal(std::string_view(start, length), value);
 }
 
 } // namespace tarvex::engine

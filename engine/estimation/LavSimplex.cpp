@@ -2,11 +2,13 @@
 #include "engine/estimation/LavSimplex.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tarvex::engine {
 
 bool CLavSimplex::begin(int M, int N) {
     m_iterations = 0;
+    m_valueGeneration = -1;
     m_entryCount = 0;
     if (M < 1 || M > kMaxRows || N < 0 || N > kMaxColumns || N > M) return false;
     if (M != m_M || N != m_N) m_haveBasis = false;
@@ -101,22 +103,33 @@ bool CLavSimplex::refactor(std::ostream& console) {
     return m_lu.LA05AD(console) == CBasisFactor::kOk;
 }
 
-bool CLavSimplex::replace(int position, int variable, std::ostream& console) {
+bool CLavSimplex::replace(int position, int variable, int sign, std::ostream& console) {
     const int old = m_basis[position];
     if (old > m_N) m_inBasis[old - m_N] = false;
     if (variable > m_N) m_inBasis[variable - m_N] = true;
     m_basis[position] = variable;
-    loadColumn(variable, m_work.data());
-    const int code = m_lu.LA05CD(position, m_work.data(), console);
+    // The solve of the column itself: a sign change is exact, so this is what LA05CD
+    // would compute from the column.
+    for (int i = 1; i <= m_M; ++i) m_work[i] = sign * m_alpha[i];
+    const int code = m_lu.replaceSolved(position, m_work.data(), console);
     if (code == CBasisFactor::kRefactor) return refactor(console);
     return code == CBasisFactor::kOk;
 }
 
 // u = B^{-1} r; the sign of each basic residual follows its value, a zero value keeps
-// the sign it had.
+// the sign it had. After one column replacement the values of the basis before it only
+// need that update (the solve runs through the updates in order).
 bool CLavSimplex::computeValues(std::ostream& console) {
-    for (int m = 1; m <= m_M; ++m) m_value[m] = m_r[m];
-    if (m_lu.LA05BD(m_value.data(), false, console) != CBasisFactor::kOk) return false;
+    if (m_valueGeneration == m_lu.generation() && m_lu.factored() &&
+        m_valueUpdates + 1 == m_lu.updateCount()) {
+        m_lu.applyUpdate(m_lu.updateCount(), m_value.data());
+    } else {
+        m_valueGeneration = -1;
+        for (int m = 1; m <= m_M; ++m) m_value[m] = m_r[m];
+        if (m_lu.LA05BD(m_value.data(), false, console) != CBasisFactor::kOk) return false;
+    }
+    m_valueGeneration = m_lu.generation();
+    m_valueUpdates = m_lu.updateCount();
     for (int i = 1; i <= m_M; ++i) {
         if (m_basis[i] <= m_N) {
             m_sign[i] = 1;
@@ -152,7 +165,7 @@ CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& con
             log << "  MINRATIO RETURNED A NEGATIVE IMIN\n\n";
             return Result::Dependent;
         }
-        if (!replace(leave, j, console)) return Result::Failed;
+        if (!replace(leave, j, 1, console)) return Result::Failed;
     }
     return computeValues(console) ? Result::Optimal : Result::Failed;
 }
@@ -197,27 +210,29 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         m_alpha[enter] = direction;
         if (m_lu.LA05BD(m_alpha.data(), false, console) != CBasisFactor::kOk) return Result::Failed;
 
-        // Breakpoints in ascending ratio; an equal ratio goes before the listed one.
+        // Breakpoints in ascending ratio, an equal ratio of a later position first; taken
+        // one at a time, as the walk seldom passes more than a few.
         int count = 0;
         for (int i = 1; i <= m_M; ++i) {
             if (m_basis[i] <= m_N) continue; // free state corrections never leave
             const double a = m_sign[i] * m_alpha[i];
             if (a <= kLavZeroTolerance) continue;
-            const double ratio = std::fmax(0.0, m_sign[i] * m_value[i]) / a;
-            int at = count + 1;
-            while (at > 1 && m_ratio[at - 1] >= ratio) --at;
-            for (int k = count; k >= at; --k) {
-                m_ratio[k + 1] = m_ratio[k];
-                m_candidate[k + 1] = m_candidate[k];
-            }
-            m_ratio[at] = ratio;
-            m_candidate[at] = i;
             ++count;
+            m_ratio[count] = std::fmax(0.0, m_sign[i] * m_value[i]) / a;
+            m_candidate[count] = i;
         }
         int leave = 0;
         double slope = best;
-        for (int k = 1; k <= count; ++k) {
-            const int i = m_candidate[k];
+        for (int taken = 0; taken < count; ++taken) {
+            int next = taken + 1;
+            for (int k = taken + 2; k <= count; ++k) {
+                if (m_ratio[k] < m_ratio[next] ||
+                    (m_ratio[k] == m_ratio[next] && m_candidate[k] > m_candidate[next]))
+                    next = k;
+            }
+            std::swap(m_ratio[taken + 1], m_ratio[next]);
+            std::swap(m_candidate[taken + 1], m_candidate[next]);
+            const int i = m_candidate[taken + 1];
             slope += 2.0 * m_w[m_basis[i] - m_N] * m_sign[i] * m_alpha[i];
             if (slope >= 0.0) {
                 leave = i;
@@ -229,7 +244,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
             log << "  ERROR IN PHASE-2 : LP IS TERMINATED DUE TO     UNBOUNDED VARIABLES\n";
             return Result::Failed;
         }
-        if (!replace(leave, m_N + enter, console)) return Result::Failed;
+        if (!replace(leave, m_N + enter, direction, console)) return Result::Failed;
         m_sign[leave] = direction;
         if (!computeValues(console)) return Result::Failed;
     }
@@ -237,6 +252,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
 
 CLavSimplex::Result CLavSimplex::solve(bool coldStart, std::ostream& log, std::ostream& console) {
     m_iterations = 0;
+    m_valueGeneration = -1;
     buildColumns();
     bool warm = !coldStart && m_haveBasis;
     if (warm) {

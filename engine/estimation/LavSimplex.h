@@ -65,7 +65,8 @@ private:
     bool buildColumns();
     void loadColumn(int variable, double* a) const;
     bool refactor(std::ostream& console);
-    bool replace(int position, int variable, std::ostream& console);
+    // Puts variable in the basis at position; m_alpha holds its column's solve times sign.
+    bool replace(int position, int variable, int sign, std::ostream& console);
     bool computeValues(std::ostream& console);
     Result firstPhase(std::ostream& log, std::ostream& console);
     Result secondPhase(std::ostream& log, std::ostream& console);
@@ -91,6 +92,8 @@ private:
     std::array<double, kMaxColumns + 1> m_dx{};
     std::array<int, kMaxRows + 1> m_candidate{};
     std::array<double, kMaxRows + 1> m_ratio{};
+    // The factors m_value was solved with (generation, updates); -1: none.
+    int m_valueGeneration = -1, m_valueUpdates = 0;
     bool m_haveBasis = false;
     int m_iterations = 0;
     int m_iterationLimit = kLavMaxSimplexIterations;

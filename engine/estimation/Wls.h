@@ -36,8 +36,8 @@ void WLSSETUP(WlsModule& m);
 void WLSEVAL(WlsModule& m);
 // The Jacobian rows at the current state.
 void WLSJACOB(WlsModule& m);
-// The gain matrix H^T W H, checked for empty rows (status 31), loaded into the sparse
-// storage; rhs gets H^T W r.
+// The gain matrix H^T W H in GVAL (entries GROW, GCOL), checked for empty rows
+// (status 31); rhs gets H^T W r.
 void WLSGAIN(WlsModule& m);
 // Gauss-Newton iterations, then the final evaluation, Vhat.dat, the final factoring,
 // the bad data analysis and Zhat.dat.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 // WLSBAD: bad data analysis after the estimate. For every measurement m the residual
 // variance Omega_mm = 1/w_m - h_m G^-1 h_m^T (the diagonal of R - H G^-1 H^T), from the
@@ -27,11 +28,16 @@ constexpr double kErrorMarker = -1111.0;
 // one per measurement.
 void invertGain(WlsModule& m) {
     std::ostream& log = SparseOptions::consoleStream();
+    const bool captured = m.GFACTOR.captured() && m.GFACTOR.order() == m.N;
     for (int c = 1; c <= m.N; ++c) {
         for (int k = 1; k <= m.N; ++k) m.WORK[k] = 0.0;
         m.WORK[c] = 1.0;
-        SPARSE(m.GAIN, std::span<double>(m.WORK.data(), m.N + 1), m.N, kMaxGainEntries, 1.0E-6, 0,
-               SparseOptions::gainMatrix(false), log);
+        if (captured) {
+            m.GFACTOR.solve(m.WORK.data());
+        } else {
+            SPARSE(m.GAIN, std::span<double>(m.WORK.data(), m.N + 1), m.N, kMaxGainEntries, 1.0E-6,
+                   0, SparseOptions::gainMatrix(false), log);
+        }
         for (int k = 1; k <= m.N; ++k) m.GINV[k][c] = m.WORK[k];
     }
 }
@@ -100,13 +106,21 @@ void WLSBAD(WlsModule& m) {
         m.SORTED[z] = z;
     }
     // Selection sort by |rN|, descending; among equal magnitudes the first one found
-    // goes first.
+    // goes first. The magnitudes are sorted alongside.
+    std::vector<double>& key = m.RNKEY;
+    key.resize(static_cast<std::size_t>(m.M) + 1);
+    for (int z = 1; z <= m.M; ++z) key[z] = std::fabs(m.RN[z]);
     for (int p = 1; p < m.M; ++p) {
         int best = p;
+        double largest = key[p];
         for (int q = p + 1; q <= m.M; ++q) {
-            if (std::fabs(m.RN[m.SORTED[q]]) > std::fabs(m.RN[m.SORTED[best]])) best = q;
+            if (key[q] > largest) {
+                best = q;
+                largest = key[q];
+            }
         }
         std::swap(m.SORTED[p], m.SORTED[best]);
+        std::swap(key[p], key[best]);
     }
     m.rn.open(files::kNormalizedResiduals);
     for (int p = 1; p <= m.M; ++p) writeRecord(m.rn, m, m.SORTED[p]);

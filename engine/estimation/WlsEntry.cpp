@@ -17,6 +17,9 @@ void WlsModule::reset() {
     set.clear();
     net.NB = net.NBR = net.SLACK = 0;
     M = N = NG = 0;
+    HPATTERN.clear();
+    GFACTOR.clear();
+    GREUSE = false;
     J = 0.0;
     iterations = 0;
     converged = false;

@@ -42,20 +42,39 @@ BranchTerms terms(const WlsModule& m, int branch, int i, int j, bool atFrom) {
     t.bs = atFrom ? m.net.SHFR_B[branch] : m.net.SHTO_B[branch];
     t.g = atFrom ? m.net.SHFR_G[branch] : m.net.SHTO_G[branch];
     t.psi = atFrom ? m.net.PHS[branch] : -m.net.PHS[branch];
-    const double theta = m.TH[i] - m.TH[j];
-    t.cosT = std::cos(theta);
-    t.sinT = std::sin(theta);
-    if (t.psi == 0.0) {
-        t.cosB = t.cosT;
-        t.sinB = t.sinT;
-    } else {
-        t.cosB = std::cos(theta + t.psi);
-        t.sinB = std::sin(theta + t.psi);
-    }
+    const BranchAngle& angle = m.ANGLE[branch][atFrom ? 0 : 1];
+    t.cosT = angle.cosT;
+    t.sinT = angle.sinT;
+    t.cosB = angle.cosB;
+    t.sinB = angle.sinB;
     t.Vi = m.V[i];
     t.Vj = m.V[j];
     t.v = t.Vi * t.Vj;
     return t;
+}
+
+// The angles of every branch end at the current state, once per evaluation (the
+// measured end i of a tie is the from bus exactly when the tie is at the from end).
+void branchAngles(WlsModule& m) {
+    const EstimationNetwork& net = m.net;
+    for (int l = 1; l <= net.NBR; ++l) {
+        for (int end = 0; end < 2; ++end) {
+            const int i = end == 0 ? net.FROMB[l] : net.TOB[l];
+            const int j = end == 0 ? net.TOB[l] : net.FROMB[l];
+            const double psi = end == 0 ? net.PHS[l] : -net.PHS[l];
+            const double theta = m.TH[i] - m.TH[j];
+            BranchAngle& a = m.ANGLE[l][end];
+            a.cosT = std::cos(theta);
+            a.sinT = std::sin(theta);
+            if (psi == 0.0) {
+                a.cosB = a.cosT;
+                a.sinB = a.sinT;
+            } else {
+                a.cosB = std::cos(theta + psi);
+                a.sinB = std::sin(theta + psi);
+            }
+        }
+    }
 }
 
 double activeFlow(const BranchTerms& t) {
@@ -104,14 +123,10 @@ void injections(WlsModule& m) {
         for (int k = 1; k <= net.NADJ[i]; ++k) {
             const int l = net.ADJBR[i][k];
             const int j = net.ADJBUS[i][k];
-            const double theta = m.TH[i] - m.TH[j];
             const double v = m.V[i] * m.V[j];
-            const double c = std::cos(theta), s = std::sin(theta);
-            const double psi = net.FROMB[l] == i ? net.PHS[l] : -net.PHS[l];
-            const double cb = psi == 0.0 ? c : std::cos(theta + psi);
-            const double sb = psi == 0.0 ? s : std::sin(theta + psi);
-            p += v * (net.G[l] * c + net.B[l] * sb);
-            q += v * (net.G[l] * s - net.B[l] * cb);
+            const BranchAngle& angle = m.ANGLE[l][net.FROMB[l] == i ? 0 : 1];
+            p += v * (net.G[l] * angle.cosT + net.B[l] * angle.sinB);
+            q += v * (net.G[l] * angle.sinT - net.B[l] * angle.cosB);
         }
         m.PCALC[i] = p;
         m.QCALC[i] = q;
@@ -238,6 +253,7 @@ void jacobianRow(WlsModule& m, int z, RowWriter& row) {
 } // namespace
 
 void WLSEVAL(WlsModule& m) {
+    branchAngles(m);
     injections(m);
     m.J = 0.0;
     for (int z = 1; z <= m.M; ++z) {
@@ -248,6 +264,7 @@ void WLSEVAL(WlsModule& m) {
 }
 
 void WLSJACOB(WlsModule& m) {
+    branchAngles(m);
     injections(m);
     RowWriter row{m, 1};
     for (int z = 1; z <= m.M; ++z) {

@@ -39,12 +39,56 @@ bool hasCurrents(const WlsModule& m) {
     return m.set.groupCount[kCurrentMagnitude] > 0;
 }
 
-// Factors the loaded gain matrix and solves with RHS; false (status 32) on failure.
-bool factorAndSolve(WlsModule& m, bool firstFactoring) {
+// Factors the gain matrix and solves with RHS; false (status 32) on failure. The factors
+// are found as a program (CGainFactor) from the pattern: the first call orders, the later
+// ones keep its pivot sequence and repeat one program on new values. The sparse solver
+// itself runs when the program cannot be made or meets a pivot below the tolerance (to
+// report it, with the same result). keepFactors: the factors are needed after the call
+// (the solves of the bad data analysis).
+bool factorAndSolve(WlsModule& m, bool firstFactoring, bool keepFactors) {
+    CGainFactor& factor = m.GFACTOR;
+    CSparseMatrix& gain = m.GAIN;
+    if (firstFactoring) {
+        m.GREUSE = false;
+        if (factor.prepare(m.GROW.data(), m.GCOL.data(), m.NG, m.N, kMaxGainEntries, nullptr)) {
+            // The sequence the solver's own ordering gives, kept for its later calls.
+            for (int k = 1; k <= m.N; ++k) {
+                gain.PIVROW[k] = factor.pivotRow(k);
+                gain.PIVCOL[k] = factor.pivotColumn(k);
+                gain.ROWPOS[factor.pivotRow(k)] = k;
+                gain.COLPOS[factor.pivotColumn(k)] = k;
+            }
+            gain.sequenced = true;
+            gain.sequenceOrder = m.N;
+        }
+    } else if (factor.captured() && factor.firstFactoring()) {
+        factor.keepSequence();
+        m.GREUSE = true;
+    } else if (!m.GREUSE) {
+        m.GREUSE = gain.sequenced && gain.sequenceOrder == m.N &&
+                   factor.prepare(m.GROW.data(), m.GCOL.data(), m.NG, m.N, kMaxGainEntries, &gain);
+        if (!m.GREUSE) factor.clear();
+    }
+    if (factor.captured() && factor.order() == m.N && factor.inputCount() == m.NG &&
+        factor.refactor(m.GVAL.data(), kPivotTolerance)) {
+        factor.solve(m.RHS.data());
+        return true;
+    }
+    m.GAIN.clear();
+    for (int e = 1; e <= m.NG; ++e) m.GAIN.add(m.GROW[e], m.GCOL[e], m.GVAL[e]);
     EngineLogStream log(m.log);
     const int ierr = SPARSE(m.GAIN, std::span<double>(m.RHS.data(), m.N + 1), m.N, kMaxGainEntries,
                             kPivotTolerance, 1, SparseOptions::gainMatrix(firstFactoring), log);
-    if (ierr >= 0) return true;
+    if (ierr >= 0) {
+        m.GREUSE = false;
+        m.GFACTOR.clear();
+        if (!firstFactoring || keepFactors) {
+            m.GREUSE = m.GFACTOR.capture(m.GAIN, m.N, m.NG) && !firstFactoring;
+        }
+        return true;
+    }
+    m.GFACTOR.clear();
+    m.GREUSE = false;
     m.fail(kWlsUnobservable);
     m.log.writeEmpty();
     Record record;
@@ -96,7 +140,7 @@ void WLSITER(WlsModule& m) {
         WLSGAIN(m);
         if (first && hasCurrents(m)) perturb(m, -kCurrentPerturbation);
         if (m.status.failed()) return;
-        if (!factorAndSolve(m, first)) return;
+        if (!factorAndSolve(m, first, false)) return;
         double largest = 0.0;
         if (!applyCorrection(m, largest)) return failNotFinite(m, it);
         m.iterations = it;
@@ -115,7 +159,7 @@ void WLSITER(WlsModule& m) {
     WLSJACOB(m);
     WLSGAIN(m);
     if (m.status.failed()) return;
-    if (!factorAndSolve(m, m.iterations == 0)) return;
+    if (!factorAndSolve(m, m.iterations == 0, true)) return;
     WLSBAD(m);
     WLSZHAT(m);
 }

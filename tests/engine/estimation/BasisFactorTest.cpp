@@ -111,8 +111,11 @@ TEST(BasisFactorTest, ThresholdKeepsTheSolutionAccurate) {
     expectSolves(*lu, m, rng);
 }
 
+// A twin fed replaceSolved with the column's own solve must stay the same factors, to the
+// last bit of every later solve.
 TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
     auto lu = std::make_unique<CBasisFactor>();
+    auto twin = std::make_unique<CBasisFactor>();
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::uniform_int_distribution<int> coin(0, 2);
@@ -121,6 +124,8 @@ TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
     RandomMatrix m = randomMatrix(rng, n, 20);
     load(*lu, m);
     ASSERT_EQ(lu->LA05AD(console), CBasisFactor::kOk);
+    load(*twin, m);
+    ASSERT_EQ(twin->LA05AD(console), CBasisFactor::kOk);
     int replaced = 0;
     // More replacements than the update file holds: LA05CD asks for a refactorization.
     for (int step = 0; step < CBasisFactor::kMaxUpdates + 10; ++step) {
@@ -132,7 +137,14 @@ TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
         for (int i = 1; i <= n; ++i) std::swap(m.a[i][k], column[i]);
         std::vector<double> newColumn(n + 1);
         for (int i = 1; i <= n; ++i) newColumn[i] = m.a[i][k];
+        std::vector<double> solved = newColumn;
+        ASSERT_EQ(twin->LA05BD(solved.data(), false, console), CBasisFactor::kOk);
+        // A solve of the basis before the replacement, to be carried over by applyUpdate.
+        std::vector<double> rhs(n + 1), kept(n + 1);
+        for (int i = 1; i <= n; ++i) kept[i] = rhs[i] = value(rng);
+        ASSERT_EQ(lu->LA05BD(kept.data(), false, console), CBasisFactor::kOk);
         int code = lu->LA05CD(k, newColumn.data(), console);
+        ASSERT_EQ(twin->replaceSolved(k, solved.data(), console), code);
         if (code == CBasisFactor::kSingularReplacement) {
             for (int i = 1; i <= n; ++i) std::swap(m.a[i][k], column[i]); // keep the old one
             continue;
@@ -140,8 +152,22 @@ TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
         if (code == CBasisFactor::kRefactor) {
             load(*lu, m);
             code = lu->LA05AD(console);
+            load(*twin, m);
+            ASSERT_EQ(twin->LA05AD(console), code);
         }
         ASSERT_EQ(code, CBasisFactor::kOk) << console.str();
+        if (lu->updateCount() > 0) {
+            lu->applyUpdate(lu->updateCount(), kept.data());
+            ASSERT_EQ(lu->LA05BD(rhs.data(), false, console), CBasisFactor::kOk);
+            EXPECT_EQ(kept, rhs);
+        }
+        for (bool transposed : {false, true}) {
+            std::vector<double> x(n + 1), y(n + 1);
+            for (int i = 1; i <= n; ++i) x[i] = y[i] = value(rng);
+            ASSERT_EQ(lu->LA05BD(x.data(), transposed, console), CBasisFactor::kOk);
+            ASSERT_EQ(twin->LA05BD(y.data(), transposed, console), CBasisFactor::kOk);
+            EXPECT_EQ(x, y);
+        }
         ++replaced;
         expectSolves(*lu, m, rng);
     }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,40 @@ TEST(FreeFormatTextTest, RecordsAndTheEnd) {
     EXPECT_TRUE(reader.atEnd());
     EXPECT_FALSE(reader.readInt(i));
     EXPECT_TRUE(reader.lastFailureWasEnd());
+}
+
+} // namespace
+
+namespace {
+
+using tarvex::engine::FreeFormatText;
+
+// Plain decimals, the items of every measure.dat the editor writes, read to the same bit
+// as the C library's correctly rounded strtod, and plain integers as strtol: up to 17
+// digits with the point anywhere between digits, with and without a minus sign.
+TEST(FreeFormatTextTest, PlainDecimalsReadAsTheCLibraryReadsThem) {
+    std::mt19937_64 rng(42);
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + static_cast<int>(rng() % 17);
+        std::string text = rng() % 2 == 0 ? "-" : "";
+        const int point = digits > 1 ? static_cast<int>(rng() % digits) : 0;
+        for (int d = 0; d < digits; ++d) {
+            if (point > 0 && d == point) text += '.';
+            text += static_cast<char>('0' + rng() % 10);
+        }
+        SCOPED_TRACE(text);
+        FreeFormatText real(text.data(), text.size());
+        double value = 1.0;
+        ASSERT_TRUE(real.readReal(value));
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
+        if (point == 0 && digits <= 9) {
+            FreeFormatText integer(text.data(), text.size());
+            int i = 0;
+            ASSERT_TRUE(integer.readInt(i));
+            EXPECT_EQ(i, std::strtol(text.c_str(), nullptr, 10));
+        }
+    }
 }
 
 } // namespace

@@ -117,8 +117,9 @@ TEST_F(TwoBusHandWorked, GainMatrixAtTheFlatStart) {
     const WlsModule& m = wlsModule();
     ASSERT_EQ(m.N, 3);
     auto gain = [&](int r, int c) {
-        const int e = m.GENTRY[r][c];
-        return e == 0 ? 0.0 : m.GVAL[e];
+        for (int e = 1; e <= m.NG; ++e)
+            if (m.GROW[e] == r && m.GCOL[e] == c) return m.GVAL[e];
+        return 0.0;
     };
     EXPECT_NEAR(gain(1, 1), 1.0E6, 1.0);
     EXPECT_NEAR(gain(2, 2), 1.01E6, 1.0);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/core/sparse/SparseMatrix.h"
+
+#include <vector>
+
+// The factors of the weighted least squares gain matrix as a fixed program. The pattern
+// of the gain matrix does not change from one Gauss-Newton iteration to the next, and the
+// sparse solver (Sparse.h) then makes the same fill-in and the same updates every time;
+// only the values differ. This class finds that structure once - the pivot sequence, the
+// U rows and L columns in the solver's chain order and the entry every update lands on -
+// and repeats the solver's numeric factorization and its forward and back substitution
+// on new values, operation for operation: the results are the solver's to the last bit,
+// without the chains, the fill-in search or the position tests.
+//
+// The structure comes either from the pattern alone (prepare: the solver's minimum-degree
+// ordering for a first factoring, or the fill-in its factorization makes with a kept
+// pivot sequence) or from a matrix the solver has just factored (capture). A structure
+// prepared for a first factoring also serves the later ones (keepSequence). Entries are
+// numbered as the solver numbers them: 1..inputCount the loaded entries in load order,
+// then fill-in. Vectors are 1-based.
+namespace tarvex::engine {
+
+class CGainFactor {
+public:
+    // Forgets the structure.
+    void clear() { m_n = 0; }
+    // Entries are found by position in a table of order^2 entries up to this order
+    // (kLargestMappedOrder unless set), along the columns above it.
+    static constexpr int kLargestMappedOrder = 600;
+    void setLargestMappedOrder(int order) { m_mappedOrder = order; }
+    // The structure of a factoring call on the pattern rows[1..inputs], cols[1..inputs] of
+    // order n with at most maxEntries entries and fill-in. With sequence == nullptr the
+    // call orders (the solver's minimum degree, lowest index among equal degrees); the
+    // sequence found is then pivotRow(), and solves sum as the solver's first factoring
+    // does until keepSequence(). Otherwise it keeps the pivot sequence of that
+    // matrix (sequence->pivotRow(k), pivotColumn(k)). False (nothing prepared) for a
+    // pattern with two entries at one position, one that is not symmetric or lacks a
+    // diagonal entry, or fill-in beyond maxEntries: the solver itself handles those.
+    bool prepare(const int* rows, const int* cols, int inputs, int n, int maxEntries,
+                 const CSparseMatrix* sequence);
+    // Takes the structure and the factors of M, factored by the solver for order n after
+    // loading inputCount entries. False (nothing captured) when the matrix holds two
+    // entries at one position or is not factored for n.
+    bool capture(const CSparseMatrix& M, int n, int inputCount);
+    bool captured() const { return m_n > 0; }
+    int order() const { return m_n; }
+    int inputCount() const { return m_inputs; }
+    // Pivot sequence: step k pivots on row pivotRow(k), column pivotColumn(k).
+    int pivotRow(int k) const { return m_pivotRow[k]; }
+    int pivotColumn(int k) const { return m_pivotColumn[k]; }
+
+    // Factors new values of the loaded entries (values[1..inputCount()], in load order).
+    // False, with the structure forgotten, when a pivot fails the solver's tolerance test
+    // (single precision |pivot| >= tol); the caller then lets the solver report it.
+    bool refactor(const double* values, double tol);
+    // Solves with the factors in place: b[1..order()].
+    void solve(double* b);
+    // After a first factoring prepared without a sequence: the later factorings keep its
+    // sequence, and solve() sums as their factors do.
+    void keepSequence() { m_firstOrder = false; }
+    // Whether solve() sums as the first factoring does (prepared without a sequence).
+    bool firstFactoring() const { return m_firstOrder; }
+
+private:
+    // The solver's chains: entries with their row and column, every row's and column's
+    // entries in the order they were appended.
+    struct Chains {
+        std::vector<int> row, col;
+        std::vector<std::vector<int>> rowChain, colChain;
+        void start(const int* rows, const int* cols, int inputs, int n);
+        int append(int i, int j);
+    };
+    bool minimumDegree(int n, int maxEntries);
+    bool keptSequenceFill(int n, int maxEntries);
+    bool compile(int n, int inputs);
+    void startProgram(int n);
+    void finishProgram(int n, int inputs);
+    bool usePositionMap(int n);
+    // The factors in step order for the substitutions (pack: all, from the entries).
+    void pack();
+    void packFirst();
+    void clearPositionMap(int n);
+
+    Chains m_chains;
+    std::vector<int> m_rowStep, m_colStep, m_work, m_stamp;
+    std::vector<int> m_at; // entry by position (row (n + 1) + column), 0 between uses
+    int m_mappedOrder = kLargestMappedOrder;
+
+    int m_n = 0;
+    int m_inputs = 0;
+    std::vector<double> m_a;                             // entry values, then factors
+    std::vector<int> m_pivot, m_pivotRow, m_pivotColumn; // by step
+    std::vector<int> m_uStart, m_uEntry, m_uColumn;      // U row of step k, chain order
+    std::vector<int> m_lStart, m_lEntry, m_lRow;         // L column of step k, chain order
+    std::vector<int> m_target;                           // update targets, U-major per step
+    std::vector<double> m_copy; // back substitution copy of the right-hand side
+    std::vector<double> m_pivotValue, m_lValue, m_uValue, m_firstValue; // packed factors
+    // The U rows in the order of the ordering's chains, for the first factoring's solves.
+    bool m_firstOrder = false;
+    std::vector<int> m_firstStart, m_firstEntry, m_firstColumn;
+};
+
+} // namespace tarvex::engine
