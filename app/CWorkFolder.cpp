@@ -29,8 +29,13 @@ bool CWorkFolder::IsWritable(const QString& folder) {
     return probe.open();
 }
 
-void CWorkFolder::Release() {
-    m_lock.reset();
+std::unique_ptr<QLockFile> CWorkFolder::Lock(const QString& lockFile) {
+    auto lock = std::make_unique<QLockFile>(lockFile);
+    // Never taken for stale by its age: a program may run for days. The lock of a program
+    // that ended without releasing it is taken over all the same.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return nullptr;
+    return lock;
 }
 
 QString CWorkFolder::TakePrivateFolder() {
@@ -38,10 +43,8 @@ QString CWorkFolder::TakePrivateFolder() {
     if (!state.mkpath(QStringLiteral("."))) return {};
     for (int n = 1; n <= kMaxPrivateFolders; ++n) {
         const QString name = QStringLiteral("work-%1").arg(n);
-        // A lock left by a program that ended without releasing it is taken over.
-        auto lock = std::make_unique<QLockFile>(state.filePath(name + QStringLiteral(".lock")));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) continue;
+        std::unique_ptr<QLockFile> lock = Lock(state.filePath(name + QStringLiteral(".lock")));
+        if (!lock) continue;
         const QString folder = state.filePath(name);
         if (!state.mkpath(name) || !IsWritable(folder)) continue;
         m_lock = std::move(lock);
@@ -52,22 +55,29 @@ QString CWorkFolder::TakePrivateFolder() {
 
 bool CWorkFolder::Enter() {
     const QString chosen = Chosen();
+    std::unique_ptr<QLockFile> previous = std::move(m_lock);
+    const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
     QString folder;
-    QString unusable;
+    QString reason; // why the expected folder is not the one used
     if (!chosen.isEmpty()) {
         if (IsWritable(chosen))
             folder = QDir(chosen).absolutePath();
         else
-            unusable = chosen;
-    } else if (IsWritable(m_start)) {
+            reason = QStringLiteral("%1 cannot be written").arg(native(chosen));
+    } else if (!IsWritable(m_start)) {
+        reason = QStringLiteral("%1 cannot be written").arg(native(m_start));
+    } else if (previous && !m_private && m_path == m_start) {
+        m_lock = std::move(previous);
+        folder = m_start;
+    } else if ((m_lock = Lock(QDir(m_start).filePath(QLatin1String(kFolderLock))))) {
         folder = m_start;
     } else {
-        unusable = m_start;
+        reason = QStringLiteral("Another Tarvex works in %1").arg(native(m_start));
     }
-    std::unique_ptr<QLockFile> previous = std::move(m_lock);
-    if (folder.isEmpty()) {
+    const bool isPrivate = folder.isEmpty();
+    if (isPrivate) {
         // A private folder already held is kept rather than taken anew.
-        if (previous && IsWritable(m_path)) {
+        if (previous && m_private && IsWritable(m_path)) {
             m_lock = std::move(previous);
             folder = m_path;
         } else {
@@ -75,19 +85,17 @@ bool CWorkFolder::Enter() {
         }
     }
     if (folder.isEmpty() || !QDir::setCurrent(folder)) {
-        Release();
-        if (previous) m_lock = std::move(previous);
+        m_lock = std::move(previous);
         m_announcement = QStringLiteral("No folder can be written: the analyses cannot run "
                                         "until a work folder is chosen in Options.");
         return false;
     }
     m_path = folder;
-    m_announcement =
-        unusable.isEmpty()
-            ? QString()
-            : QStringLiteral("%1 cannot be written: the analyses exchange their "
-                             "files in %2")
-                  .arg(QDir::toNativeSeparators(unusable), QDir::toNativeSeparators(folder));
+    m_private = isPrivate;
+    m_announcement = reason.isEmpty()
+                         ? QString()
+                         : QStringLiteral("%1: the analyses exchange their files in %2")
+                               .arg(reason, native(folder));
     return true;
 }
 

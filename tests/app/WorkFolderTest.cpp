@@ -91,6 +91,26 @@ TEST_F(WorkFolderTest, TwoProgramsNeverShareAPrivateFolderButMayShareAChosenOne)
     EXPECT_TRUE(third.Announcement().isEmpty());
 }
 
+TEST_F(WorkFolderTest, ASecondProgramStartedInTheSameFolderWorksInAPrivateOne) {
+    auto first = std::make_unique<CWorkFolder>(profile, start());
+    CWorkFolder second(profile, start());
+    ASSERT_TRUE(first->Enter());
+    ASSERT_TRUE(second.Enter());
+    EXPECT_EQ(first->Path(), start());
+    EXPECT_EQ(second.Path(), state("work-1"));
+    EXPECT_EQ(second.Announcement(), "Another Tarvex works in " + start() +
+                                         ": the analyses exchange their files in " +
+                                         state("work-1"));
+    // Entering again keeps the start folder for the program that works there.
+    ASSERT_TRUE(first->Enter());
+    EXPECT_EQ(first->Path(), start());
+    // Once the first has ended the folder is free again.
+    first.reset();
+    ASSERT_TRUE(second.Enter());
+    EXPECT_EQ(second.Path(), start());
+    EXPECT_FALSE(second.IsPrivate());
+}
+
 TEST_F(WorkFolderTest, AChosenFolderThatCannotBeWrittenFallsBackAndSaysSo) {
     CWorkFolder folder(profile, start());
     ASSERT_TRUE(folder.Choose(kUnwritable));

@@ -86,7 +86,7 @@ as_user_in_background() { # the same, its process id in $background
 }
 as_user_in_background timeout 120 "$prefix/bin/tarvex" "$example" >"$output/tarvex.log" 2>&1
 for _ in $(seq 100); do
-    [ -e "$home/state/tarvex/work-1.lock" ] && break
+    [ -e "$home/state/tarvex/work-1.lock" ] && [ -d "$home/state/tarvex/work-1" ] && break
     kill -0 "$background" 2>/dev/null || fail "tarvex ended at start: $(cat "$output/tarvex.log")"
     sleep 0.2
 done
