@@ -81,7 +81,8 @@ public:
     void SetExampleDirectory(const QString& dir) { m_exampleDir = dir; }
     // The folder the analyses exchange their files in, chosen and entered by the caller;
     // the Work Folder command changes it, and a folder other than the expected one is
-    // announced once in the status bar. Without one the command only tells the folder.
+    // announced once in the status bar (so given once the window shows). Without one the
+    // command only tells the folder.
     void SetWorkFolder(CWorkFolder* folder);
     void ChooseWorkFolder();
 

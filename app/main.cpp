@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     CDesktopApp program(ui, profile, CErrorReporter(), [] { tarvex::engine::PFLINFLO(); });
     ui.SetParentWindow(&program.Frame());
     ui.SetRedraw([&program] { program.RedrawAllViews(); });
-    program.SetWorkFolder(&workFolder);
     if (!program.Start(arguments)) return 1;
+    // Said once the window shows, so the message covers the status bar's idle prompt.
+    program.SetWorkFolder(&workFolder);
     return QApplication::exec();
 }

@@ -306,7 +306,6 @@ int main(int argc, char** argv) {
     CDesktopApp program(ui, profile, CErrorReporter(), [] { tarvex::engine::PFLINFLO(); });
     ui.SetParentWindow(&program.Frame());
     ui.SetRedraw([&program] { program.RedrawAllViews(); });
-    if (programFolder) program.SetWorkFolder(&workFolder);
 
     if (!document.isEmpty() && !program.OpenDocumentFile(document)) return 1;
     program.Commands().Execute(CommandId::ModePowerFlow);
@@ -334,6 +333,7 @@ int main(int argc, char** argv) {
     CMainFrame& frame = program.Frame();
     frame.resize(windowSize);
     frame.show();
+    if (programFolder) program.SetWorkFolder(&workFolder);
     QApplication::processEvents();
     // The swing curves are the picture: the diagram keeps a strip at the top.
     if (plotHeight > 0)
