@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, the GUI-free
-# suites again under AddressSanitizer + UndefinedBehaviorSanitizer, and a short run of
-# every file reader's fuzz target.
+# Installs what is missing, builds, and runs every test: the normal build, its install
+# and Debian package, the GUI-free suites again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and a short run of every file reader's fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure-packages.sh
@@ -34,6 +34,8 @@ configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 echo "== tests"
 ctest --test-dir build --output-on-failure -j2
+echo "== the installed programs and the Debian package"
+tests/install/check-install.sh build
 
 # One clang build instruments the GUI-free code for the sanitizers and for libFuzzer: it
 # runs the test suites under AddressSanitizer + UndefinedBehaviorSanitizer, then every

@@ -2,6 +2,7 @@
 
 #include "app/CDesktopUserInterface.h"
 #include "app/CMainFrame.h"
+#include "app/CProgramFolders.h"
 #include "app/CQtWaitCursor.h"
 #include "app/CStabilityChoices.h"
 #include "engine/opf/Opf.h"
@@ -270,9 +271,8 @@ void CDesktopApp::RedrawAllViews() {
 }
 
 QString CDesktopApp::HelpFilePath() const {
-    const QString dir = m_helpDir.isEmpty()
-                            ? QDir(QCoreApplication::applicationDirPath()).filePath("userguide")
-                            : m_helpDir;
+    QString dir = m_helpDir.isEmpty() ? CProgramFolders::UserGuide() : m_helpDir;
+    if (dir.isEmpty()) dir = QDir(QCoreApplication::applicationDirPath()).filePath("userguide");
     return QDir(dir).filePath(QStringLiteral("index.html"));
 }
 

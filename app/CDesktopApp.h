@@ -15,6 +15,7 @@
 #include <memory>
 
 class CMainFrame;
+class CWorkFolder;
 class CPowerFlowCommands;
 class CWlsCommands;
 class COptimalPowerFlowCommands;
@@ -73,8 +74,20 @@ public:
     void SetTool(Tool tool);
     void RedrawAllViews();
 
-    // The user guide: userguide/index.html beside the executable unless another folder
-    // was set.
+    // File Open Example: a shipped example opened as an untitled copy, so saving asks
+    // where to and never writes into the installed examples. The examples are those
+    // shipped with the program unless another folder was set.
+    void OpenExample();
+    void SetExampleDirectory(const QString& dir) { m_exampleDir = dir; }
+    // The folder the analyses exchange their files in, chosen and entered by the caller;
+    // the Work Folder command changes it, and a folder other than the expected one is
+    // announced once in the status bar (so given once the window shows). Without one the
+    // command only tells the folder.
+    void SetWorkFolder(CWorkFolder* folder);
+    void ChooseWorkFolder();
+
+    // The user guide: userguide/index.html shipped with the program (beside the
+    // executable, or in the installed shared data) unless another folder was set.
     QString HelpFilePath() const;
     void SetHelpDirectory(const QString& dir) { m_helpDir = dir; }
 
@@ -86,6 +99,8 @@ private:
     void RegisterToolCommands();
     void RegisterAnalysisCommands();
     void RegisterHelpCommands();
+    void RegisterFolderCommands();
+    void AnnounceWorkFolder();
     void RunTransientStability();
     bool SaveTo(const QString& path);
     void ResetAfterOpen();
@@ -119,4 +134,6 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     QString m_path;
     QString m_helpDir;
+    QString m_exampleDir;
+    CWorkFolder* m_workFolder = nullptr;
 };

@@ -10,7 +10,6 @@
 #include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "engine/stability/Stability.h"
-#include "exchange/WlsCommands.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "exchange/OptimalPowerFlowCommands.h"
@@ -18,6 +17,7 @@
 #include "exchange/PowerFlowCommands.h"
 #include "exchange/ShortCircuitCommands.h"
 #include "exchange/StabilityCommands.h"
+#include "exchange/WlsCommands.h"
 #include "model/ModeTraits.h"
 #include "view/CSkemtorView.h"
 
@@ -97,6 +97,7 @@ void CDesktopApp::RegisterCommands() {
     RegisterToolCommands();
     RegisterAnalysisCommands();
     RegisterHelpCommands();
+    RegisterFolderCommands();
 }
 
 // The swing curves are the run's only result, drawn in the plot pane; a pane still

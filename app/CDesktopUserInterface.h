@@ -21,6 +21,12 @@ public:
     virtual std::optional<std::string> AskOpenDocumentName() = 0;
     // The same filter for saving, proposing `suggested`, asking before overwriting.
     virtual std::optional<std::string> AskSaveDocumentName(const std::string& suggested) = 0;
+    // An open dialog on the shipped examples in `folder`; the chosen path, or nothing.
+    virtual std::optional<std::string> AskOpenExampleName(const std::string& folder) = 0;
+    // The Work Folder sheet: the folder the user chooses ("" for the automatic choice),
+    // or nothing on Cancel. `chosen` is the present choice, `inUse` the folder in use.
+    virtual std::optional<std::string> AskWorkFolder(const std::string& chosen,
+                                                     const std::string& inUse) = 0;
     // "Save changes to <title>?" with Yes, No and Cancel.
     virtual SaveChoice AskSaveChanges(const std::string& title) = 0;
     virtual void ShowAbout() = 0;

@@ -36,10 +36,11 @@ std::vector<CMenuLayout::Menu> CMenuLayout::MenuBar() {
     recent.kind = Entry::Kind::RecentFiles;
     return {
         {"&File",
-         {item(Id::FileNew), item(Id::FileOpen), item(Id::FileSave), item(Id::FileSaveAs),
-          separator(), item(Id::CreateIeeeDataFile), item(Id::CreateMeasurementFile), separator(),
-          item(Id::FilePrint), item(Id::FilePrintPreview), item(Id::FilePrintSetup),
-          item(Id::FileExportDiagram), separator(), recent, separator(), item(Id::AppExit)}},
+         {item(Id::FileNew), item(Id::FileOpen), item(Id::FileOpenExample), item(Id::FileSave),
+          item(Id::FileSaveAs), separator(), item(Id::CreateIeeeDataFile),
+          item(Id::CreateMeasurementFile), separator(), item(Id::FilePrint),
+          item(Id::FilePrintPreview), item(Id::FilePrintSetup), item(Id::FileExportDiagram),
+          separator(), recent, separator(), item(Id::AppExit)}},
         {"&Edit",
          {item(Id::EditUndo), item(Id::EditRedo), separator(), item(Id::EditCut),
           item(Id::EditCopy), item(Id::EditPaste)}},
@@ -100,8 +101,10 @@ std::vector<Entry> CMenuLayout::MeasurementItems(Mode mode) {
 }
 
 std::vector<Entry> CMenuLayout::OptionsItems(Mode mode) {
-    if (CModeTraits::Of(mode).showsMeters) return {item(Id::DeleteAllMeasurements)};
-    return {};
+    // The work folder, the same in every mode, comes last.
+    if (CModeTraits::Of(mode).showsMeters)
+        return {item(Id::DeleteAllMeasurements), item(Id::WorkFolderOptions)};
+    return {item(Id::WorkFolderOptions)};
 }
 
 std::vector<Entry> CMenuLayout::StandardToolBar() {

@@ -5,6 +5,7 @@
 #include "dialogs/DialogCaseName.h"
 #include "dialogs/DialogLosses.h"
 #include "dialogs/DialogMeterCostMPL.h"
+#include "dialogs/DialogWorkFolder.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -124,6 +125,18 @@ std::optional<std::string> CQtUserInterface::AskSaveDocumentName(const std::stri
     dialog.selectFile(q(suggested));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return chosen(dialog.selectedFiles().constFirst());
+}
+
+std::optional<std::string> CQtUserInterface::AskOpenExampleName(const std::string& folder) {
+    return chosen(QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open Example"), q(folder),
+                                               kDocumentFilter));
+}
+
+std::optional<std::string> CQtUserInterface::AskWorkFolder(const std::string& chosenFolder,
+                                                           const std::string& inUse) {
+    CDialogWorkFolder dialog(q(chosenFolder), q(inUse), m_parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Chosen().toStdString();
 }
 
 CDesktopUserInterface::SaveChoice CQtUserInterface::AskSaveChanges(const std::string& title) {

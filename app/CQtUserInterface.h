@@ -36,6 +36,9 @@ public:
 
     std::optional<std::string> AskOpenDocumentName() override;
     std::optional<std::string> AskSaveDocumentName(const std::string& suggested) override;
+    std::optional<std::string> AskOpenExampleName(const std::string& folder) override;
+    std::optional<std::string> AskWorkFolder(const std::string& chosen,
+                                             const std::string& inUse) override;
     SaveChoice AskSaveChanges(const std::string& title) override;
     void ShowAbout() override;
     bool OpenHelp(const std::string& path) override;

@@ -19,6 +19,10 @@ enum class CommandId : int {
     FileRecent3 = 57618,
     FileRecent4 = 57619,
     AppExit = 57665,
+    // Beyond the classic command set: a copy of a shipped example, and where the analyses
+    // exchange their files.
+    FileOpenExample = 33120,
+    WorkFolderOptions = 33121,
     CreateIeeeDataFile = 32815,
     CreateMeasurementFile = 32816,
 

@@ -11,9 +11,7 @@
 namespace fs = std::filesystem;
 
 std::vector<fs::path> ProgramFolder() {
-    std::vector<fs::path> dirs;
-    if (auto dir = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*dir);
-    return dirs;
+    return CErrorCatalogue::InstallDirectories();
 }
 
 int DocumentRun::Run(const std::string& document, const std::string& output, const fs::path& dir,

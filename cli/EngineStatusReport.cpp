@@ -7,9 +7,7 @@
 namespace fs = std::filesystem;
 
 void PrintEngineStatus(std::ostream& out, int status, const fs::path& dir) {
-    std::vector<fs::path> dirs;
-    if (auto exe = CErrorCatalogue::ExecutableDirectory()) dirs.push_back(*exe);
-    PrintEngineStatus(out, status, dir, dirs);
+    PrintEngineStatus(out, status, dir, CErrorCatalogue::InstallDirectories());
 }
 
 void PrintEngineStatus(std::ostream& out, int status, const fs::path& dir,

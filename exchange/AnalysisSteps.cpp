@@ -4,10 +4,19 @@
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
+#include <filesystem>
+
 using Mode = CSkemtorApp::Mode;
 
+std::string CAnalysisSteps::InWorkingFolder(const std::string& fileName) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    if (ec) return fileName + " in the working folder";
+    return fileName + " in " + folder.string();
+}
+
 std::string CAnalysisSteps::MissingFileMessage(const std::string& fileName) {
-    return "The result file " + fileName +
+    return "The result file " + InWorkingFolder(fileName) +
            " is missing or cannot be read.  The analysis may not have run; nothing on the "
            "diagram was changed.";
 }
@@ -22,8 +31,7 @@ void CAnalysisSteps::ShowRefusal(CUserInterface& ui, const CCaseFileWriter::Resu
 
 void CAnalysisSteps::ShowCannotWrite(CUserInterface& ui, const std::string& fileName) {
     ui.ShowMessage(kErrorTitle,
-                   "Cannot write " + fileName +
-                       " in the working folder.  The analysis was not run.",
+                   "Cannot write " + InWorkingFolder(fileName) + ".  The analysis was not run.",
                    CUserInterface::Icon::Exclamation);
 }
 

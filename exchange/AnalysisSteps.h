@@ -14,6 +14,10 @@ class CAnalysisSteps {
 public:
     static constexpr const char* kErrorTitle = "Error Message";
 
+    // "pfinput.dat in /the/working/folder": an exchange file named with the folder it is
+    // written to and read from (the working directory), so a message about it tells
+    // where to look.
+    static std::string InWorkingFolder(const std::string& fileName);
     // The message shown when a result file cannot be opened or read.
     static std::string MissingFileMessage(const std::string& fileName);
     static void ShowMissing(CUserInterface& ui, const std::string& fileName);

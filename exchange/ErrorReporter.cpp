@@ -3,9 +3,7 @@
 #include "exchange/EngineLog.h"
 #include "model/ErrorCatalogue.h"
 
-CErrorReporter::CErrorReporter() {
-    if (auto dir = CErrorCatalogue::ExecutableDirectory()) m_installDirs.push_back(*dir);
-}
+CErrorReporter::CErrorReporter() : m_installDirs(CErrorCatalogue::InstallDirectories()) {}
 
 CErrorReporter::CErrorReporter(std::vector<std::filesystem::path> installDirs)
     : m_installDirs(std::move(installDirs)) {}

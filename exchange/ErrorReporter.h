@@ -14,7 +14,8 @@ class CErrorReporter {
 public:
     static constexpr const char* kTitle = "Error Message";
 
-    // By default the catalogue shipped beside the running executable.
+    // By default the catalogue shipped with the running executable (beside it, or in the
+    // shared data folder of an installed program).
     CErrorReporter();
     explicit CErrorReporter(std::vector<std::filesystem::path> installDirs);
 

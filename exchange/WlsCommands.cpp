@@ -40,6 +40,7 @@ void CWlsCommands::CreateMeasurementFile() {
     // Exchange files live in the working directory: a chosen path keeps only its name.
     const std::string target = std::filesystem::path(*chosen).filename().string();
     if (!CMeasurementFileWriter::WriteMeasurementFile(m_doc, target))
-        m_ui.ShowMessage(CAnalysisSteps::kErrorTitle, "Cannot write " + target + ".",
+        m_ui.ShowMessage(CAnalysisSteps::kErrorTitle,
+                         "Cannot write " + CAnalysisSteps::InWorkingFolder(target) + ".",
                          CUserInterface::Icon::Exclamation);
 }

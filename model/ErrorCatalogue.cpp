@@ -68,3 +68,12 @@ std::optional<fs::path> CErrorCatalogue::ExecutableDirectory() {
     if (ec || self.empty()) return std::nullopt;
     return self.parent_path();
 }
+
+std::vector<fs::path> CErrorCatalogue::InstallDirectories() {
+    std::vector<fs::path> dirs;
+    if (auto exe = ExecutableDirectory()) {
+        dirs.push_back(*exe);
+        dirs.push_back((*exe / kSharedDataFolder).lexically_normal());
+    }
+    return dirs;
+}

@@ -14,8 +14,9 @@
 // lookup.
 //
 // It is looked for in the working directory first, then in the install directories the
-// caller names (normally the executable's directory, where the build places it), so a
-// program started from a folder without a catalogue still finds the shipped one.
+// caller names (normally the executable's directory, where the build places it, and the
+// shared data folder of an installed program), so a program started from a folder
+// without a catalogue still finds the shipped one.
 class CErrorCatalogue {
 public:
     static constexpr const char* kFileName = "tvx.err";
@@ -40,4 +41,9 @@ public:
 
     // The directory of the running executable, or nothing when it cannot be told.
     static std::optional<std::filesystem::path> ExecutableDirectory();
+    // Where the shipped catalogue lies for the running program: beside the executable
+    // (the build tree) and in ../share/tarvex from it (an installed program).
+    static std::vector<std::filesystem::path> InstallDirectories();
+    // The shared data folder of an installed program, relative to its executable's.
+    static constexpr const char* kSharedDataFolder = "../share/tarvex";
 };

@@ -7,6 +7,8 @@ TARVEX_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libglpk-dev
     clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev fonts-liberation2
+    # the Debian package: its dependencies from the shared-library scan, and its check
+    dpkg-dev file lintian
 )
 
 tarvex_ensure_packages() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvex::test {
@@ -34,6 +35,11 @@ public:
     std::deque<std::optional<std::string>> openNames;
     std::deque<std::optional<std::string>> documentNames;
     std::deque<SaveChoice> saveChoices;
+    std::vector<std::string> exampleFolders; // the folder of each Open Example dialog
+    std::deque<std::optional<std::string>> exampleNames;
+    // The Work Folder sheets: the choice and the folder in use each was shown with.
+    std::vector<std::pair<std::string, std::string>> workFolderQuestions;
+    std::deque<std::optional<std::string>> workFolders;
     std::vector<std::string> analysisStatus; // each text the analysis status bar was given
     int abouts = 0;
     int waitDepth = 0;
@@ -71,6 +77,15 @@ public:
     }
     std::optional<std::string> AskSaveDocumentName(const std::string&) override {
         return pop(documentNames, std::optional<std::string>());
+    }
+    std::optional<std::string> AskOpenExampleName(const std::string& folder) override {
+        exampleFolders.push_back(folder);
+        return pop(exampleNames, std::optional<std::string>());
+    }
+    std::optional<std::string> AskWorkFolder(const std::string& chosen,
+                                             const std::string& inUse) override {
+        workFolderQuestions.push_back({chosen, inUse});
+        return pop(workFolders, std::optional<std::string>());
     }
     SaveChoice AskSaveChanges(const std::string& title) override {
         saveChangesTitles.push_back(title);

@@ -18,11 +18,12 @@ TEST_F(MenuBarTest, TopLevelMenusInOrder) {
 }
 
 TEST_F(MenuBarTest, StaticMenusHoldTheirItemsInOrder) {
-    EXPECT_EQ(menuTexts(Menu::kFile),
-              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...",
-                           "---", "Create &IEEE Data File", "Create &Measurement File", "---",
-                           "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...",
-                           "&Export Diagram...", "---", "Recent File", "---", "E&xit"}));
+    EXPECT_EQ(
+        menuTexts(Menu::kFile),
+        QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "Open Examp&le...", "&Save\tCtrl+S",
+                     "Save &As...", "---", "Create &IEEE Data File", "Create &Measurement File",
+                     "---", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...",
+                     "&Export Diagram...", "---", "Recent File", "---", "E&xit"}));
     EXPECT_EQ(menuTexts(Menu::kEdit),
               QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "---", "Cu&t\tCtrl+X",
                            "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
@@ -83,29 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
         ModeMenus{Mode::NetworkEdit,
                   {"No Analysis Available", "---", "&Clear Results"},
                   kNoMeasurements,
-                  {"Program &Settings"}},
+                  {"Program &Settings", "&Work Folder..."}},
         ModeMenus{Mode::PowerFlow,
                   {"Run &Power Flow Analysis", "Save Power Flow &Report", "---", "&Clear Results"},
                   kNoMeasurements,
-                  {"Program &Settings"}},
+                  {"Program &Settings", "&Work Folder..."}},
         ModeMenus{Mode::StateEstimation,
                   {"Run &Observability Analysis", "Run &WLS Estimation", "Run &LAV Estimation",
                    "Run &Meter Placement", "Set Meter Co&st", "---", "&Clear Results"},
                   {"Power &Flow", "Power &Injection", "&Voltage", "---",
                    "&Use Power Flow Analysis Results"},
-                  {"Program &Settings", "&Delete All Measurements"}},
+                  {"Program &Settings", "&Delete All Measurements", "&Work Folder..."}},
         ModeMenus{Mode::ShortCircuit,
                   {"Run &Short Circuit Analysis", "---", "&Clear Results"},
                   kNoMeasurements,
-                  {"Program &Settings"}},
+                  {"Program &Settings", "&Work Folder..."}},
         ModeMenus{Mode::TransientStability,
                   {"Plot Options", "Run &Transient Stability Analysis", "---", "&Clear Results"},
                   kNoMeasurements,
-                  {"Program &Settings"}},
+                  {"Program &Settings", "&Work Folder..."}},
         ModeMenus{Mode::OptimalPowerFlow,
                   {"Run &Optimal Power Flow", "Show &Dispatch", "---", "&Clear Results"},
                   kNoMeasurements,
-                  {"Program &Settings"}}));
+                  {"Program &Settings", "&Work Folder..."}}));
 
 // The losses appear under Run once there are results, so Run never moves.
 TEST_F(MenuBarTest, RunKeepsItsPlaceWhenTheLossesAppear) {

@@ -107,8 +107,9 @@ TEST_F(AnalysisRunTest, TheEngineRunsUnderTheWaitCursorAndNoMessageShowsUnderIt)
     EXPECT_EQ(run(analysis({})), Outcome::NotRun);
     EXPECT_EQ(engineRuns, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text,
-              "Cannot write in.dat in the working folder.  The analysis was not run.");
+    EXPECT_EQ(ui.messages[0].text, "Cannot write in.dat in " +
+                                       std::filesystem::current_path().string() +
+                                       ".  The analysis was not run.");
     expectUntouched();
 
     // A failed run: the cursor is up while the engine runs and down for the catalogue

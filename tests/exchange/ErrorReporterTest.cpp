@@ -42,8 +42,10 @@ TEST(ErrorReporterTest, ShowsTheExactMessageInTheErrorBox) {
 }
 
 // By default the reporter falls back on the catalogue beside the running program.
-TEST(ErrorReporterTest, DefaultInstallDirectoryIsTheProgramFolder) {
+TEST(ErrorReporterTest, DefaultInstallDirectoriesAreTheProgramFolderAndItsSharedData) {
     const CErrorReporter reporter;
-    ASSERT_EQ(reporter.InstallDirectories().size(), 1u);
+    ASSERT_EQ(reporter.InstallDirectories().size(), 2u);
     EXPECT_TRUE(fs::exists(reporter.InstallDirectories()[0] / "exchange_tests"));
+    EXPECT_EQ(reporter.InstallDirectories()[1],
+              reporter.InstallDirectories()[0].parent_path() / "share" / "tarvex");
 }

@@ -94,6 +94,11 @@ TEST(ErrorCatalogueLookup, ExecutableDirectoryHoldsTheRunningProgram) {
     const auto dir = CErrorCatalogue::ExecutableDirectory();
     ASSERT_TRUE(dir);
     EXPECT_TRUE(fs::exists(*dir / "model_tests"));
+    // An installed program keeps its catalogue in bin/../share/tarvex.
+    const auto installDirs = CErrorCatalogue::InstallDirectories();
+    ASSERT_EQ(installDirs.size(), 2u);
+    EXPECT_EQ(installDirs[0], *dir);
+    EXPECT_EQ(installDirs[1], dir->parent_path() / "share" / "tarvex");
 }
 
 // Every status an engine writes into a status file, and the editor's own codes, have a

@@ -27,9 +27,14 @@
 // profile around the limits, --size sets the window's size (960x640 unless given; a
 // larger window shows more of a large diagram), and --export also writes the diagram as
 // File > Export Diagram does. A value option is written "--name=value" or "--name value".
+//
+// The analyses normally exchange their files in a temporary folder; --program-folder has
+// them use the folder the program itself would (the current folder when it can be
+// written, else a private work folder of the user's), and tells it on the terminal.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
+#include "app/CWorkFolder.h"
 #include "engine/core/PowerFlow.h"
 #include "model/Bus.h"
 #include "model/Generator.h"
@@ -135,6 +140,7 @@ void PrintUsage() {
                          "       [--display=voltages|generation|flows] [--plot=HEIGHT]\n"
                          "       [--scale-around-limits] [--size=WIDTHxHEIGHT]"
                          " [--export=DIAGRAM] [--print-preview=PAGE.png]\n"
+                         "       [--program-folder]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [options] OUTPUT.png DOCUMENT.tvx\n");
@@ -252,6 +258,7 @@ int main(int argc, char** argv) {
     if (!exportName.isEmpty()) exportName = QDir::current().absoluteFilePath(exportName);
     if (!previewName.isEmpty()) previewName = QDir::current().absoluteFilePath(previewName);
     const bool aroundLimits = arguments.removeAll(QStringLiteral("--scale-around-limits")) > 0;
+    const bool programFolder = arguments.removeAll(QStringLiteral("--program-folder")) > 0;
     const QStringList displays = {QStringLiteral("voltages"), QStringLiteral("generation"),
                                   QStringLiteral("flows")};
     const int displayChoice = display.isEmpty() ? -1 : static_cast<int>(displays.indexOf(display));
@@ -287,8 +294,18 @@ int main(int argc, char** argv) {
     // A private profile and working folder: the picture must not depend on, or change,
     // the user's recent files or exchange files.
     QTemporaryDir work;
-    QDir::setCurrent(work.path());
     QSettings profile(work.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat);
+    CWorkFolder workFolder(profile, QDir::currentPath());
+    if (!programFolder) {
+        QDir::setCurrent(work.path());
+    } else if (!workFolder.Enter()) {
+        std::fprintf(stderr, "tarvex-screenshot: %s\n", qPrintable(workFolder.Announcement()));
+        return 1;
+    } else {
+        if (!workFolder.Announcement().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(workFolder.Announcement()));
+        std::fprintf(stderr, "tarvex-screenshot: work folder %s\n", qPrintable(workFolder.Path()));
+    }
     if (aroundLimits) profile.setValue(QString::fromLatin1(CVoltagePlotView::kScaleKey), true);
     CTerminalUserInterface ui;
     CDesktopApp program(ui, profile, CErrorReporter(), [] { tarvex::engine::PFLINFLO(); });
@@ -321,6 +338,7 @@ int main(int argc, char** argv) {
     CMainFrame& frame = program.Frame();
     frame.resize(windowSize);
     frame.show();
+    if (programFolder) program.SetWorkFolder(&workFolder);
     QApplication::processEvents();
     // The swing curves are the picture: the diagram keeps a strip at the top.
     if (plotHeight > 0)
