@@ -84,6 +84,11 @@ std::string NameWithNumber(int number, const std::string& name) {
     return text.substr(0, kNameLength);
 }
 
+std::string BusName(const ImportedCase::Bus& bus, bool numbersKept) {
+    return numbersKept ? bus.name.substr(0, std::min(bus.name.size(), kNameLength))
+                       : NameWithNumber(bus.number, bus.name);
+}
+
 } // namespace
 
 CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& source,
@@ -183,9 +188,16 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             input.branches.push_back({static_cast<int>(a), static_cast<int>(b)});
         }
         input.symbols.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
+        input.captionWidth.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
             input.symbols[i] =
                 static_cast<int>(machines[i].size()) + (buses[i].shuntB != 0 ? 1 : 0);
+            // The bus number ("B12") and name, at the estimate of the diagram's text
+            // width (8 units a character).
+            const std::size_t characters = std::max(std::to_string(number(i)).size() + 1,
+                                                    BusName(source.buses[i], oneToN).size());
+            input.captionWidth[i] = 8 * static_cast<int>(characters);
+        }
         const CCaseLayout::Output layout = CCaseLayout::Place(input);
 
         for (std::size_t i = 0; i < n; ++i) {
@@ -194,8 +206,7 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             const CRectL& bar = layout.bars[i];
             auto bus = std::make_unique<CBus>(bar.m_xMax, bar.m_yMin, 1, number(i));
             bus->m_xMin = bar.m_xMin;
-            bus->m_name = oneToN ? from.name.substr(0, std::min(from.name.size(), kNameLength))
-                                 : NameWithNumber(from.number, from.name);
+            bus->m_name = BusName(from, oneToN);
             bus->m_area = from.area;
             bus->m_type = from.type;
             const bool controlled = from.type != CBus::kLoad && from.setPoint != 0;

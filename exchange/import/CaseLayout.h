@@ -11,8 +11,12 @@
 // as orthogonal polylines from the bottom edge of the upper bar down to a track of
 // their own in the space under its row and on to the top edge of the lower bar (a
 // branch inside one row comes back up to the bottom edge of its other bar). Buses not
-// reached from the slack start rows of their own under the rest. Machines and shunts
-// stand on the top edge. Deterministic: the same network gives the same drawing.
+// reached from the slack start rows of their own under the rest. The order within the
+// rows comes from sweeps down and up the rows, each bar placed at the mean position of
+// its neighbours in the row before, keeping the order with the fewest crossings between
+// neighbouring rows. Bars of a row leave room between them for the bus number and name
+// left of a bar and for the result labels right of it. Machines and shunts stand on the
+// top edge. Deterministic: the same network gives the same drawing.
 // Everything lies on the visible canvas (x >= 0, y <= 0) within `width` and `height`.
 class CCaseLayout {
 public:
@@ -21,12 +25,18 @@ public:
     static constexpr int kBarGap = 40;     // between bars of a row
     static constexpr int kSymbolRoom = 40; // above a bar, for its machines and shunts
     static constexpr int kMargin = 100;
+    // Right of a bar, for the two lines of its result labels ("1.060 pu", "-12.72 deg")
+    // beside it; left of a bar, 10 units before its number and name.
+    static constexpr int kResultRoom = 70;
+    static constexpr int kCaptionOffset = 10;
+    static constexpr int kSweeps = 4;
 
     struct Input {
         int busCount = 0;
         int slack = 0;                             // bus index
         std::vector<std::pair<int, int>> branches; // bus indices
         std::vector<int> symbols;                  // per bus: machines and shunts
+        std::vector<int> captionWidth;             // per bus: its number and name
     };
 
     struct Output {

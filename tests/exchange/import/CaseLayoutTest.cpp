@@ -1,10 +1,14 @@
-// The drawing an imported case gets: every branch starts and ends on its own bars, bars
-// keep 20 units apart, everything lies on the 10-unit grid and on the canvas, and the
-// same file always gives the same drawing.
+// The drawing an imported case gets: every branch starts and ends on its own bars and
+// passes through no other bar, bars keep 20 units apart, everything lies on the 10-unit
+// grid and on the canvas, the bus numbers and names (their boxes as the diagram's labels
+// keep clear of them) meet no other ink, and the same file always gives the same
+// drawing. The crossings and the total wire length are printed as the layout's figures.
 #include "exchange/import/CaseImport.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
+#include "model/draw/LabelLayout.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,12 @@ bool Cross(CPointL a, CPointL b, CPointL c, CPointL d) {
            a.y < std::max(c.y, d.y);
 }
 
+// Whether the segment a-b (horizontal or vertical) touches the rectangle.
+bool Touches(CPointL a, CPointL b, const CRectL& r) {
+    return std::max(a.x, b.x) >= r.m_xMin && std::min(a.x, b.x) <= r.m_xMax &&
+           std::max(a.y, b.y) >= r.m_yMin && std::min(a.y, b.y) <= r.m_yMax;
+}
+
 class CaseLayoutRules : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CaseLayoutRules, BranchesOnTheirBarsBarsApartGridAndCanvas) {
@@ -57,6 +67,7 @@ TEST_P(CaseLayoutRules, BranchesOnTheirBarsBarsApartGridAndCanvas) {
                 << "bus " << doc.GetBus(j)->m_number;
     }
     int crossings = 0;
+    long wireLength = 0;
     for (int k = 0; k < doc.GetLineCount(); ++k) {
         const CLine& line = *doc.GetLine(k);
         SCOPED_TRACE("branch " + std::to_string(k + 1));
@@ -70,6 +81,14 @@ TEST_P(CaseLayoutRules, BranchesOnTheirBarsBarsApartGridAndCanvas) {
             if (p > 0) {
                 const CPointL before = line.GetPoint(p - 1);
                 EXPECT_TRUE(before.x == point.x || before.y == point.y) << "oblique segment";
+                wireLength += std::abs(point.x - before.x) + std::abs(point.y - before.y);
+                for (int i = 0; i < doc.GetBusCount(); ++i) {
+                    const CBus& bus = *doc.GetBus(i);
+                    if (bus.m_number != line.m_bus1 && bus.m_number != line.m_bus2) {
+                        EXPECT_FALSE(Touches(before, point, bus.GetRect()))
+                            << "through bus " << bus.m_number;
+                    }
+                }
             }
         }
         for (int other = 0; other < k; ++other) {
@@ -93,6 +112,35 @@ TEST_P(CaseLayoutRules, BranchesOnTheirBarsBarsApartGridAndCanvas) {
         EXPECT_TRUE(OnGrid(x) && OnGrid(y) && onCanvas(x, shunt.m_yMax));
         EXPECT_TRUE(doc.FindBus(shunt.m_bus)->HitTest(x, y));
     }
+    // The bus numbers and names at 100%: their boxes, widened by the labels' gap, meet no
+    // bar, symbol, branch or other caption.
+    tarvex::test::RecordingSurface surface;
+    std::vector<std::pair<int, CRectL>> captions; // bus number, box
+    for (int i = 0; i < doc.GetBusCount(); ++i) {
+        CLabelLayout own;
+        doc.GetBus(i)->AddInk(own, surface);
+        for (std::size_t b = 1; b < own.Obstacles().size(); ++b)
+            captions.push_back({doc.GetBus(i)->m_number, own.Obstacles()[b]});
+    }
+    CLabelLayout ink;
+    for (int i = 0; i < doc.GetBusCount(); ++i) ink.AddObstacle(doc.GetBus(i)->GetRect());
+    for (int g = 0; g < doc.GetGeneratorCount(); ++g)
+        ink.AddObstacle(doc.GetGenerator(g)->GetRect());
+    for (int c = 0; c < doc.GetCapacitanceCount(); ++c)
+        ink.AddObstacle(doc.GetCapacitance(c)->GetRect());
+    for (int k = 0; k < doc.GetLineCount(); ++k) doc.GetLine(k)->AddInk(ink);
+    for (std::size_t c = 0; c < captions.size(); ++c) {
+        const auto& [number, box] = captions[c];
+        EXPECT_TRUE(box.m_xMin >= 0 && box.m_yMax <= 0) << "caption of bus " << number;
+        EXPECT_TRUE(ink.IsFree(box)) << "caption of bus " << number;
+        // A bus's own number and name are stacked.
+        for (std::size_t d = 0; d < c; ++d) {
+            if (captions[d].first == number) continue;
+            EXPECT_FALSE(CLabelLayout::Overlap(box, captions[d].second, CLabelLayout::kGap))
+                << "captions of buses " << number << " and " << captions[d].first;
+        }
+    }
+
     // The slack bus alone in the top row, at the left.
     const CBus* slack = nullptr;
     for (int i = 0; i < doc.GetBusCount(); ++i)
@@ -103,8 +151,10 @@ TEST_P(CaseLayoutRules, BranchesOnTheirBarsBarsApartGridAndCanvas) {
             EXPECT_LT(doc.GetBus(i)->m_yMax, slack->m_yMin);
         }
     RecordProperty("crossings", crossings);
-    std::printf("%s: %d buses, %d branches, canvas %d x %d, %d crossings\n", GetParam(),
-                doc.GetBusCount(), doc.GetLineCount(), width, height, crossings);
+    RecordProperty("wire_length", std::to_string(wireLength));
+    std::printf("%s: %d buses, %d branches, canvas %d x %d, %d crossings, wires %ld units\n",
+                GetParam(), doc.GetBusCount(), doc.GetLineCount(), width, height, crossings,
+                wireLength);
 }
 
 TEST(CaseLayout, SameFileSameDrawing) {
