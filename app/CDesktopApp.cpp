@@ -201,9 +201,12 @@ bool CDesktopApp::OpenDocumentFile(const QString& path) {
     m_recent.Add(m_path);
     m_frame->SetRecentFiles(m_recent.Files());
     UpdateTitle();
-    // The whole diagram in view, shrunk when it is larger than the pane but never
-    // enlarged past its true size.
-    if (CSkemtorView* view = m_frame->DiagramPane().view) view->FitToWindow(1.0);
+    // The canvas grows to hold the whole diagram, which is in view, shrunk when it is larger
+    // than the pane but never enlarged past its true size.
+    if (CSkemtorView* view = m_frame->DiagramPane().view) {
+        view->Editor().GrowCanvasToDocument();
+        view->FitToWindow(1.0);
+    }
     RedrawAllViews();
     return true;
 }

@@ -62,6 +62,10 @@ public:
     // Opens `path` after asking to save a modified document; false when nothing opened.
     // A file that is not a document is reported and the open document kept.
     bool OpenDocumentFile(const QString& path);
+    // File > Import Case: a standard case file as a new, untitled and modified document
+    // in place of the open one (after asking to save it). A refused case is reported
+    // with the file's line and field, and the open document stays as it was.
+    void ImportCase();
     bool FileSave();
     bool FileSaveAs();
     // Asks to save a modified document; false when the user cancelled.

@@ -4,6 +4,7 @@
 
 #include "app/CDesktopUserInterface.h"
 #include "app/CMainFrame.h"
+#include "app/CQtWaitCursor.h"
 #include "dialogs/CommandDialogs.h"
 #include "dialogs/DialogAnalysisOptions.h"
 #include "engine/estimation/Lav.h"
@@ -18,7 +19,9 @@
 #include "exchange/ShortCircuitCommands.h"
 #include "exchange/StabilityCommands.h"
 #include "exchange/WlsCommands.h"
+#include "exchange/import/CaseImport.h"
 #include "model/ModeTraits.h"
+#include "model/StabilityDefaults.h"
 #include "view/CSkemtorView.h"
 
 #include <QAction>
@@ -109,6 +112,49 @@ void CDesktopApp::RunTransientStability() {
     if (m_state.m_resultState == CSkemtorApp::kTransientResults) m_frame->RevealPlotPane();
 }
 
+void CDesktopApp::ImportCase() {
+    const std::optional<std::string> chosen = m_ui.AskImportCaseName();
+    if (!chosen) return;
+    // Imported into a document of its own: a refused case changes nothing, and the open
+    // document is asked about only once there is something to put in its place.
+    CSkemtorDoc imported;
+    CSkemtorApp importedState = m_state;
+    CCaseDocumentBuilder::Result result;
+    {
+        CQtWaitCursor wait;
+        result = CCaseImport::ImportFile(*chosen, imported, importedState);
+    }
+    if (!result.ok) {
+        m_ui.ShowMessage("Import Case", result.message, CUserInterface::Icon::Exclamation);
+        return;
+    }
+    if (!SaveModified()) return;
+    // The history starts from an empty untitled document, so the imported network is
+    // one step away from it: modified, and never saved over the file that was open.
+    m_doc.DeleteContents();
+    m_path.clear();
+    m_history.Reset();
+    m_doc.TakeContents(imported);
+    m_state.m_mvaBase = importedState.m_mvaBase;
+    m_state.m_caseName = importedState.m_caseName;
+    m_state.m_canvasSize = CSkemtorApp::CanvasSize{};
+    ResetAfterOpen();
+    CStabilityDefaults::FitToDocument(m_state, m_doc);
+    m_history.Checkpoint();
+    UpdateTitle();
+    if (CSkemtorView* view = m_frame->DiagramPane().view) {
+        view->Editor().GrowCanvasToDocument();
+        view->FitToWindow(1.0);
+    }
+    RedrawAllViews();
+    if (!result.notes.empty()) {
+        std::string text =
+            "Imported " + QFileInfo(QString::fromStdString(*chosen)).fileName().toStdString() + ".";
+        for (const std::string& note : result.notes) text += "\n" + note + ".";
+        m_ui.ShowMessage("Import Case", text, CUserInterface::Icon::Information);
+    }
+}
+
 void CDesktopApp::RegisterFileCommands() {
     CCommandRegistry& c = *m_commands;
     c.Add({.id = Id::FileNew,
@@ -136,6 +182,10 @@ void CDesktopApp::RegisterFileCommands() {
            .label = "Save &As...",
            .prompt = "Save the network with a new name",
            .run = [this] { FileSaveAs(); }});
+    c.Add({.id = Id::FileImportCase,
+           .label = "Import &Case...",
+           .prompt = "Open an IEEE common data format or MATPOWER case as a new drawn network",
+           .run = [this] { ImportCase(); }});
     c.Add({.id = Id::CreateIeeeDataFile,
            .label = "Create &IEEE Data File",
            .prompt = "Write the network as a power flow case file in the IEEE common data format",

@@ -19,6 +19,9 @@ public:
 
     // "TVX Files (*.tvx)" open dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> AskOpenDocumentName() = 0;
+    // "Case Files (*.txt *.cdf *.m)" open dialog for File > Import Case; the chosen path,
+    // or nothing on Cancel.
+    virtual std::optional<std::string> AskImportCaseName() = 0;
     // The same filter for saving, proposing `suggested`, asking before overwriting.
     virtual std::optional<std::string> AskSaveDocumentName(const std::string& suggested) = 0;
     // An open dialog on the shipped examples in `folder`; the chosen path, or nothing.

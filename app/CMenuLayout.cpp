@@ -37,7 +37,7 @@ std::vector<CMenuLayout::Menu> CMenuLayout::MenuBar() {
     return {
         {"&File",
          {item(Id::FileNew), item(Id::FileOpen), item(Id::FileOpenExample), item(Id::FileSave),
-          item(Id::FileSaveAs), separator(), item(Id::CreateIeeeDataFile),
+          item(Id::FileSaveAs), separator(), item(Id::FileImportCase), item(Id::CreateIeeeDataFile),
           item(Id::CreateMeasurementFile), separator(), item(Id::FilePrint),
           item(Id::FilePrintPreview), item(Id::FilePrintSetup), item(Id::FileExportDiagram),
           separator(), recent, separator(), item(Id::AppExit)}},

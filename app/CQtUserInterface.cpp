@@ -118,6 +118,12 @@ std::optional<std::string> CQtUserInterface::AskOpenDocumentName() {
         QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open"), QString(), kDocumentFilter));
 }
 
+std::optional<std::string> CQtUserInterface::AskImportCaseName() {
+    return chosen(QFileDialog::getOpenFileName(
+        m_parent, QStringLiteral("Import Case"), QString(),
+        QStringLiteral("Case Files (*.txt *.cdf *.m);;All Files (*)")));
+}
+
 std::optional<std::string> CQtUserInterface::AskSaveDocumentName(const std::string& suggested) {
     QFileDialog dialog(m_parent, QStringLiteral("Save As"), QString(), kDocumentFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -35,6 +35,7 @@ public:
     void ShowAnalysisStatus(const std::string&) override { RedrawAllViews(); }
 
     std::optional<std::string> AskOpenDocumentName() override;
+    std::optional<std::string> AskImportCaseName() override;
     std::optional<std::string> AskSaveDocumentName(const std::string& suggested) override;
     std::optional<std::string> AskOpenExampleName(const std::string& folder) override;
     std::optional<std::string> AskWorkFolder(const std::string& chosen,

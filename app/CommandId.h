@@ -12,6 +12,8 @@ enum class CommandId : int {
     FilePrintSetup = 57606,
     // Beyond the classic command set: pictures of the diagram for lab reports.
     FileExportDiagram = 33100,
+    // Beyond the classic command set: a standard case file as a new drawn document.
+    FileImportCase = 33105,
     FilePrint = 57607,
     FilePrintPreview = 57609,
     FileRecent1 = 57616, // the recent files follow in order

@@ -4,6 +4,7 @@
 #include "editor/BusAttachedTool.h"
 #include "editor/BusTool.h"
 #include "editor/DeleteCommand.h"
+#include "editor/DiagramPainter.h"
 #include "editor/DoubleClickCommand.h"
 #include "editor/EditorHost.h"
 #include "editor/LineTool.h"
@@ -74,6 +75,15 @@ void CDiagramEditor::GrowCanvas(CPointL point) {
         grown = true;
     }
     if (grown) m_host.CanvasResized();
+}
+
+void CDiagramEditor::GrowCanvasToDocument() {
+    const CRectL bounds = CDiagramPainter::Bounds(m_doc, m_app, 0);
+    while (m_app.m_canvasSize.width - bounds.m_xMax <= kGrowMargin)
+        m_app.m_canvasSize.width += kGrowStep;
+    while (m_app.m_canvasSize.height + bounds.m_yMin <= kGrowMargin)
+        m_app.m_canvasSize.height += kGrowStep;
+    m_host.CanvasResized();
 }
 
 void CDiagramEditor::Checkpoint() {

@@ -44,6 +44,11 @@ public:
     // The ghost of the armed tool at the last point, for the pane's overlay.
     void DrawGhost(CDrawSurface& surface) const;
 
+    // A document just opened or imported: the canvas grows by the editor's steps until
+    // it holds every element drawn with room to edit at its right and lower edges. The
+    // canvas size belongs to the session, not to the document.
+    void GrowCanvasToDocument();
+
     // Ends a placement: back to the pointer, cursor shown and freed, views redrawn.
     void FinishPlacement();
 

@@ -34,6 +34,7 @@ public:
     std::deque<std::optional<std::string>> caseNames;
     std::deque<std::optional<std::string>> openNames;
     std::deque<std::optional<std::string>> documentNames;
+    std::deque<std::optional<std::string>> caseFiles; // answers of the Import Case dialog
     std::deque<SaveChoice> saveChoices;
     std::vector<std::string> exampleFolders; // the folder of each Open Example dialog
     std::deque<std::optional<std::string>> exampleNames;
@@ -74,6 +75,9 @@ public:
 
     std::optional<std::string> AskOpenDocumentName() override {
         return pop(openNames, std::optional<std::string>());
+    }
+    std::optional<std::string> AskImportCaseName() override {
+        return pop(caseFiles, std::optional<std::string>());
     }
     std::optional<std::string> AskSaveDocumentName(const std::string&) override {
         return pop(documentNames, std::optional<std::string>());
