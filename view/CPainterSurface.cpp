@@ -148,6 +148,10 @@ void CPainterSurface::Glyph(GlyphKind glyph, int orientation, int x, int y) {
 }
 
 int CPainterSurface::TextWidth(FontKind font, const std::string& text) const {
-    const QFontMetricsF metrics(font == FontKind::Label ? LabelFont() : m_defaultFont);
-    return static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text))));
+    std::unique_ptr<QFontMetricsF>& metrics =
+        font == FontKind::Label ? m_labelMetrics : m_defaultMetrics;
+    if (!metrics)
+        metrics =
+            std::make_unique<QFontMetricsF>(font == FontKind::Label ? LabelFont() : m_defaultFont);
+    return static_cast<int>(std::ceil(metrics->horizontalAdvance(QString::fromStdString(text))));
 }

@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPoint>
 
+#include <memory>
+
+class QFontMetricsF;
+
 // The abstract drawing surface on a QPainter. Two coordinate conventions:
 // - yUp = true: the diagram. The painter's transform already maps logical units of
 //   0.01 inch with y growing upward onto the device (so it is mirrored vertically);
@@ -49,4 +53,6 @@ private:
     QFont m_defaultFont;
     QColor m_textColor{Qt::black};
     QPoint m_current{0, 0};
+    // Made at the first measurement: a large diagram measures every label.
+    mutable std::unique_ptr<QFontMetricsF> m_defaultMetrics, m_labelMetrics;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/DiagramPainter.h"
 #include "model/SkemtorDoc.h"
+#include "view/CDetailSurface.h"
 #include "view/CDiagramCanvas.h"
 #include "view/CDiagramExporter.h"
 #include "view/CPainterSurface.h"
@@ -169,8 +170,14 @@ void CSkemtorView::DrawDiagram(QPainter& painter, double pixelsPerUnit, bool wit
     painter.scale(pixelsPerUnit, -pixelsPerUnit);
     {
         CPainterSurface surface(painter, true);
-        CDiagramPainter::Draw(surface, m_doc, m_app);
-        if (withGhost && m_app.m_tool != CSkemtorApp::Tool::Pointer) m_editor.DrawGhost(surface);
+        if (withGhost) {
+            // On screen, what is too small to read at this zoom is left out.
+            CDetailSurface detail(surface, pixelsPerUnit);
+            CDiagramPainter::Draw(detail, m_doc, m_app);
+            if (m_app.m_tool != CSkemtorApp::Tool::Pointer) m_editor.DrawGhost(surface);
+        } else {
+            CDiagramPainter::Draw(surface, m_doc, m_app);
+        }
     }
     painter.restore();
 }

@@ -61,7 +61,8 @@ public:
     bool IsInsideViewport(QPoint canvasPixel) const;
 
     // The diagram on any painter (screen, printer, picture) at `pixelsPerUnit`; the
-    // ghost of the armed tool is drawn only on screen.
+    // ghost of the armed tool is drawn only on screen, where the texts and then the small
+    // pictures too small to read at the zoom are left out (CDetailSurface).
     void DrawDiagram(QPainter& painter, double pixelsPerUnit, bool withGhost);
 
     // CEditorHost

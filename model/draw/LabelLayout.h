@@ -2,6 +2,7 @@
 
 #include "model/Rect.h"
 
+#include <unordered_map>
 #include <vector>
 
 // Keeps result labels readable: it knows where the diagram already has ink (bus bars,
@@ -9,7 +10,9 @@
 // a label's candidate boxes in order of preference, the first that keeps a gap from all
 // of it. When none does, a line through a label is the lesser evil: the first candidate
 // clear of everything but branch segments is taken, and only when there is none either,
-// the first candidate. Boxes are in the diagram's units with y growing upward.
+// the first candidate. Boxes are in the diagram's units with y growing upward. The
+// obstacles are kept in square cells as well, so that a box is checked only against the
+// ink near it: a large diagram places each label in a time independent of its size.
 class CLabelLayout {
 public:
     // Space kept between a label and any ink around it.
@@ -43,6 +46,16 @@ public:
     static bool Overlap(const CRectL& a, const CRectL& b, int gap = 0);
 
 private:
+    static constexpr int kCell = 128;
+    // Obstacles over more cells than this are checked against every box instead.
+    static constexpr long kMaxCells = 64;
+
+    void Index(std::size_t obstacle);
+    // Whether any obstacle meets the box widened by the gap; segments only when asked.
+    bool Meets(const CRectL& box, bool segments) const;
+
     std::vector<CRectL> m_obstacles;
     std::vector<bool> m_segment; // per obstacle: part of a branch segment
+    std::unordered_map<long long, std::vector<std::size_t>> m_cells;
+    std::vector<std::size_t> m_large;
 };
