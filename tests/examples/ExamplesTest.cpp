@@ -20,17 +20,20 @@ using namespace tarvex::test;
 
 namespace {
 
-// The examples the program ships; run.sh opens ieee14.
+// The examples the program draws from a source file; run.sh opens ieee14. The standard
+// cases imported from data/cases are tested in StandardCaseExamplesTest.
 const std::set<std::string> kExpectedExamples = {
-    "five-bus",         "ieee14",          "observability", "optimal-power-flow",
-    "short-circuit",    "state-estimation", "three-bus",     "transient-3-machine"};
+    "five-bus",      "ieee14",           "observability", "optimal-power-flow",
+    "short-circuit", "state-estimation", "three-bus",     "transient-3-machine"};
 
 TEST(ExamplesTest, EveryExampleHasItsSourceAndNoOther) {
     std::set<std::string> sources;
     for (const auto& entry : fs::directory_iterator(exampleSourceDir()))
         if (entry.path().extension() == ".txt") sources.insert(entry.path().stem().string());
-    const std::vector<std::string> names = exampleNames();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), kExpectedExamples);
+    std::set<std::string> expected = kExpectedExamples;
+    for (const ImportedExample& imported : importedExamples()) expected.insert(imported.name);
+    const std::vector<std::string> names = allExampleNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
     EXPECT_EQ(sources, kExpectedExamples);
 }
 
