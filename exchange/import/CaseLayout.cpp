@@ -95,7 +95,7 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
     }
     std::vector<int> length(n);
     for (std::size_t bus = 0; bus < n; ++bus)
-        length[bus] = std::max(70, kSlot * (std::max(top[bus], bottom[bus]) + 1));
+        length[bus] = std::max(4 * kSlot, kSlot * (std::max(top[bus], bottom[bus]) + 1));
 
     // Order within a row: sweeps down and up the order by the mean position of the
     // neighbours in the row before (the first sweep down from bus order), keeping the
@@ -139,7 +139,7 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
             const int width = in.captionWidth.empty()
                                   ? 0
                                   : in.captionWidth[static_cast<std::size_t>(bus)] + kCaptionOffset;
-            return (width + kGrid - 1) / kGrid * kGrid;
+            return (width + kSlot - 1) / kSlot * kSlot;
         };
         std::vector<double> centre(n, 0.0);
         out.bars.assign(n, CRectL{});
@@ -147,7 +147,7 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
             int x = 0;
             bool first = true;
             for (int bus : members) {
-                x = first ? std::max(kMargin, caption(bus) + kGrid)
+                x = first ? std::max(kMargin, caption(bus) + kSlot)
                           : x + std::max(kBarGap, kResultRoom + caption(bus));
                 first = false;
                 CRectL& bar = out.bars[static_cast<std::size_t>(bus)];
@@ -197,7 +197,7 @@ CCaseLayout::Output CCaseLayout::Place(const Input& in) {
             int slot = 1;
             for (const Attachment& at : bottomSlots[bus])
                 endX[static_cast<std::size_t>(at.branch)][static_cast<std::size_t>(at.index)] =
-                    bar.m_xMin + kSlot * slot++;
+                    bar.m_xMin + kSlot * slot++ - kGrid;
             slot = 1;
             for (const Attachment& at : topSlots[bus])
                 endX[static_cast<std::size_t>(at.branch)][static_cast<std::size_t>(at.index)] =

@@ -16,18 +16,21 @@
 // its neighbours in the row before, keeping the order with the fewest crossings between
 // neighbouring rows. Bars of a row leave room between them for the bus number and name
 // left of a bar and for the result labels right of it. Machines and shunts stand on the
-// top edge. Deterministic: the same network gives the same drawing.
+// top edge. Bars start and end on multiples of 20 units; the branches leave a bottom edge
+// 10 units off the 20-unit steps at which they reach a top edge, so a branch arriving at
+// a bar never lines up with one leaving it underneath, and no two branches run along the
+// same line. Deterministic: the same network gives the same drawing.
 // Everything lies on the visible canvas (x >= 0, y <= 0) within `width` and `height`.
 class CCaseLayout {
 public:
     static constexpr int kGrid = 10;
     static constexpr int kSlot = 20;       // spacing of attachments along a bar
-    static constexpr int kBarGap = 40;     // between bars of a row
+    static constexpr int kBarGap = 40;     // between bars of a row, at least
     static constexpr int kSymbolRoom = 40; // above a bar, for its machines and shunts
     static constexpr int kMargin = 100;
     // Right of a bar, for the two lines of its result labels ("1.060 pu", "-12.72 deg")
     // beside it; left of a bar, 10 units before its number and name.
-    static constexpr int kResultRoom = 70;
+    static constexpr int kResultRoom = 80;
     static constexpr int kCaptionOffset = 10;
     static constexpr int kSweeps = 4;
 

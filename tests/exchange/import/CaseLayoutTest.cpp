@@ -44,6 +44,17 @@ bool Touches(CPointL a, CPointL b, const CRectL& r) {
            std::max(a.y, b.y) >= r.m_yMin && std::min(a.y, b.y) <= r.m_yMax;
 }
 
+// Whether two segments lie along the same line over a stretch.
+bool RunTogether(CPointL a, CPointL b, CPointL c, CPointL d) {
+    if (a.x == b.x && c.x == d.x && a.x == c.x)
+        return std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <
+               std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+    if (a.y == b.y && c.y == d.y && a.y == c.y)
+        return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <
+               std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+    return false;
+}
+
 class CaseLayoutRules : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CaseLayoutRules, BranchesOnTheirBarsBarsApartGridAndCanvas) {
@@ -94,9 +105,13 @@ TEST_P(CaseLayoutRules, BranchesOnTheirBarsBarsApartGridAndCanvas) {
         for (int other = 0; other < k; ++other) {
             const CLine& o = *doc.GetLine(other);
             for (int p = 1; p < line.GetPointCount(); ++p)
-                for (int q = 1; q < o.GetPointCount(); ++q)
+                for (int q = 1; q < o.GetPointCount(); ++q) {
                     crossings += Cross(line.GetPoint(p - 1), line.GetPoint(p), o.GetPoint(q - 1),
                                        o.GetPoint(q));
+                    EXPECT_FALSE(RunTogether(line.GetPoint(p - 1), line.GetPoint(p),
+                                             o.GetPoint(q - 1), o.GetPoint(q)))
+                        << "along branch " << other + 1;
+                }
         }
     }
     // Machines and shunts stand on the top edge of their bus, placed on the grid.
