@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -28,21 +29,32 @@ template <class Array> void addInk(CLabelLayout& layout, const Array& array) {
     for (const auto& element : array) layout.AddObstacle(element->GetRect());
 }
 
+// The buses by number, in document order, so that each symbol finds its bus without a
+// walk over all of them.
+using BusesByNumber = std::unordered_map<int, std::vector<const CBus*>>;
+
+BusesByNumber busesByNumber(const CSkemtorDoc& doc) {
+    BusesByNumber buses;
+    for (const auto& bus : doc.BusArray()) buses[bus->m_number].push_back(bus.get());
+    return buses;
+}
+
 // Copies of the bus-attached symbols as they are drawn: each clear of the bar of its
 // bus that it touches (the stored rectangle of an older drawing may reach into it).
-template <class Array> auto clearOfBars(const Array& array, const CSkemtorDoc& doc) {
+template <class Array> auto clearOfBars(const Array& array, const BusesByNumber& buses) {
     using Element = std::remove_cvref_t<decltype(**array.begin())>;
     std::vector<std::unique_ptr<Element>> shown;
     for (const auto& element : array) {
         auto drawn = std::make_unique<Element>(*element);
-        for (const auto& bus : doc.BusArray()) {
-            if (bus->m_number != element->m_bus) continue;
-            const CSymbolDrawing::Placement placement = CSymbolDrawing::ClearOfBar(
-                element->GetRect(), element->m_orientation, bus->GetRect());
-            drawn->SetRect(placement.rect);
-            drawn->m_orientation = placement.orientation;
-            if (!(placement.rect == element->GetRect())) break;
-        }
+        const auto found = buses.find(element->m_bus);
+        if (found != buses.end())
+            for (const CBus* bus : found->second) {
+                const CSymbolDrawing::Placement placement = CSymbolDrawing::ClearOfBar(
+                    element->GetRect(), element->m_orientation, bus->GetRect());
+                drawn->SetRect(placement.rect);
+                drawn->m_orientation = placement.orientation;
+                if (!(placement.rect == element->GetRect())) break;
+            }
         shown.push_back(std::move(drawn));
     }
     return shown;
@@ -56,12 +68,13 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
     const bool shortCircuit = mode.showsFaults;
     const bool generators = mode.ShowsGenerators();
 
-    const auto capacitors = clearOfBars(doc.CapacitanceArray(), doc);
-    const auto injections = clearOfBars(doc.PowerInjectionArray(), doc);
-    const auto voltages = clearOfBars(doc.VoltageArray(), doc);
-    const auto faults = clearOfBars(doc.ShortArray(), doc);
-    const auto grounds = clearOfBars(doc.ZgroundArray(), doc);
-    const auto machines = clearOfBars(doc.GeneratorArray(), doc);
+    const BusesByNumber buses = busesByNumber(doc);
+    const auto capacitors = clearOfBars(doc.CapacitanceArray(), buses);
+    const auto injections = clearOfBars(doc.PowerInjectionArray(), buses);
+    const auto voltages = clearOfBars(doc.VoltageArray(), buses);
+    const auto faults = clearOfBars(doc.ShortArray(), buses);
+    const auto grounds = clearOfBars(doc.ZgroundArray(), buses);
+    const auto machines = clearOfBars(doc.GeneratorArray(), buses);
 
     // Everything drawn is ink that the bus and branch labels keep clear of.
     CLabelLayout layout;
