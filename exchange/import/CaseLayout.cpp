@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <queue>
 #include <tuple>
 
@@ -40,29 +41,31 @@ int RoundToGrid(double value) {
            CCaseLayout::kGrid;
 }
 
-// Crossings of one branch's horizontal segment with another's vertical one.
+// Crossings of one branch's horizontal segment with another's vertical one. The
+// horizontal ones are kept by height, so a vertical one meets only those at the heights
+// it spans (the tracks of one gap between rows).
 long Crossings(const CCaseLayout::Output& drawing) {
     struct Segment {
-        int at, from, to; // y and x span of a horizontal one, x and y span of a vertical one
+        int from, to; // x span of a horizontal one, y span of a vertical one
         std::size_t branch;
     };
-    std::vector<Segment> across, down;
+    std::map<int, std::vector<Segment>> across; // by y
+    std::vector<std::pair<int, Segment>> down;  // x and the segment
     for (std::size_t k = 0; k < drawing.branchPoints.size(); ++k) {
         const auto& points = drawing.branchPoints[k];
         for (std::size_t p = 1; p < points.size(); ++p) {
             const CPointL a = points[p - 1], b = points[p];
             if (a.y == b.y && a.x != b.x)
-                across.push_back({a.y, std::min(a.x, b.x), std::max(a.x, b.x), k});
+                across[a.y].push_back({std::min(a.x, b.x), std::max(a.x, b.x), k});
             else if (a.x == b.x && a.y != b.y)
-                down.push_back({a.x, std::min(a.y, b.y), std::max(a.y, b.y), k});
+                down.push_back({a.x, {std::min(a.y, b.y), std::max(a.y, b.y), k}});
         }
     }
     long count = 0;
-    for (const Segment& h : across)
-        for (const Segment& v : down)
-            if (h.branch != v.branch && h.from < v.at && v.at < h.to && v.from < h.at &&
-                h.at < v.to)
-                ++count;
+    for (const auto& [x, v] : down)
+        for (auto it = across.upper_bound(v.from); it != across.end() && it->first < v.to; ++it)
+            for (const Segment& h : it->second)
+                if (h.branch != v.branch && h.from < x && x < h.to) ++count;
     return count;
 }
 
