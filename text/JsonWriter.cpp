@@ -94,6 +94,15 @@ std::string JsonWriter::formatNumber(double value) {
     return std::string(buffer, end);
 }
 
+std::string JsonWriter::formatSingle(double wide) {
+    const auto value = static_cast<float>(wide);
+    if (!std::isfinite(value)) return "null";
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "null";
+    return std::string(buffer, end);
+}
+
 void JsonWriter::newLine() {
     m_text += '\n';
     m_text.append(2 * m_hasItems.size(), ' ');
@@ -159,6 +168,12 @@ JsonWriter& JsonWriter::string(std::string_view value) {
 JsonWriter& JsonWriter::number(double value) {
     beforeValue();
     m_text += formatNumber(value);
+    return *this;
+}
+
+JsonWriter& JsonWriter::single(double value) {
+    beforeValue();
+    m_text += formatSingle(value);
     return *this;
 }
 

@@ -8,8 +8,9 @@
 //  - strings are escaped: the quote, the backslash and every control character, and a
 //    byte that is not part of well-formed UTF-8 is taken as Latin-1 (written \u00XX), so
 //    the text is always valid UTF-8 whatever the names in a case file hold;
-//  - numbers are written in the shortest form that reads back to the same double
-//    (std::to_chars), and a value that is not finite (NaN, infinity) as null;
+//  - numbers are written in the shortest form that reads back to the same double (or
+//    float, for single()) by std::to_chars, and a value that is not finite (NaN,
+//    infinity) as null;
 //  - inside an object every value follows its key().
 // The caller nests the begin and end calls correctly; the writer places the commas.
 namespace tarvex::text {
@@ -23,6 +24,9 @@ public:
     JsonWriter& key(std::string_view name);
     JsonWriter& string(std::string_view value);
     JsonWriter& number(double value);
+    // A single-precision value (what the engine's result files hold), rounded to float, in the
+    // shortest form that reads back to the same float: 1.0552, not 1.0551999807357788.
+    JsonWriter& single(double value);
     JsonWriter& integer(long long value);
     JsonWriter& boolean(bool value);
     JsonWriter& null();
@@ -35,6 +39,7 @@ public:
     static std::string quote(std::string_view value);
     // A double as a JSON number ("null" when it is not finite).
     static std::string formatNumber(double value);
+    static std::string formatSingle(double value);
 
 private:
     void beforeValue();

@@ -71,6 +71,16 @@ TEST(JsonWriterTest, NumbersReadBackExactlyAndNonFiniteIsNull) {
         {-std::numeric_limits<double>::infinity(), "null"},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonWriter::formatNumber(c.value), c.json);
+    const struct {
+        float value;
+        const char* json;
+    } singles[] = {{1.0552F, "1.0552"},
+                   {-15.08F, "-15.08"},
+                   {12.70829F, "12.70829"},
+                   {3.4028235e38F, "3.4028235e+38"},
+                   {std::numeric_limits<float>::quiet_NaN(), "null"},
+                   {-std::numeric_limits<float>::infinity(), "null"}};
+    for (const auto& c : singles) EXPECT_EQ(JsonWriter::formatSingle(c.value), c.json);
 
     // Any double: the strict parser reads the very same value back.
     std::mt19937_64 random(7);
@@ -80,6 +90,11 @@ TEST(JsonWriterTest, NumbersReadBackExactlyAndNonFiniteIsNull) {
         const double value = std::ldexp(mantissa(random), exponent(random));
         const JsonValue back = JsonParser::parse(JsonWriter::formatNumber(value));
         ASSERT_EQ(back.number, value) << JsonWriter::formatNumber(value);
+        const auto single = static_cast<float>(value);
+        if (!std::isfinite(single)) continue;
+        const JsonValue backSingle = JsonParser::parse(JsonWriter::formatSingle(single));
+        ASSERT_EQ(static_cast<float>(backSingle.number), single)
+            << JsonWriter::formatSingle(single);
     }
 }
 
