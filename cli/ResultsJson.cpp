@@ -11,6 +11,7 @@
 #include "exchange/import/CdfCaseReader.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,13 @@ const ImportedCase::Bus* findBus(const ImportedCase& c, int number) {
     for (const auto& bus : c.buses)
         if (bus.number == number) return &bus;
     return nullptr;
+}
+
+// A single-precision value of a result file as the decimal number its file holds
+// (0.6, not 0.60000002384), so that products and sums of them stay clean: 60 MW, not
+// 60.000004.
+double decimal(double fileValue) {
+    return std::strtod(JsonWriter::formatSingle(fileValue).c_str(), nullptr);
 }
 
 // A number, or null when there is none.
@@ -113,7 +121,7 @@ void WritePowerFlowTables(const fs::path& dir, JsonWriter& json) {
             if (!a && !b) continue;
             json.beginObject().key("from").integer(branch.bus1).key("to").integer(branch.bus2);
             auto mw = [&](const std::optional<CResultFile::BranchRow>& end, bool reactive) {
-                return end ? std::optional<double>((reactive ? end->q : end->p) * base)
+                return end ? std::optional<double>(decimal(reactive ? end->q : end->p) * base)
                            : std::nullopt;
             };
             json.key("p_from_mw");
@@ -125,8 +133,9 @@ void WritePowerFlowTables(const fs::path& dir, JsonWriter& json) {
             json.key("q_to_mvar");
             optionalNumber(json, mw(b, true));
             json.key("loss_mw");
-            optionalNumber(json,
-                           a && b ? std::optional<double>((a->p + b->p) * base) : std::nullopt);
+            optionalNumber(json, a && b
+                                     ? std::optional<double>((decimal(a->p) + decimal(b->p)) * base)
+                                     : std::nullopt);
             json.key("i_from_pu");
             optionalNumber(json, a ? std::optional<double>(a->current) : std::nullopt);
             json.key("i_to_pu");
@@ -134,7 +143,7 @@ void WritePowerFlowTables(const fs::path& dir, JsonWriter& json) {
             // The larger apparent power of the two ends against the rating (MVA).
             double mva = 0;
             for (const auto& end : {a, b})
-                if (end) mva = std::fmax(mva, std::hypot(end->p, end->q) * base);
+                if (end) mva = std::fmax(mva, std::hypot(decimal(end->p), decimal(end->q)) * base);
             json.key("loading_pct");
             optionalNumber(json, branch.rating > 0
                                      ? std::optional<double>(100.0 * mva / branch.rating)
