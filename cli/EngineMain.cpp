@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
         std::error_code ec;
         const std::filesystem::path dir = std::filesystem::absolute(options.dir, ec);
         return JsonRun::Print(std::cout, "powerflow", run, [&](tarvex::text::JsonWriter& json) {
-            WritePowerFlowJson(dir, json);
+            WritePowerFlowJson(dir, json,
+                               options.documentFile.empty()
+                                   ? PublishedSolutions{}
+                                   : ReadPublishedSolutions(options.documentFile));
         });
     }
     case CommandLine::Action::CaseHelp:

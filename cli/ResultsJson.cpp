@@ -9,6 +9,9 @@
 #include "exchange/ResultFile.h"
 #include "exchange/import/CaseImportError.h"
 #include "exchange/import/CdfCaseReader.h"
+#include "model/DocumentFile.h"
+#include "model/SkemtorApp.h"
+#include "model/SkemtorDoc.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,7 +71,18 @@ void optionalNumber(JsonWriter& json, std::optional<double> value) {
 
 } // namespace
 
-void WritePowerFlowTables(const fs::path& dir, JsonWriter& json) {
+PublishedSolutions ReadPublishedSolutions(const fs::path& path) {
+    PublishedSolutions published;
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    if (!CDocumentFile::Load(path, doc, app).ok) return published;
+    for (const auto& bus : doc.BusArray())
+        if (bus->m_published) published[bus->m_number] = *bus->m_published;
+    return published;
+}
+
+void WritePowerFlowTables(const fs::path& dir, JsonWriter& json,
+                          const PublishedSolutions& published) {
     const std::optional<ImportedCase> c = readCase(dir);
     const double base = c ? c->baseMva : 100.0;
     json.key("base_mva").number(base);
@@ -96,6 +110,11 @@ void WritePowerFlowTables(const fs::path& dir, JsonWriter& json) {
         optionalNumber(json, input ? std::optional<double>(input->loadP) : std::nullopt);
         json.key("q_load_mvar");
         optionalNumber(json, input ? std::optional<double>(input->loadQ) : std::nullopt);
+        if (const auto found = published.find(bus.bus); found != published.end())
+            json.key("v_published_pu")
+                .number(found->second.voltage)
+                .key("angle_published_deg")
+                .number(found->second.angle);
         json.endObject();
     }
     json.endArray();
@@ -155,7 +174,8 @@ void WritePowerFlowTables(const fs::path& dir, JsonWriter& json) {
     json.endArray();
 }
 
-void WritePowerFlowJson(const fs::path& dir, JsonWriter& json) {
+void WritePowerFlowJson(const fs::path& dir, JsonWriter& json,
+                        const PublishedSolutions& published) {
     const auto summary = CConvergenceSummary::Read((dir / files::kPowerFlowReport).string());
     // pfparam.dat: iteration limit, P and Q tolerances, Q-limit switch.
     std::ifstream parameters(dir / files::kPowerFlowParameters);
@@ -173,7 +193,7 @@ void WritePowerFlowJson(const fs::path& dir, JsonWriter& json) {
         json.integer(summary->Iterations());
     else
         json.null();
-    WritePowerFlowTables(dir, json);
+    WritePowerFlowTables(dir, json, published);
     CResultFile losses((dir / files::kLossResults).string());
     double four[4] = {};
     if (losses.ReadFour(four)) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/PublishedSolution.h"
 #include "text/JsonWriter.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,12 +15,21 @@
 // Quantities carry their unit in the key: _pu, _deg, _mw, _mvar, _pct, _s; costs are
 // in $/hr and incremental costs in $/MWh. A value that is not a finite number is null.
 
+// The solutions a document's buses keep from the case file they were imported from, by
+// bus number.
+using PublishedSolutions = std::map<int, CPublishedSolution>;
+// The published solutions of the document `path`; none when it cannot be read.
+PublishedSolutions ReadPublishedSolutions(const std::filesystem::path& path);
+
 // powerflow: converged, iterations, base_mva, buses, branches, losses (pfinput.dat,
 // pfparam.dat, busotp.dat, branchotp.dat, lossotp.dat, the convergence summary of
-// pfoutput.dat).
-void WritePowerFlowJson(const std::filesystem::path& dir, tarvex::text::JsonWriter& json);
+// pfoutput.dat). A bus with a published solution also gets v_published_pu and
+// angle_published_deg.
+void WritePowerFlowJson(const std::filesystem::path& dir, tarvex::text::JsonWriter& json,
+                        const PublishedSolutions& published = {});
 // The buses and branches of a solved power flow (also the optimal power flow's).
-void WritePowerFlowTables(const std::filesystem::path& dir, tarvex::text::JsonWriter& json);
+void WritePowerFlowTables(const std::filesystem::path& dir, tarvex::text::JsonWriter& json,
+                          const PublishedSolutions& published = {});
 // wls and lav: converged, iterations (null when no file tells it), buses (Vhat.dat) and
 // meters (Zhat.dat with rn.dat); `weighted` for the weighted least squares rn.dat.
 // `iterations` is the count the run reported, if any.

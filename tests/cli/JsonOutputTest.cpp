@@ -134,6 +134,8 @@ void checkPowerFlowTables(const JsonValue& doc, const fs::path& dir) {
         EXPECT_EQ(bus.at("type").string, type == 3 ? "slack" : type == 2 ? "PV" : "PQ") << what;
         expectSame(bus.at("p_load_mw"), field(card, 41, 9), what + " p_load_mw");
         expectSame(bus.at("q_load_mvar"), field(card, 50, 10), what + " q_load_mvar");
+        // A drawn example carries no published solution.
+        EXPECT_EQ(bus.find("v_published_pu"), nullptr) << what;
     }
 
     // Every row of branchotp.dat is one end of one branch of the case.
@@ -538,6 +540,41 @@ TEST(JsonOutputFailures, StatusAndMessageWithTheSameExitCode) {
     EXPECT_EQ(doc.at("iterations").number, 1);
     EXPECT_EQ(doc.at("buses").items.size(), 14u);
     EXPECT_NE(doc.at("message").string.find("did not converge"), std::string::npos);
+}
+
+// A document imported from a common data format case carries the published solution of
+// its bus cards: each bus shows it beside the computed one, which agrees with it to the
+// published digits' accuracy (IEEE 14: within 0.002 p.u. and 0.05 degrees).
+TEST(JsonOutputPublished, ImportedCaseShowsThePublishedSolutionBesideTheComputedOne) {
+    ScopedWorkDir outer;
+    fs::create_directory("work");
+    const fs::path cdf = casePath("ieee14cdf.txt");
+    ASSERT_EQ(runEngine("import " + cdf.string() + " --output ieee14.tvx", outer.path()).exitCode,
+              0);
+    const Printed printed =
+        runEngine("powerflow --json --document ieee14.tvx --dir work", outer.path());
+    ASSERT_EQ(printed.exitCode, 0) << printed.out << printed.err;
+    const JsonValue doc = JsonParser::parse(printed.out);
+    std::map<int, std::pair<double, double>> cards; // the bus cards: final V, angle
+    std::istringstream text(readFileText(cdf));
+    bool buses = false;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("BUS DATA", 0) == 0)
+            buses = true;
+        else if (buses && line.rfind("-999", 0) == 0)
+            break;
+        else if (buses)
+            cards[whole(field(line, 1, 4))] = {real(field(line, 28, 6)), real(field(line, 34, 7))};
+    }
+    ASSERT_EQ(doc.at("buses").items.size(), cards.size());
+    for (const JsonValue& bus : doc.at("buses").items) {
+        const auto& [v, angle] = cards.at(static_cast<int>(bus.at("number").number));
+        const std::string what = "bus " + std::to_string(bus.at("number").number);
+        EXPECT_EQ(bus.at("v_published_pu").number, v) << what;
+        EXPECT_EQ(bus.at("angle_published_deg").number, angle) << what;
+        EXPECT_NEAR(bus.at("v_pu").number, v, 0.002) << what;
+        EXPECT_NEAR(bus.at("angle_deg").number, angle, 0.05) << what;
+    }
 }
 
 // The help of each analysis tells about --json; the program's help lists the keys.
