@@ -226,7 +226,6 @@ void checkEstimator(const JsonValue& doc, const fs::path& dir, bool weighted) {
     const auto estimates = rows(dir / "Zhat.dat");
     const JsonValue& meters = doc.at("meters");
     ASSERT_EQ(meters.items.size() + 1, estimates.size());
-    int critical = 0;
     for (std::size_t k = 0; k < meters.items.size(); ++k) {
         const JsonValue& m = meters.items[k];
         std::size_t next = 0;
@@ -256,7 +255,6 @@ void checkEstimator(const JsonValue& doc, const fs::path& dir, bool weighted) {
         } else {
             EXPECT_TRUE(m.at("normalized_residual").isNull()) << what;
         }
-        critical += flag == 1;
     }
     if (weighted) {
         // rn.dat lists the largest residual first: rank 1.

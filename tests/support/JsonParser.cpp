@@ -87,7 +87,8 @@ JsonValue JsonParser::object() {
         ++m_at;
         skipSpace();
         JsonValue member = value();
-        v.members.emplace_back(std::move(key), std::move(member));
+        v.keys.push_back(std::move(key));
+        v.values.push_back(std::move(member));
         skipSpace();
         if (peek() == ',') {
             ++m_at;

@@ -6,8 +6,8 @@ namespace tarvex::test {
 
 const JsonValue* JsonValue::find(std::string_view name) const {
     if (kind != Kind::Object) return nullptr;
-    for (const auto& [key, value] : members)
-        if (key == name) return &value;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k] == name) return &values[k];
     return nullptr;
 }
 

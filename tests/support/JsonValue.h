@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tarvex::test {
@@ -14,8 +13,11 @@ struct JsonValue {
     bool boolean = false;
     double number = 0;
     std::string string;
-    std::vector<JsonValue> items;                           // an array's
-    std::vector<std::pair<std::string, JsonValue>> members; // an object's, in order
+    std::vector<JsonValue> items; // an array's
+    // An object's members in order: keys[k] names values[k] (two vectors, since a pair
+    // cannot hold the type while it is incomplete).
+    std::vector<std::string> keys;
+    std::vector<JsonValue> values;
 
     bool isNull() const { return kind == Kind::Null; }
     // The member `name` of an object; nullptr when there is none (or this is no object).

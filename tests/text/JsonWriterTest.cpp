@@ -139,7 +139,7 @@ TEST(JsonWriterTest, NestedDocumentParses) {
     EXPECT_EQ(doc.at("buses").items[2].at("number").number, 3);
     EXPECT_EQ(doc.at("buses").items[2].at("v_pu").number, 1.03);
     EXPECT_TRUE(doc.at("last").isNull());
-    EXPECT_EQ(doc.members.back().first, "last");
+    EXPECT_EQ(doc.keys.back(), "last");
 }
 
 // The test's parser is strict: what a careless writer might produce is refused.
