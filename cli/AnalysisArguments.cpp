@@ -7,6 +7,8 @@ AnalysisArguments AnalysisArguments::Parse(const std::vector<std::string>& args)
         const bool hasValue = i + 1 < args.size();
         if (a == "--help" || a == "-h") {
             parsed.help = true;
+        } else if (a == "--json") {
+            parsed.json = true;
         } else if (a == "--dir" || a == "--document" || a == "--output") {
             if (!hasValue) {
                 parsed.error = a + " is missing its value";

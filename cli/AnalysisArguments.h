@@ -8,6 +8,7 @@
 //   --dir DIR            where the exchange files live (default: the current directory)
 //   --document DOC.tvx   run the editor's command on a document instead of the files
 //   --output FILE        with --document: save the document there afterwards
+//   --json               one JSON object on the standard output in place of the text
 //   --help | -h
 // Everything else is left in `rest`, in order, for the subcommand's own options.
 struct AnalysisArguments {
@@ -15,6 +16,7 @@ struct AnalysisArguments {
     std::string document;
     std::string output;
     bool help = false;
+    bool json = false;
     std::vector<std::string> rest;
     std::string error; // not empty when the arguments were refused
 

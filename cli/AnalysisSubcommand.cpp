@@ -2,6 +2,7 @@
 
 #include "cli/AnalysisArguments.h"
 #include "cli/EngineStatusReport.h"
+#include "cli/JsonRun.h"
 #include "cli/WorkingDirectory.h"
 #include "exchange/ResultFile.h"
 
@@ -39,11 +40,23 @@ bool RunEngineOnFiles(const char* name, const fs::path& dir, const std::function
 int AnalysisSubcommand::Run(const std::vector<std::string>& args, std::ostream& out,
                             std::ostream& err) const {
     const AnalysisArguments a = AnalysisArguments::Parse(args);
-    if (!a.error.empty()) return RefuseUsage(err, name, a.error);
-    if (a.help) {
-        out << help;
+    if (a.help && a.error.empty()) {
+        out << help << JsonRun::OptionHelp();
         return 0;
     }
+    if (!a.json) return RunParsed(a, out, err);
+    std::error_code ec;
+    const fs::path dir = fs::absolute(a.dir, ec);
+    return JsonRun::Print(
+        out, name, [&](std::ostream& o, std::ostream& e) { return RunParsed(a, o, e); },
+        [&](tarvex::text::JsonWriter& writer) {
+            if (json) json(dir, writer);
+        });
+}
+
+int AnalysisSubcommand::RunParsed(const AnalysisArguments& a, std::ostream& out,
+                                  std::ostream& err) const {
+    if (!a.error.empty()) return RefuseUsage(err, name, a.error);
     if (parseOptions) {
         if (auto why = parseOptions(a.rest, !a.document.empty()))
             return RefuseUsage(err, name, *why);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/DocumentRun.h"
+#include "text/JsonWriter.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,12 +20,14 @@
 
 // One analysis subcommand of `tarvex-engine`: what it supplies; Run does the rest.
 //   - the arguments every subcommand shares (AnalysisArguments: --dir, --document,
-//     --output, --help) and the refusals of bad usage (exit code 2);
-//   - `--help` prints `help`;
+//     --output, --json, --help) and the refusals of bad usage (exit code 2);
+//   - `--help` prints `help` and the paragraph on --json;
 //   - the subcommand's own options go to `parseOptions` (none when it is empty);
 //   - DIR must be a folder (else exit code 1);
 //   - with --document the editor's command runs on the document (`document`), else
-//     the engine runs on the exchange files of DIR (`runFiles`).
+//     the engine runs on the exchange files of DIR (`runFiles`);
+//   - with --json the text is kept back and one JSON object printed in its place
+//     (JsonRun), its results written by `json` from the files the run left in DIR.
 // Exit codes: 0 success, 1 an engine status or a failure to run, 2 bad usage.
 struct AnalysisSubcommand {
     const char* name = "";
@@ -37,8 +40,12 @@ struct AnalysisSubcommand {
     std::function<int(const std::filesystem::path& dir, std::ostream& out, std::ostream& err)>
         runFiles;
     DocumentRun document;
+    std::function<void(const std::filesystem::path& dir, tarvex::text::JsonWriter& json)> json;
 
     int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const;
+
+private:
+    int RunParsed(const struct AnalysisArguments& a, std::ostream& out, std::ostream& err) const;
 };
 
 // The files mode's common start: runs `engine` with DIR as the working directory and

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/JsonRun.h"
 #include "cli/Subcommand.h"
 
 #include <algorithm>
@@ -86,6 +87,8 @@ void CommandLine::parsePowerFlow(const std::vector<std::string>& args) {
             }
             i += 2;
             m_powerFlow.settingsGiven = true;
+        } else if (a == "--json") {
+            m_powerFlow.json = true;
         } else if (a == "--ignore-q-limits") {
             m_powerFlow.ignoreQLimits = true;
             m_powerFlow.settingsGiven = true;
@@ -139,13 +142,14 @@ std::string CommandLine::programHelp() {
            "  case         write the power flow case file of a document\n" +
            analyses +
            "\n"
-           "Run 'tarvex-engine <command> --help' for the options of a command.\n";
+           "Run 'tarvex-engine <command> --help' for the options of a command.\n" +
+           JsonRun::SchemaHelp();
 }
 
 const char* CommandLine::powerFlowHelp() {
     return "Usage: tarvex-engine powerflow [--dir DIR] [--case FILE | --document DOC.tvx]\n"
            "                               [--max-iterations N] [--tolerance P Q]\n"
-           "                               [--ignore-q-limits]\n"
+           "                               [--ignore-q-limits] [--json]\n"
            "\n"
            "Runs the power flow on pfinput.dat in DIR and writes busotp.dat, branchotp.dat,\n"
            "lossotp.dat, ymatrix.dat and the report pfoutput.dat there (failures are\n"
@@ -159,6 +163,8 @@ const char* CommandLine::powerFlowHelp() {
            "  --max-iterations N    at most N iterations, 0 to 1000 (default 100)\n"
            "  --tolerance P Q       largest P and Q mismatch, per unit (default 0.001 0.001)\n"
            "  --ignore-q-limits     do not hold generators to their reactive limits\n"
+           "  --json                one JSON object in place of the text: the status, the\n"
+           "                        buses and the branches (keys in 'tarvex-engine --help')\n"
            "  --help                show this text\n"
            "\n"
            "pfparam.dat is written from these settings, except when DIR already holds one\n"

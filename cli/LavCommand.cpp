@@ -2,6 +2,7 @@
 
 #include "cli/AnalysisSubcommand.h"
 #include "cli/MeterResult.h"
+#include "cli/ResultsJson.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Lav.h"
 #include "exchange/EstimationConvergence.h"
@@ -109,5 +110,8 @@ void printDocument(DocumentSession& s) {
 AnalysisSubcommand LavSubcommand() {
     const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
                                CSkemtorApp::kLavResults, printDocument};
-    return {"lav", kHelp, {}, runFiles, document};
+    auto json = [](const fs::path& dir, tarvex::text::JsonWriter& writer) {
+        WriteEstimatorJson(dir, false, std::nullopt, writer);
+    };
+    return {"lav", kHelp, {}, runFiles, document, json};
 }

@@ -1,6 +1,7 @@
 #include "cli/ObserveCommand.h"
 
 #include "cli/AnalysisSubcommand.h"
+#include "cli/ResultsJson.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Observability.h"
 #include "exchange/ObservabilityCommands.h"
@@ -75,5 +76,5 @@ void printDocument(DocumentSession& s) {
 AnalysisSubcommand ObserveSubcommand() {
     const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
                                CSkemtorApp::kObservabilityResults, printDocument};
-    return {"observe", kHelp, {}, runFiles, document};
+    return {"observe", kHelp, {}, runFiles, document, WriteObservabilityJson};
 }

@@ -1,6 +1,7 @@
 #include "cli/OptimalPowerFlowCommand.h"
 
 #include "cli/AnalysisSubcommand.h"
+#include "cli/ResultsJson.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/opf/Opf.h"
 #include "exchange/OptimalPowerFlowCommands.h"
@@ -111,5 +112,5 @@ AnalysisSubcommand OptimalPowerFlowSubcommand() {
         if (*minimiseLosses) s.app.m_opfMinimiseLosses = 1;
         runCommand(s);
     };
-    return {kName, kHelp, options, runFiles, document};
+    return {kName, kHelp, options, runFiles, document, WriteOptimalPowerFlowJson};
 }

@@ -1,6 +1,7 @@
 #include "cli/PlacementCommand.h"
 
 #include "cli/AnalysisSubcommand.h"
+#include "cli/ResultsJson.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/placement/MeterPlacement.h"
 #include "exchange/PlacementCommands.h"
@@ -118,5 +119,5 @@ AnalysisSubcommand PlacementSubcommand() {
     const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
                                CSkemtorApp::kObservabilityResults,
                                [](DocumentSession& s) { printProposals(s.dir, s.out); }};
-    return {"placement", kHelp, {}, runFiles, document};
+    return {"placement", kHelp, {}, runFiles, document, WritePlacementJson};
 }

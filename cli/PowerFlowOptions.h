@@ -16,4 +16,5 @@ struct PowerFlowOptions {
     // True when any of the settings options was given; otherwise an existing
     // pfparam.dat in dir is kept.
     bool settingsGiven = false;
+    bool json = false; // one JSON object on the standard output in place of the text
 };

@@ -1,6 +1,7 @@
 #include "cli/ShortCircuitCommand.h"
 
 #include "cli/AnalysisSubcommand.h"
+#include "cli/ResultsJson.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "exchange/ShortCircuitCommands.h"
@@ -101,5 +102,5 @@ const char* ShortCircuitHelp() {
 AnalysisSubcommand ShortCircuitSubcommand() {
     const DocumentRun document{CSkemtorApp::Mode::ShortCircuit, false, runCommand,
                                CSkemtorApp::kShortCircuitResults, printDocument};
-    return {kName, ShortCircuitHelp(), {}, runOnFiles, document};
+    return {kName, ShortCircuitHelp(), {}, runOnFiles, document, WriteShortCircuitJson};
 }

@@ -11,6 +11,7 @@
 #include "model/SkemtorDoc.h"
 #include "model/StabilityDefaults.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,10 @@ struct RunOptions {
     std::optional<double> start, clear, time, step, tolerance;
     std::vector<int> plot;
     bool search = false;
+    // What a search found, for --json: the critical clearing time, the longest fault
+    // that stays in step and the first clearing time that does not, or why there is none.
+    std::optional<double> criticalClearing, stableDuration, firstUnstableClearing;
+    std::string searchOutcome;
 };
 
 bool parseNumber(const std::string& text, double& value) {
@@ -175,7 +180,7 @@ void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app)
     }
 }
 
-int runDocument(const RunOptions& o, DocumentSession& s) {
+int runDocument(RunOptions& o, DocumentSession& s) {
     applyOptions(o, s.doc, s.app);
     CSkemtorApp& app = s.app;
     std::ostream& out = s.out;
@@ -201,12 +206,14 @@ int runDocument(const RunOptions& o, DocumentSession& s) {
     auto stable = [&](int n) { return run(start + (n + 0.5) * dt) && machinesInStep(); };
     if (longest < 1 || !stable(0)) {
         out << "the machines lose step even with the fault cleared at once\n";
+        o.searchOutcome = "out of step with the fault cleared at once";
         s.save = false;
         return 0;
     }
     if (stable(longest)) {
         out << "the machines stay in step with the fault held to the end of the run ("
             << app.m_simTime << " s)\n";
+        o.searchOutcome = "in step with the fault held to the end of the run";
         s.save = false;
         return 0;
     }
@@ -215,6 +222,9 @@ int runDocument(const RunOptions& o, DocumentSession& s) {
         const int mid = lo + (hi - lo) / 2;
         (stable(mid) ? lo : hi) = mid;
     }
+    o.criticalClearing = start + lo * dt;
+    o.stableDuration = lo * dt;
+    o.firstUnstableClearing = start + hi * dt;
     char line[200];
     std::snprintf(line, sizeof line,
                   "critical clearing time: %.4f s (fault lasting %.4f s stays in step; "
@@ -222,6 +232,45 @@ int runDocument(const RunOptions& o, DocumentSession& s) {
                   start + lo * dt, lo * dt, start + hi * dt);
     out << line;
     return 0;
+}
+
+// The outcome of the last run for --json: the verdict and each machine's largest angle
+// to the first machine (from the engine's records, as printed), then the search.
+void writeJson(const RunOptions& o, const fs::path& dir, tarvex::text::JsonWriter& json) {
+    const st::StabilityModule& m = st::stabilityModule();
+    double largest = 0;
+    for (int i = 2; i <= m.caseData.NMAC; ++i) largest = std::fmax(largest, m.records.MAXANGLE[i]);
+    json.key("verdict").string(machinesInStep() ? "in step" : "out of step");
+    json.key("max_angle_difference_deg").number(largest);
+    json.key("clearing_time_s").number(m.settings.TCLEAR);
+    json.key("machines").beginArray();
+    for (int i = 2; i <= m.caseData.NMAC; ++i)
+        json.beginObject()
+            .key("machine")
+            .integer(i)
+            .key("bus")
+            .integer(m.machines.GBUS[i])
+            .key("reference_bus")
+            .integer(m.machines.GBUS[1])
+            .key("max_angle_difference_deg")
+            .number(m.records.MAXANGLE[i])
+            .endObject();
+    json.endArray();
+    json.key("newton_limit_steps").integer(m.records.nonConvergedSteps);
+    json.key("curves_file")
+        .string((dir / tarvex::files::kTransientPlot).lexically_normal().string());
+    if (!o.search) return;
+    json.key("critical_clearing_time_s");
+    if (o.criticalClearing)
+        json.number(*o.criticalClearing);
+    else
+        json.null();
+    if (o.criticalClearing) {
+        json.key("stable_fault_duration_s").number(*o.stableDuration);
+        json.key("first_unstable_clearing_time_s").number(*o.firstUnstableClearing);
+    } else {
+        json.key("search_outcome").string(o.searchOutcome);
+    }
 }
 
 int runFiles(const fs::path& dir, std::ostream& out) {
@@ -258,5 +307,8 @@ AnalysisSubcommand StabilitySubcommand() {
         parse,
         [](const fs::path& dir, std::ostream& out, std::ostream&) { return runFiles(dir, out); },
         {CSkemtorApp::Mode::TransientStability, true,
-         [options](DocumentSession& s) { s.exitCode = runDocument(*options, s); }}};
+         [options](DocumentSession& s) { s.exitCode = runDocument(*options, s); }},
+        [options](const fs::path& dir, tarvex::text::JsonWriter& json) {
+            writeJson(*options, dir, json);
+        }};
 }

@@ -2,6 +2,7 @@
 
 #include "cli/AnalysisSubcommand.h"
 #include "cli/MeterResult.h"
+#include "cli/ResultsJson.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Wls.h"
 #include "exchange/EstimationConvergence.h"
@@ -111,5 +112,8 @@ void printDocument(DocumentSession& s) {
 AnalysisSubcommand WlsSubcommand() {
     const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
                                CSkemtorApp::kWlsResults, printDocument};
-    return {"wls", kHelp, {}, runFiles, document};
+    auto json = [](const fs::path& dir, tarvex::text::JsonWriter& writer) {
+        WriteEstimatorJson(dir, true, tarvex::engine::wlsModule().iterations, writer);
+    };
+    return {"wls", kHelp, {}, runFiles, document, json};
 }

@@ -62,6 +62,7 @@ void CBus::ResetData() {
     m_angle = m_genP = m_genQ = m_loadP = m_loadQ = 0.0;
     m_qMax = 1.0;
     m_qMin = -1.0;
+    m_published.reset(); // it described the data just cleared
     ClearResults();
 }
 

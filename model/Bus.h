@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/Element.h"
+#include "model/PublishedSolution.h"
 #include "model/draw/DrawSurface.h"
 #include "model/draw/Labels.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,10 @@ public:
     double m_qMax = 100.0;  // MVAr, PV buses only
     double m_qMin = -100.0; // MVAr, PV buses only
     int m_type = kLoad;
+    // The solution of the case file the bus was imported from, when it carried one. Saved
+    // after the elements of the document, and only by documents that have one (see
+    // CSkemtorDoc::Serialize); CBus::Serialize leaves it out.
+    std::optional<CPublishedSolution> m_published;
 
     // Results, never saved.
     double m_pfVoltage = 0, m_pfAngle = 0, m_pfP = 0, m_pfQ = 0;

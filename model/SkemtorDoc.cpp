@@ -92,6 +92,44 @@ template <class T> void serializeArray(CArchive& ar, CElementArray<T>& array) {
 }
 } // namespace
 
+// The published solutions of the buses follow the last element array, only in a document
+// that has one, so every other document stays byte for byte as before, and a program
+// that stops reading after the elements still opens it:
+//   count, then per bus with a solution an object of class CPublishedSolution holding
+//   int bus position in the bus array (from 0), double voltage (p.u.), double angle
+//   (degrees).
+// A position outside the bus array is refused as a bad format.
+void CSkemtorDoc::serializePublishedSolutions(CArchive& ar) {
+    if (ar.IsStoring()) {
+        std::uint32_t count = 0;
+        for (const auto& bus : m_buses) count += bus->m_published ? 1 : 0;
+        if (count == 0) return;
+        ar.WriteCount(count);
+        int position = 0;
+        for (const auto& bus : m_buses) {
+            if (bus->m_published) {
+                ar.WriteObjectTag(CPublishedSolution::kClassName);
+                CPublishedSolution published = *bus->m_published;
+                ar.Fields(position, published.voltage, published.angle);
+            }
+            ++position;
+        }
+        return;
+    }
+    if (ar.Remaining() == 0) return;
+    const std::uint32_t count = ar.ReadCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!ar.ReadObjectTag(CPublishedSolution::kClassName)) continue;
+        int position = 0;
+        CPublishedSolution published;
+        ar.Fields(position, published.voltage, published.angle);
+        if (position < 0 || position >= m_buses.Count())
+            throw CArchiveException(CArchiveException::Cause::BadFormat,
+                                    "published solution of a bus that is not there");
+        m_buses.Get(position)->m_published = published;
+    }
+}
+
 void CSkemtorDoc::Serialize(CArchive& ar, CSkemtorApp& app) {
     double mvaBase = app.m_mvaBase;
     std::string caseName = app.m_caseName;
@@ -108,6 +146,7 @@ void CSkemtorDoc::Serialize(CArchive& ar, CSkemtorApp& app) {
     serializeArray(ar, m_zgrounds);
     serializeArray(ar, m_breakers);
     serializeArray(ar, m_generators);
+    serializePublishedSolutions(ar);
     if (ar.IsLoading()) {
         app.m_mvaBase = mvaBase;
         app.m_caseName = caseName;

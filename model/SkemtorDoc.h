@@ -118,7 +118,8 @@ public:
     void TakeContents(CSkemtorDoc& other);
 
     // The document file: the application's MVA base and case name, then the eleven
-    // arrays in their fixed order. Loading starts from an empty document and sets the
+    // arrays in their fixed order, then the buses' published solutions when a bus has
+    // one. Loading starts from an empty document and sets the
     // MVA base and case name only once everything has been read; a damaged file throws
     // CArchiveException, leaving the elements read so far for the caller to delete.
     void Serialize(CArchive& ar, CSkemtorApp& app);
@@ -160,6 +161,7 @@ public:
 private:
     friend class CUndoStack;
 
+    void serializePublishedSolutions(CArchive& ar);
     template <class T> int AddTo(CElementArray<T>& array, std::unique_ptr<T> element) {
         array.Add(std::move(element));
         return 1;

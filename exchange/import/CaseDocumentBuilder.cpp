@@ -212,6 +212,8 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             const bool controlled = from.type != CBus::kLoad && from.setPoint != 0;
             bus->m_voltage = controlled ? from.setPoint : from.voltage;
             bus->m_angle = from.angle;
+            if (source.publishedSolution)
+                bus->m_published = CPublishedSolution{from.voltage, from.angle};
             bus->m_loadP = from.loadP;
             bus->m_loadQ = from.loadQ;
             bus->m_genP = from.genP;

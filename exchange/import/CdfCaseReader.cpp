@@ -126,5 +126,6 @@ ImportedCase CCdfCaseReader::Read(std::string_view text) {
     }
     if (!busSection) throw CCaseImportError(2, "no BUS DATA FOLLOWS section");
     if (result.buses.empty()) throw CCaseImportError(2, "the case has no buses");
+    result.publishedSolution = true; // the final voltages and angles of the bus cards
     return result;
 }

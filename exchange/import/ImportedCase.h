@@ -60,4 +60,7 @@ struct ImportedCase {
     // keeps its generation on the bus records.
     std::vector<Generator> generators;
     bool hasGeneratorRecords = false;
+    // The buses' voltage and angle are a solution the file publishes (the final values
+    // of the common data format's bus cards), which the document keeps beside its own.
+    bool publishedSolution = false;
 };
