@@ -4,6 +4,7 @@
 #include "model/SkemtorApp.h"
 
 #include <algorithm>
+#include <vector>
 
 void CSkemtorDoc::DeleteContents() {
     m_buses.Clear();
@@ -59,6 +60,17 @@ CBus* CSkemtorDoc::FindBus(int number) const {
     for (const auto& bus : m_buses)
         if (bus->m_number == number) return bus.get();
     return nullptr;
+}
+
+int CSkemtorDoc::NextBusNumber() const {
+    // With n buses the smallest free number is at most n + 1: mark the numbers in 1..n.
+    std::vector<bool> taken(m_buses.size() + 2, false);
+    for (const auto& bus : m_buses)
+        if (bus->m_number > 0 && static_cast<std::size_t>(bus->m_number) < taken.size())
+            taken[static_cast<std::size_t>(bus->m_number)] = true;
+    int number = 1;
+    while (taken[static_cast<std::size_t>(number)]) ++number;
+    return number;
 }
 
 void CSkemtorDoc::UpdateLineArea(CLine& line) const {

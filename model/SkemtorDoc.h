@@ -133,10 +133,7 @@ public:
 
     // A newly placed bus takes the smallest number no bus carries: after a deletion it
     // fills the gap instead of repeating the number of the last bus.
-    int NextBusNumber() const {
-        for (int number = 1;; ++number)
-            if (FindBus(number) == nullptr) return number;
-    }
+    int NextBusNumber() const;
 
     // First bus with this number, or null.
     CBus* FindBus(int number) const;
