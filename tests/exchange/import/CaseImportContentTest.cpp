@@ -115,8 +115,9 @@ TEST_F(CaseContent, OutOfServiceBranchesOpenBreakerOrLeftOut) {
     EXPECT_FALSE(doc.GetBreaker(0)->IsClosed());
     EXPECT_TRUE(
         doc.GetLine(2)->HitTest(doc.GetBreaker(0)->m_xMin + 3, doc.GetBreaker(0)->m_yMin + 3));
-    EXPECT_EQ(result.notes[1], "1 out-of-service branches left out: a branch in service joins "
-                               "the same buses");
+    ASSERT_FALSE(result.notes.empty());
+    EXPECT_EQ(result.notes.front(), "1 out-of-service branches left out: a branch in service joins "
+                                    "the same buses");
     // The transformer with its ratio and phase shift.
     EXPECT_EQ(doc.GetLine(1)->m_transformer, 1);
     EXPECT_EQ(doc.GetLine(1)->m_phaseShifter, 1);
