@@ -236,8 +236,12 @@ TEST_P(Ieee14PhaseShifterTest, AgreesWithAnIndependentNewtonSolution) {
 
 INSTANTIATE_TEST_SUITE_P(Shifts, Ieee14PhaseShifterTest, testing::Values(5.0, -5.0));
 
-// IEEE 300: the power flow reproduces the voltages (four decimals) and angles (two
-// decimals) stored on the bus cards. Type 1 bus cards (load buses with voltage limits)
+// IEEE 300: the power flow reproduces the voltages and angles stored on the bus cards.
+// The cards round them to four and two decimals; the solution from the cards' own data
+// comes within 0.0004 p.u. and 0.045 degrees of them (the stored generation and branch
+// data are rounded too), so the tolerances are 0.0005 p.u. and 0.05 degrees. Without the
+// bus shunt conductances the solution is 0.67 degrees and 0.004 p.u. off, and with the
+// phase shift's sign reversed bus 2040 is 19.8 degrees off. Type 1 bus cards (load buses with voltage limits)
 // are given the load bus code 0, as the import does. Runs once the power flow's tables
 // hold 300 buses and bus numbers up to 9533 (and the factorization storage its fill-in);
 // until then the engine refuses the case with its capacity message and the test is
@@ -268,8 +272,8 @@ TEST(StandardCaseTest, Ieee300ReproducesThePublishedSolution) {
     for (const Case::Bus& b : c.buses) {
         const int i = m.network.INTIDX[b.number];
         SCOPED_TRACE(testing::Message() << "bus " << b.number);
-        EXPECT_NEAR(m.solution.VMAG[i], b.voltage, 0.00005 + 1e-6);
-        EXPECT_NEAR(m.solution.VANG[i] * 180.0 / kPi, b.angle, 0.005 + 1e-4);
+        EXPECT_NEAR(m.solution.VMAG[i], b.voltage, 0.0005);
+        EXPECT_NEAR(m.solution.VANG[i] * 180.0 / kPi, b.angle, 0.05);
         worstV = std::max(worstV, std::fabs(m.solution.VMAG[i] - b.voltage));
         worstA = std::max(worstA, std::fabs(m.solution.VANG[i] * 180.0 / kPi - b.angle));
     }
