@@ -48,6 +48,7 @@ inline constexpr CCaseFileColumn kGenP{60, 67, 2};
 inline constexpr CCaseFileColumn kGenQ{68, 75, 2};
 inline constexpr CCaseFileColumn kQMax{91, 98, 2};
 inline constexpr CCaseFileColumn kQMin{99, 106, 2};
+inline constexpr CCaseFileColumn kShuntG{107, 114, 4};
 inline constexpr CCaseFileColumn kShuntB{115, 122, 4};
 // Branch record.
 inline constexpr CCaseFileColumn kTapBus{1, 4, CCaseFileColumn::kInteger};

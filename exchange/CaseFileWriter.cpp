@@ -25,21 +25,31 @@ bool inService(const CSkemtorDoc& doc, const CLine& line) {
     return true;
 }
 
+// Columns 107-114: the bus's shunt conductance, or the "0.0" every bus without one has
+// always had there.
+std::string shuntConductanceField(const CBus& bus) {
+    if (bus.m_shuntG == 0.0) return "     0.0";
+    char field[32];
+    std::snprintf(field, sizeof field, "%8.4f", bus.m_shuntG);
+    return field;
+}
+
 void writeBus(std::FILE* f, const CBus& bus, double shunt) {
+    const std::string g = shuntConductanceField(bus);
     if (bus.m_type == CBus::kSlack || bus.m_type == CBus::kLoad) {
         std::fprintf(f,
                      "%4d %-12.12s %2d000 %2d %6.4f%7.2f%9.2f%10.2f%8.2f%8.2f     0.0 %6.4f"
-                     "     0.0     0.0     0.0%8.4f 0000 0000\n",
+                     "     0.0     0.0%s%8.4f 0000 0000\n",
                      bus.m_number, bus.m_name.c_str(), bus.m_area, bus.m_type, bus.m_voltage,
                      bus.m_angle, bus.m_loadP, bus.m_loadQ, bus.m_genP, bus.m_genQ, bus.m_voltage,
-                     shunt);
+                     g.c_str(), shunt);
     } else if (bus.m_type == CBus::kGenerator) {
         std::fprintf(f,
                      "%4d %-12.12s %2d000 %2d %6.4f%7.2f%9.2f%10.2f%8.2f%8.2f     0.0 %6.4f"
-                     "%8.2f%8.2f     0.0%8.4f 0000 0000\n",
+                     "%8.2f%8.2f%s%8.4f 0000 0000\n",
                      bus.m_number, bus.m_name.c_str(), bus.m_area, bus.m_type, bus.m_voltage,
                      bus.m_angle, bus.m_loadP, bus.m_loadQ, bus.m_genP, bus.m_genQ, bus.m_voltage,
-                     bus.m_qMax, bus.m_qMin, shunt);
+                     bus.m_qMax, bus.m_qMin, g.c_str(), shunt);
     }
     // Any other type is not a bus the engine knows: it is left out.
 }
@@ -123,6 +133,8 @@ std::optional<std::string> CCaseFileWriter::CheckColumns(const CSkemtorDoc& doc,
             if (auto misfit = firstMisfit(name, {{c::kQMax, bus->m_qMax, "Mvar MAX"},
                                                  {c::kQMin, bus->m_qMin, "Mvar MIN"}}))
                 return misfit;
+        if (auto misfit = firstMisfit(name, {{c::kShuntG, bus->m_shuntG, "shunt conductance"}}))
+            return misfit;
         if (auto misfit =
                 firstMisfit("the capacitor at " + name,
                             {{c::kShuntB, shuntSusceptance(doc, bus->m_number), "susceptance"}}))

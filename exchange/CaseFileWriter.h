@@ -20,7 +20,8 @@ class CSkemtorApp;
 //   loss zone "000", 25-26 type, 28-33 voltage p.u., 34-40 angle degrees, 41-49 load MW,
 //   50-59 load MVAr, 60-67 generation MW, 68-75 generation MVAr, 76-83 base kV 0.0,
 //   85-90 desired voltage, 91-98 / 99-106 MVAr limits (PV buses only, else 0.0),
-//   107-114 shunt G 0.0, 115-122 shunt B p.u. (the last shunt on the bus wins).
+//   107-114 shunt G p.u. ("%8.4f"; "     0.0" for a bus without one), 115-122 shunt B p.u.
+//   (the last shunt on the bus wins).
 // Branch record columns: 1-4 tap bus, 6-9 Z bus, 11-12 area (99 for a tie line), 19 type
 //   (1 transformer, 0 line), 20-29 R, 30-40 X, 42-49 charging B (p.u.), 51-55 MVA rating,
 //   77-82 turns ratio, 85-90 phase angle (degrees, phase shifters only).

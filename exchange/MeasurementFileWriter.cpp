@@ -20,8 +20,11 @@ void writeBusRecord(std::FILE* f, int bus, double value, double sd) {
     std::fprintf(f, "%3d %11.5f %g 0\n", bus, value, sd);
 }
 
+// "%3d%3d" would run a three-digit second bus into the first (105 and 106 as "105106"):
+// such a number gets a separating blank, and a network below 100 buses keeps its bytes.
 void writePairRecord(std::FILE* f, int bus1, int bus2, double value, double sd) {
-    std::fprintf(f, "%3d%3d %11.5f %g 0\n", bus1, bus2, value, sd);
+    std::fprintf(f, "%3d%s%3d %11.5f %g 0\n", bus1, bus2 > 99 || bus2 < -9 ? " " : "", bus2, value,
+                 sd);
 }
 
 // One flow section (real or reactive part); the count is taken from the same test as the

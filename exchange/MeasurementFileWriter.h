@@ -17,6 +17,8 @@ class CSkemtorApp;
 //   4 real flows           "%3d%3d %11.5f %g 0"  flow meters with the real part on
 //   5 reactive flows       "%3d%3d %11.5f %g 0"  flow meters with the reactive part on
 //   6 current magnitudes   "%3d%3d %11.5f %g 0"  every current meter, breakers or not
+// In the pair records a second bus number of three digits or more is preceded by a
+// separating blank ("  5 106", "105 106"); the engine reads the records in free format.
 // A flow meter is left out of sections 4 and 5 while an open breaker has its bus pair
 // (either order): the branch it measures is out of service. Records follow the meter
 // arrays' order; the trailing 0 is the record's flag (0: an ordinary measurement).

@@ -136,8 +136,18 @@ void CArchive::WriteObjectTag(const char* className) {
 }
 
 bool CArchive::ReadObjectTag(const char* className) {
+    return ReadObjectTag(className, nullptr) != 0;
+}
+
+int CArchive::ReadObjectTag(const char* className, const char* otherClassName) {
+    // Which of the two names `name` is; 0 for neither.
+    auto which = [&](std::string_view name) {
+        if (name == className) return 1;
+        if (otherClassName != nullptr && name == otherClassName) return 2;
+        return 0;
+    };
     const std::uint16_t tag = GetWord();
-    if (tag == kNullTag) return false;
+    if (tag == kNullTag) return 0;
     if (tag == kNewClassTag) {
         const std::uint16_t schema = GetWord();
         const std::uint16_t length = GetWord();
@@ -148,7 +158,8 @@ bool CArchive::ReadObjectTag(const char* className) {
         m_pos += length;
         // Each array holds one class only; anything else (a class this program does
         // not know, or an element in the wrong array) is not a document of ours.
-        if (name != className)
+        const int found = which(name);
+        if (found == 0)
             throw CArchiveException(CArchiveException::Cause::BadFormat, "unexpected class");
         if (schema != kSchema)
             throw CArchiveException(CArchiveException::Cause::BadSchema, "wrong schema");
@@ -160,7 +171,7 @@ bool CArchive::ReadObjectTag(const char* className) {
                                         "class recorded twice");
         m_classes.push_back({std::string(name), m_nextIndex++});
         ++m_nextIndex;
-        return true;
+        return found;
     }
     std::uint32_t reference = 0;
     if (tag == kBigObjectTag)
@@ -172,10 +183,11 @@ bool CArchive::ReadObjectTag(const char* className) {
     const std::uint32_t index = reference & ~kBigClassTag;
     for (const ClassRecord& record : m_classes) {
         if (record.index == index) {
-            if (record.name != className)
+            const int found = which(record.name);
+            if (found == 0)
                 throw CArchiveException(CArchiveException::Cause::BadFormat, "unexpected class");
             ++m_nextIndex;
-            return true;
+            return found;
         }
     }
     throw CArchiveException(CArchiveException::Cause::BadFormat, "bad class index");

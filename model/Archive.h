@@ -73,6 +73,9 @@ public:
     // object reference (the same object twice) is refused, since every element has
     // exactly one owner.
     bool ReadObjectTag(const char* className);
+    // The same for an array whose objects may be of either of two classes: 0 for a null
+    // object, 1 for `className`, 2 for `otherClassName`.
+    int ReadObjectTag(const char* className, const char* otherClassName);
 
     // The bytes written so far (storing archive).
     const std::string& Bytes() const { return m_out; }

@@ -59,7 +59,7 @@ void CBus::SetShortCircuitResult(double current, double currentAngle, double vol
 
 void CBus::ResetData() {
     m_voltage = 1.0;
-    m_angle = m_genP = m_genQ = m_loadP = m_loadQ = 0.0;
+    m_angle = m_genP = m_genQ = m_loadP = m_loadQ = m_shuntG = 0.0;
     m_qMax = 1.0;
     m_qMin = -1.0;
     m_published.reset(); // it described the data just cleared
@@ -74,10 +74,15 @@ void CBus::ClearResults() {
     m_scVoltage = m_scAngle = m_scCurrent = m_scCurrentAngle = 0.0;
 }
 
-void CBus::Serialize(CArchive& ar) {
+const char* CBus::ArchiveClassName() const {
+    return m_shuntG != 0.0 ? kShuntClassName : kClassName;
+}
+
+void CBus::Serialize(CArchive& ar, bool shuntClass) {
     SerializeRect(ar);
     ar.Fields(m_horizontal, m_number, m_name, m_voltage, m_angle, m_genP, m_genQ, m_loadP, m_loadQ,
               m_qMax, m_qMin, m_type, m_area);
+    if (ar.IsStoring() ? m_shuntG != 0.0 : shuntClass) ar.Fields(m_shuntG);
     if (ar.IsLoading()) ClearResults();
 }
 

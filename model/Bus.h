@@ -20,6 +20,10 @@ class CBus : public CElement {
 public:
     // Name of the class record in the document file.
     static constexpr const char* kClassName = "CBus";
+    // A bus with a shunt conductance is saved as an object of this class: the fields of
+    // CBus, then the conductance. A document without one holds no such class record and
+    // keeps the bytes (and the readers) it always had.
+    static constexpr const char* kShuntClassName = "CBusShunt";
     static constexpr int kLoad = 0;
     static constexpr int kGenerator = 2;
     static constexpr int kSlack = 3;
@@ -43,6 +47,7 @@ public:
     double m_qMax = 100.0;  // MVAr, PV buses only
     double m_qMin = -100.0; // MVAr, PV buses only
     int m_type = kLoad;
+    double m_shuntG = 0.0; // shunt conductance, p.u. on the system base (IEEE case files)
     // The solution of the case file the bus was imported from, when it carried one. Saved
     // after the elements of the document, and only by documents that have one (see
     // CSkemtorDoc::Serialize); CBus::Serialize leaves it out.
@@ -83,9 +88,13 @@ public:
     // The analysis status bar text for this element under the cursor.
     void FormatStatus(CSkemtorApp& app) const;
 
+    // The class the bus is saved as: kShuntClassName when it has a shunt conductance.
+    const char* ArchiveClassName() const;
     // The saved fields in document file order (writes when storing, reads when
-    // loading); loading also clears the selection and every result.
-    void Serialize(CArchive& ar);
+    // loading); loading also clears the selection and every result. Storing writes the
+    // shunt conductance after them when the bus has one (ArchiveClassName); loading reads
+    // it only when `shuntClass` says the object's class record is kShuntClassName.
+    void Serialize(CArchive& ar, bool shuntClass = false);
 
 private:
     // The number and the name as drawn in the default font, each with its top at `top`.

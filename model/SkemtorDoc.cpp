@@ -102,6 +102,26 @@ template <class T> void serializeArray(CArchive& ar, CElementArray<T>& array) {
         array.Add(std::move(element));
     }
 }
+
+// The bus array: a bus with a shunt conductance is an object of its own class.
+void serializeArray(CArchive& ar, CElementArray<CBus>& array) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<std::uint32_t>(array.Count()));
+        for (const auto& bus : array) {
+            ar.WriteObjectTag(bus->ArchiveClassName());
+            bus->Serialize(ar);
+        }
+        return;
+    }
+    const std::uint32_t count = ar.ReadCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const int found = ar.ReadObjectTag(CBus::kClassName, CBus::kShuntClassName);
+        if (found == 0) continue;
+        auto bus = std::make_unique<CBus>();
+        bus->Serialize(ar, found == 2);
+        array.Add(std::move(bus));
+    }
+}
 } // namespace
 
 // The published solutions of the buses follow the last element array, only in a document

@@ -13,9 +13,11 @@
 // Each branch enters through its pi model (BranchPiModel): series admittance
 // y = 1/(R + jX) with off-diagonal element G_ij + jB_ij = -y, so G_ij = -R/(R^2+X^2) and
 // B_ij = X/(R^2+X^2). A transformer (turns ratio t not 0 or 1, tap on the from side,
-// c = 1/t) scales the from-side diagonal by c^2 and the off-diagonal by c; its line
-// charging is not put on the diagonals but stays in the shunt legs for the flow and loss
-// figures. The phase shift is applied by the iterations, not here.
+// c = 1/t) scales the from-side diagonal by c^2 and the off-diagonal by c; the line
+// charging of every branch, transformers included, enters both diagonals (half at each
+// end). A phase shift turns the off-diagonal of the from bus's row by +phi and that of
+// the to bus's row by -phi (GFT + jBFT, GTF + jBTF): the matrix is then not symmetric.
+// A bus shunt G + jB adds to its bus's diagonal.
 namespace tarvex::engine {
 
 namespace {
@@ -26,8 +28,8 @@ void branchError(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlow
                  const char* text, int cardNumber) {
     run.fail(1);
     Record record;
-    record.text(" DATA ERROR : BRANCH").integer(net.EXTNUM[br.FROMB[l]], 3).text("-");
-    record.integer(net.EXTNUM[br.TOB[l]], 3).text(text);
+    record.text(" DATA ERROR : BRANCH").separatedInteger(net.EXTNUM[br.FROMB[l]], 3).text("-");
+    record.separatedInteger(net.EXTNUM[br.TOB[l]], 3).text(text);
     if (cardNumber != 0) record.number(cardNumber);
     run.log(record);
 }
@@ -85,10 +87,13 @@ bool addBranch(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerFlowBr
     y.BPDG[kf] -= 1.0 / x;
     y.BPDG[kt] -= 1.0 / x;
 
-    // The phase shift does not enter the matrix: the iterations apply it.
     const BranchPiModel pi = BranchPiModel::of(r, x, br.BR_B[l], br.TAP[l], br.PHS[l]);
     y.GIJ[l] = pi.G;
     y.BIJ[l] = pi.B;
+    y.GFT[l] = pi.fromG;
+    y.BFT[l] = pi.fromB;
+    y.GTF[l] = pi.toG;
+    y.BTF[l] = pi.toB;
     y.GDIAG[kf] += pi.diagonalFromG;
     y.GDIAG[kt] += pi.diagonalToG;
     y.BDIAG[kf] += pi.diagonalFromB;
@@ -116,7 +121,8 @@ bool checkDiagonals(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerF
 
 // ymatrix.dat: " " I5 "  " I5 "  (" F15.6 ",  " F15.6 ")" per record; first the
 // diagonal of every bus in file order, then two records per branch (to-from, from-to)
-// with the off-diagonal element after tap scaling.
+// with the off-diagonal element after tap scaling: element (to, from) of the matrix, Ytf,
+// then element (from, to), Yft (the same value unless the branch shifts the phase).
 void writeListing(const PowerFlowNetwork& net, const PowerFlowBranches& br,
                   const PowerFlowAdmittance& y) {
     EngineFile file;
@@ -134,8 +140,8 @@ void writeListing(const PowerFlowNetwork& net, const PowerFlowBranches& br,
     for (int l = 1; l <= br.NBR; ++l) {
         const int from = net.EXTNUM[br.FROMB[l]];
         const int to = net.EXTNUM[br.TOB[l]];
-        write(to, from, y.GIJ[l], y.BIJ[l]);
-        write(from, to, y.GIJ[l], y.BIJ[l]);
+        write(to, from, y.GTF[l], y.BTF[l]);
+        write(from, to, y.GFT[l], y.BFT[l]);
     }
 }
 
@@ -150,7 +156,9 @@ void YMATRX(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowB
         if (!addBranch(run, network, branches, admittance, l)) return;
     }
     for (int s = 1; s <= network.NSH; ++s) {
-        admittance.BDIAG[admittance.IPERM[network.SHBUS[s]]] += network.SHB[s];
+        const int p = admittance.IPERM[network.SHBUS[s]];
+        if (network.SHG[s] != 0.0) admittance.GDIAG[p] += network.SHG[s];
+        admittance.BDIAG[p] += network.SHB[s];
     }
     if (!checkDiagonals(run, network, admittance)) return;
     for (int i = 1; i <= network.NB; ++i) {

@@ -7,10 +7,11 @@
 //   v = V_i V_j, c = v cos(t_i - t_j), s = v sin(t_i - t_j)
 //   P = s B + c G + (g - G) V_i^2
 //   Q = s G - (b - B) V_i^2 - c B
-// A phase shifter adds correction terms, with opposite signs of its sine at the two
-// ends. The branch is overloaded when its rating is below the apparent power in MVA. In
-// the IEEE common data format a rating of 0 means the branch has no rating: it is never
-// overloaded (a newly drawn line starts unrated).
+// A phase shifter's ends take their own off-diagonal elements in place of G + jB in the
+// terms of c and s: Yft at the from end, Ytf at the to end (BranchPiModel). The branch is
+// overloaded when its rating is below the apparent power in MVA. In the IEEE common data format a
+// rating of 0 means the branch has no rating: it is never overloaded (a newly drawn line starts
+// unrated).
 namespace tarvex::engine {
 
 BranchEndFlow branchEndFlow(const PowerFlowNetwork& net, const PowerFlowBranches& br,
@@ -28,13 +29,14 @@ BranchEndFlow branchEndFlow(const PowerFlowNetwork& net, const PowerFlowBranches
     const double B = y.BIJ[l];
     const double g = fromEnd ? y.SHFR_G[l] : y.SHTO_G[l];
     const double b = fromEnd ? y.SHFR_B[l] : y.SHTO_B[l];
-    f.p = s * B + c * G + (g - G) * vi * vi;
-    f.q = s * G - (b - B) * vi * vi - c * B;
-    const double phi = br.PHS[l];
-    if (phi != 0.0) {
-        const double sign = fromEnd ? 1.0 : -1.0;
-        f.p += sign * std::sin(phi) * (c * B) - (1.0 - std::cos(phi)) * (s * B);
-        f.q += sign * std::sin(phi) * (s * B) + (1.0 - std::cos(phi)) * (c * B);
+    if (br.PHS[l] != 0.0) {
+        const double Gm = fromEnd ? y.GFT[l] : y.GTF[l];
+        const double Bm = fromEnd ? y.BFT[l] : y.BTF[l];
+        f.p = s * Bm + c * Gm + (g - G) * vi * vi;
+        f.q = s * Gm - (b - B) * vi * vi - c * Bm;
+    } else {
+        f.p = s * B + c * G + (g - G) * vi * vi;
+        f.q = s * G - (b - B) * vi * vi - c * B;
     }
     const double apparent = std::sqrt(f.p * f.p + f.q * f.q);
     f.current = apparent / vi;

@@ -20,6 +20,7 @@ BranchPiModel BranchPiModel::of(double r, double x, double halfCharging, double 
         m.B = b;
         m.diagonalFromG = m.diagonalToG = -g;
         m.diagonalFromB = m.diagonalToB = -b + halfCharging;
+        m.rotate();
         return m;
     }
     const double t = tapOnCard;
@@ -32,11 +33,28 @@ BranchPiModel BranchPiModel::of(double r, double x, double halfCharging, double 
     m.diagonalFromB = -(c * c * b);
     m.diagonalToG = -g;
     m.diagonalToB = -b;
+    if (halfCharging != 0.0) {
+        m.diagonalFromB += halfCharging;
+        m.diagonalToB += halfCharging;
+    }
     m.legFromB += (1.0 - c) * m.B;
     m.legToB += (1.0 - t) * m.B;
     m.legFromG += (1.0 - c) * m.G;
     m.legToG += (1.0 - t) * m.G;
+    m.rotate();
     return m;
+}
+
+void BranchPiModel::rotate() {
+    fromG = toG = G;
+    fromB = toB = B;
+    if (phase == 0.0) return;
+    const double c = std::cos(phase);
+    const double s = std::sin(phase);
+    fromG = G * c - B * s;
+    fromB = G * s + B * c;
+    toG = G * c + B * s;
+    toB = B * c - G * s;
 }
 
 std::complex<double> BranchPiModel::Yff() const {
@@ -44,11 +62,11 @@ std::complex<double> BranchPiModel::Yff() const {
 }
 
 std::complex<double> BranchPiModel::Yft() const {
-    return std::complex<double>(G, B) * std::polar(1.0, -phase);
+    return {fromG, fromB};
 }
 
 std::complex<double> BranchPiModel::Ytf() const {
-    return std::complex<double>(G, B) * std::polar(1.0, phase);
+    return {toG, toB};
 }
 
 std::complex<double> BranchPiModel::Ytt() const {

@@ -5,11 +5,12 @@
 // The pi model of one branch of the IEEE common data format: a series impedance R + jX,
 // the line charging split into two equal legs, and an ideal transformer of turns ratio t
 // and phase shift phi on the from (tap) side. A turns ratio of 0 or 1 means a line
-// (t = 1). With y = 1/(R + jX), c = 1/t and the complex ratio a = t e^(-j phi) (the card's
-// angle advances the from side), the currents leaving the branch are
+// (t = 1). With y = 1/(R + jX), c = 1/t and the complex ratio a = t e^(j phi) (the common
+// data format's convention: a positive angle makes the from-bus voltage lead, the ideal
+// transformer's secondary sits at V_from / a), the currents leaving the branch are
 //   I_from = Yff V_from + Yft V_to,   I_to = Ytf V_from + Ytt V_to
-//   Yff = c^2 y + j Bh        Yft = -y / conj(a) = (G + jB) e^(-j phi)
-//   Ytf = -y / a = (G + jB) e^(j phi)          Ytt = y + j Bh
+//   Yff = c^2 y + j Bh        Yft = -y / conj(a) = (G + jB) e^(j phi)
+//   Ytf = -y / a = (G + jB) e^(-j phi)         Ytt = y + j Bh
 // where Bh is half the total charging and G + jB = -c y is the off-diagonal element of the
 // bus admittance matrix after tap scaling. The same branch as a symmetric pi (the phase
 // shift aside) is G + jB between the buses with a shunt leg at each end:
@@ -33,11 +34,15 @@ struct BranchPiModel {
     bool transformer = false; // turns ratio on the card neither 0 nor 1
 
     // What the branch adds to the bus admittance matrix diagonals G_ii, B_ii at its two
-    // ends in the network tables: Re and Im of Yff and Ytt, except that a transformer's
-    // charging is left off the diagonals (it stays in the shunt legs, where the branch
-    // flows and the loss figures take it from). The phase shift never enters them.
+    // ends in the network tables: Re and Im of Yff and Ytt, the charging of lines and
+    // transformers alike. The phase shift never enters them.
     double diagonalFromG = 0.0, diagonalFromB = 0.0;
     double diagonalToG = 0.0, diagonalToB = 0.0;
+
+    // The off-diagonal elements of the two rows, Yft (row of the from bus) and Ytf (row of
+    // the to bus): G + jB turned by +phi and -phi; both are G + jB without a phase shift.
+    double fromG = 0.0, fromB = 0.0;
+    double toG = 0.0, toB = 0.0;
 
     // The model of a branch card: series resistance r and reactance x (not both 0), half
     // the total line charging, the turns ratio as on the card (0 or 1: a line) and the
@@ -51,6 +56,9 @@ struct BranchPiModel {
     std::complex<double> Yft() const;
     std::complex<double> Ytf() const;
     std::complex<double> Ytt() const;
+
+private:
+    void rotate(); // fromG .. toB from G, B and the phase shift
 };
 
 } // namespace tarvex::engine

@@ -6,7 +6,8 @@
 //   28-33 final voltage (6.3)    34-40 final angle, degrees (7.2)
 //   41-49 load MW (9.1)   50-59 load MVAR (10.1) 60-67 generation MW (8.1)
 //   68-75 generation MVAR (8.1)  85-90 desired voltage (6.3)
-//   91-98 maximum MVAR (8.1)     99-106 minimum MVAR (8.1)   115-122 shunt B (8.1)
+//   91-98 maximum MVAR (8.1)     99-106 minimum MVAR (8.1)
+//   107-114 shunt G (8.1)        115-122 shunt B (8.1), both per unit on the system base
 // Type codes: 0 load bus, 2 voltage controlled (a load bus when its limits are equal),
 // 3 swing; any other code leaves the internal type 0.
 namespace tarvex::engine {
@@ -20,7 +21,7 @@ constexpr double kBusDegreesToRadians = 0.0174533;
 struct BusCard {
     int number = 0, area = 0, zone = 0, type = 0;
     double finalVoltage = 0, angle = 0, loadP = 0, loadQ = 0, genP = 0, genQ = 0;
-    double desiredVoltage = 0, qMax = 0, qMin = 0, shuntB = 0;
+    double desiredVoltage = 0, qMax = 0, qMin = 0, shuntG = 0, shuntB = 0;
 };
 
 bool readFields(PowerFlowRun& m, const CaseCard& card, BusCard& bus) {
@@ -37,6 +38,7 @@ bool readFields(PowerFlowRun& m, const CaseCard& card, BusCard& bus) {
            readRealField(m, card, k, 85, 90, 3, "DESIRED VOLTAGE", bus.desiredVoltage) &&
            readRealField(m, card, k, 91, 98, 1, "MAXIMUM MVAR", bus.qMax) &&
            readRealField(m, card, k, 99, 106, 1, "MINIMUM MVAR", bus.qMin) &&
+           readRealField(m, card, k, 107, 114, 1, "SHUNT CONDUCTANCE", bus.shuntG) &&
            readRealField(m, card, k, 115, 122, 1, "SHUNT SUSCEPTANCE", bus.shuntB);
 }
 
@@ -70,7 +72,7 @@ bool checkCard(PowerFlowRun& m, const PowerFlowNetwork& net, const CaseCard& car
         dataError(m, card, k, "MORE THAN 40 GENERATOR ROWS");
         return false;
     }
-    if (bus.shuntB != 0.0 && net.NSH >= kMaxShunts) {
+    if ((bus.shuntG != 0.0 || bus.shuntB != 0.0) && net.NSH >= kMaxShunts) {
         dataError(m, card, k, "MORE THAN 40 SHUNT ROWS");
         return false;
     }
@@ -114,10 +116,11 @@ void store(PowerFlowNetwork& net, const BusCard& bus) {
             net.QMAX[g] = bus.qMax / base;
         }
     }
-    if (bus.shuntB != 0.0) {
+    if (bus.shuntG != 0.0 || bus.shuntB != 0.0) {
         const int s = ++net.NSH;
         net.SHBUS[s] = i;
-        net.SHB[s] = bus.shuntB; // already per unit on the system base
+        net.SHG[s] = bus.shuntG; // already per unit on the system base
+        net.SHB[s] = bus.shuntB;
     }
 }
 

@@ -7,7 +7,9 @@
 //   Q_i = -V_i^2 B_ii + sum_j V_i V_j (G_ij sin(t_i - t_j) - B_ij cos(t_i - t_j))
 // summed branch by branch (G_ij, B_ij in GIJ, BIJ). The sine and cosine of each
 // branch's angle difference are computed once per iteration, in the Q step, and the
-// next P step reuses them. A phase shifter adds correction terms on its susceptance.
+// next P step reuses them. A phase shifter's two rows take their own off-diagonal
+// elements, Yft = GFT + jBFT in the from bus's row and Ytf = GTF + jBTF in the to bus's
+// (with t_j - t_i the to bus's sine changes sign).
 namespace tarvex::engine {
 
 void CALCP(const PowerFlowNetwork& net, const PowerFlowBranches& br, const PowerFlowAdmittance& y,
@@ -20,17 +22,15 @@ void CALCP(const PowerFlowNetwork& net, const PowerFlowBranches& br, const Power
         const double v = sol.VMAG[i] * sol.VMAG[j];
         const double c = sol.COSD[l];
         const double s = sol.SIND[l];
+        if (br.PHS[l] != 0.0) {
+            sol.PCALC[i] += v * (y.GFT[l] * c + y.BFT[l] * s);
+            sol.PCALC[j] += v * (y.GTF[l] * c - y.BTF[l] * s);
+            continue;
+        }
         const double a = y.GIJ[l] * c * v;
         const double b = y.BIJ[l] * s * v;
         sol.PCALC[i] += a + b;
         sol.PCALC[j] += a - b;
-        const double phi = br.PHS[l];
-        if (phi != 0.0) {
-            const double t =
-                std::sin(phi) * (y.BIJ[l] * c * v) - (1.0 - std::cos(phi)) * (y.BIJ[l] * s * v);
-            sol.PCALC[i] += t;
-            sol.PCALC[j] -= t;
-        }
     }
 }
 
@@ -46,17 +46,15 @@ void CALCQ(const PowerFlowNetwork& net, const PowerFlowBranches& br, const Power
         const double s = std::sin(sol.VANG[i] - sol.VANG[j]);
         sol.COSD[l] = c;
         sol.SIND[l] = s;
+        if (br.PHS[l] != 0.0) {
+            sol.QCALC[i] += v * (y.GFT[l] * s - y.BFT[l] * c);
+            sol.QCALC[j] -= v * (y.GTF[l] * s + y.BTF[l] * c);
+            continue;
+        }
         const double a = y.GIJ[l] * s * v;
         const double b = y.BIJ[l] * c * v;
         sol.QCALC[i] += a - b;
         sol.QCALC[j] -= a + b;
-        const double phi = br.PHS[l];
-        if (phi != 0.0) {
-            const double u =
-                std::sin(phi) * (y.BIJ[l] * s * v) + (1.0 - std::cos(phi)) * (y.BIJ[l] * c * v);
-            sol.QCALC[i] += u;
-            sol.QCALC[j] += u;
-        }
     }
 }
 

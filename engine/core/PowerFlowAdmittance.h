@@ -20,6 +20,10 @@ struct PowerFlowAdmittance {
     // Per branch: the off-diagonal element G_ij + jB_ij after tap scaling, 1 / X, and the
     // pi-model shunt legs at the from and the to end.
     Table<double, kMaxBranches> GIJ{}, BIJ{};
+    // Per branch: the off-diagonal elements of the from bus's row (Yft) and of the to
+    // bus's row (Ytf), G_ij + jB_ij turned by the phase shift (+phi and -phi); both equal
+    // GIJ + jBIJ on a branch without a phase shift.
+    Table<double, kMaxBranches> GFT{}, BFT{}, GTF{}, BTF{};
     Table<double, kMaxBranches> INVX{};
     Table<double, kMaxBranches> SHFR_G{}, SHFR_B{}, SHTO_G{}, SHTO_B{};
 

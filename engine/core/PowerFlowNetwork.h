@@ -42,8 +42,9 @@ struct PowerFlowNetwork {
     Table<double, kMaxGenerators> GENV{};         // voltage set point, p.u.
     Table<double, kMaxGenerators> QMIN{}, QMAX{}; // p.u.
 
-    // Shunt table: bus cards with a non-zero shunt susceptance.
+    // Shunt table: bus cards with a non-zero shunt conductance or susceptance.
     Table<int, kMaxShunts> SHBUS{};  // internal bus index
+    Table<double, kMaxShunts> SHG{}; // conductance, p.u. as written
     Table<double, kMaxShunts> SHB{}; // susceptance, p.u. as written
 };
 

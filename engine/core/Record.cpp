@@ -116,6 +116,17 @@ Record& Record::integer(long long value, int width) {
     return *this;
 }
 
+Record& Record::separatedInteger(long long value, int width) {
+    char buffer[32];
+    const std::size_t length = formatInteger(buffer, sizeof buffer, value);
+    if (length < static_cast<std::size_t>(width)) {
+        field(buffer, length, width);
+        return *this;
+    }
+    if (m_length > 0 && m_text[m_length - 1] != ' ') put(' ');
+    return text(buffer, length);
+}
+
 Record& Record::number(long long value) {
     char buffer[32];
     return text(buffer, formatInteger(buffer, sizeof buffer, value));

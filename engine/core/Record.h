@@ -22,6 +22,11 @@ public:
     Record& text(const char* s, std::size_t length);
     Record& blanks(int count);
     Record& integer(long long value, int width);
+    // An integer right-justified in `width` columns like integer(), for bus numbers and
+    // indices that may outgrow their field: one that needs all the columns or more is
+    // written in full (never as asterisks), with a blank before it when the record's
+    // last character is not a blank, so that it never runs into the number before it.
+    Record& separatedInteger(long long value, int width);
     Record& real(double value, int width, int decimals);
     // An integer in as many columns as it needs.
     Record& number(long long value);

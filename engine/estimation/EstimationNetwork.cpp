@@ -23,10 +23,12 @@ bool readEstimationNetwork(EstimationNetwork& net) {
     net.INTIDX = reader.network.INTIDX;
     for (int i = 1; i <= net.NB; ++i) {
         net.EXTNUM[i] = reader.network.EXTNUM[i];
-        net.SHUNTB[i] = 0.0;
+        net.SHUNTG[i] = net.SHUNTB[i] = 0.0;
     }
-    for (int s = 1; s <= reader.network.NSH; ++s)
+    for (int s = 1; s <= reader.network.NSH; ++s) {
+        net.SHUNTG[reader.network.SHBUS[s]] += reader.network.SHG[s];
         net.SHUNTB[reader.network.SHBUS[s]] += reader.network.SHB[s];
+    }
     for (int l = 1; l <= net.NBR; ++l) {
         net.FROMB[l] = reader.branches.FROMB[l];
         net.TOB[l] = reader.branches.TOB[l];
@@ -65,7 +67,7 @@ bool buildAdjacency(EstimationNetwork& net, EngineFile& log) {
 
 void buildAdmittance(EstimationNetwork& net) {
     for (int i = 1; i <= net.NB; ++i) {
-        net.GDIAG[i] = 0.0;
+        net.GDIAG[i] = net.SHUNTG[i];
         net.BDIAG[i] = net.SHUNTB[i];
     }
     for (int l = 1; l <= net.NBR; ++l) {

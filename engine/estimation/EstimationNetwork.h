@@ -21,12 +21,13 @@ struct EstimationNetwork {
     int NB = 0, NBR = 0, SLACK = 0;
     Table<int, kMaxBuses> EXTNUM{};
     Table<int, kMaxBusNumber> INTIDX{}; // 0: no bus card with that number
+    Table<double, kMaxBuses> SHUNTG{};  // bus shunt conductance, p.u.
     Table<double, kMaxBuses> SHUNTB{};  // bus shunt susceptance, p.u.
 
     // Branch data as read: series R (never 0) and X, half the charging, turns ratio.
     Table<int, kMaxBranches> FROMB{}, TOB{};
     Table<double, kMaxBranches> BR_R{}, BR_X{}, BR_B{}, TAP{};
-    Table<double, kMaxBranches> PHS{}; // phase shift, rad (advances the from side)
+    Table<double, kMaxBranches> PHS{}; // phase shift, rad (the from side leads)
 
     // Admittance build: off-diagonal G_ij, B_ij of each branch (tap scaled), the shunt
     // leg susceptances of each end and the diagonals G_ii, B_ii.

@@ -5,10 +5,10 @@
 // WLSEVAL and WLSJACOB: the measurement functions h(x) and their Jacobian H, on the power
 // flow's own branch model. With theta = theta_i - theta_j, v = V_i V_j and for a branch
 // its off-diagonal G, B, the shunt leg g + j b_s of the measured end and the phase shift
-// psi as seen from that end (+phi at the from end, -phi at the to end; the power flow
-// turns only the susceptance term by it):
-//   active flow        v (G cos + B sin(theta + psi)) - V_i^2 G + V_i^2 g
-//   reactive flow      v (G sin - B cos(theta + psi)) + V_i^2 (B - b_s)
+// psi as seen from that end (-phi at the from end, +phi at the to end: the from end's
+// off-diagonal element is (G + jB) e^(j phi), BranchPiModel):
+//   active flow        v (G cos(theta + psi) + B sin(theta + psi)) - V_i^2 G + V_i^2 g
+//   reactive flow      v (G sin(theta + psi) - B cos(theta + psi)) + V_i^2 (B - b_s)
 //   active injection   V_i^2 G_ii + sum over incident branches of the flow's v term
 //   reactive injection -V_i^2 B_ii + sum over incident branches of the flow's v term
 //   voltage magnitude  V_i
@@ -30,9 +30,9 @@ constexpr double kCurrentDerivativeFloor = 1.0E-6;
 struct BranchTerms {
     double G = 0, B = 0, bs = 0, g = 0, psi = 0;
     double cosT = 1, sinT = 0, cosB = 1, sinB = 0, v = 0, Vi = 0, Vj = 0;
-    // a = G sin - B cos(theta + psi), b = G cos + B sin(theta + psi).
-    double a() const { return G * sinT - B * cosB; }
-    double b() const { return G * cosT + B * sinB; }
+    // a = G sin - B cos, b = G cos + B sin, all of theta + psi.
+    double a() const { return G * sinB - B * cosB; }
+    double b() const { return G * cosB + B * sinB; }
 };
 
 BranchTerms terms(const WlsModule& m, int branch, int i, int j, bool atFrom) {
@@ -41,7 +41,7 @@ BranchTerms terms(const WlsModule& m, int branch, int i, int j, bool atFrom) {
     t.B = m.net.B[branch];
     t.bs = atFrom ? m.net.SHFR_B[branch] : m.net.SHTO_B[branch];
     t.g = atFrom ? m.net.SHFR_G[branch] : m.net.SHTO_G[branch];
-    t.psi = atFrom ? m.net.PHS[branch] : -m.net.PHS[branch];
+    t.psi = atFrom ? -m.net.PHS[branch] : m.net.PHS[branch];
     const BranchAngle& angle = m.ANGLE[branch][atFrom ? 0 : 1];
     t.cosT = angle.cosT;
     t.sinT = angle.sinT;
@@ -61,7 +61,7 @@ void branchAngles(WlsModule& m) {
         for (int end = 0; end < 2; ++end) {
             const int i = end == 0 ? net.FROMB[l] : net.TOB[l];
             const int j = end == 0 ? net.TOB[l] : net.FROMB[l];
-            const double psi = end == 0 ? net.PHS[l] : -net.PHS[l];
+            const double psi = end == 0 ? -net.PHS[l] : net.PHS[l];
             const double theta = m.TH[i] - m.TH[j];
             BranchAngle& a = m.ANGLE[l][end];
             a.cosT = std::cos(theta);
@@ -125,8 +125,8 @@ void injections(WlsModule& m) {
             const int j = net.ADJBUS[i][k];
             const double v = m.V[i] * m.V[j];
             const BranchAngle& angle = m.ANGLE[l][net.FROMB[l] == i ? 0 : 1];
-            p += v * (net.G[l] * angle.cosT + net.B[l] * angle.sinB);
-            q += v * (net.G[l] * angle.sinT - net.B[l] * angle.cosB);
+            p += v * (net.G[l] * angle.cosB + net.B[l] * angle.sinB);
+            q += v * (net.G[l] * angle.sinB - net.B[l] * angle.cosB);
         }
         m.PCALC[i] = p;
         m.QCALC[i] = q;

@@ -33,7 +33,7 @@ bool addViolation(OpfModule& s) {
 }
 
 // Net injections of every bus: the flows leaving it into its branches plus what its
-// shunt susceptance absorbs.
+// shunt conductance and susceptance absorb.
 void injections(const PowerFlowModule& m, Table<double, kMaxBuses>& p,
                 Table<double, kMaxBuses>& q) {
     for (int i = 1; i <= m.network.NB; ++i) p[i] = q[i] = 0.0;
@@ -45,7 +45,9 @@ void injections(const PowerFlowModule& m, Table<double, kMaxBuses>& p,
         }
     for (int k = 1; k <= m.network.NSH; ++k) {
         const int i = m.network.SHBUS[k];
-        q[i] -= m.solution.VMAG[i] * m.solution.VMAG[i] * m.network.SHB[k];
+        const double v2 = m.solution.VMAG[i] * m.solution.VMAG[i];
+        p[i] += v2 * m.network.SHG[k];
+        q[i] -= v2 * m.network.SHB[k];
     }
 }
 

@@ -65,7 +65,10 @@ void writeBasisMeasurements(const PlacementModule& m) {
             const int l = s < 0 ? -s : s;
             const int from = s > 0 ? m.fromBus[l] : m.toBus[l];
             const int to = s > 0 ? m.toBus[l] : m.fromBus[l];
-            std::snprintf(line, sizeof line, "%3d%3d%12.5f%12.5f%3d\n", from, to, kPlaceholderValue,
+            // A to bus of three digits or more gets a blank before it ("%3d%3d" would run
+            // 105 and 106 together).
+            std::snprintf(line, sizeof line, "%3d%s%3d%12.5f%12.5f%3d\n", from,
+                          to > 99 || to < -9 ? " " : "", to, kPlaceholderValue,
                           kPlaceholderDeviation, 0);
             writeLine(file, line);
         }

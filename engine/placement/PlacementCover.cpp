@@ -117,7 +117,7 @@ void findCoveringPairs(PlacementModule& m, std::ostream& log) {
         for (int c = 0; c < candidates; ++c) {
             if (!m.pair[r][c]) continue;
             rec.clear();
-            file.write(rec.integer(r + 1, 3).integer(m.M0 + 1 + c, 3));
+            file.write(rec.separatedInteger(r + 1, 3).separatedInteger(m.M0 + 1 + c, 3));
         }
     file.close();
 }
@@ -205,14 +205,15 @@ void solvePlacementCover(PlacementModule& m, std::ostream& log, std::ostream& co
         const int row = m.M0 + 1 + c;
         r.clear();
         if (const int p = m.rowPosition[row]) {
-            writeLine(r.text("INJ ").integer(m.busNumber[p], 3));
+            writeLine(r.text("INJ ").separatedInteger(m.busNumber[p], 3));
             propose(m, 2, m.busNumber[p], 0, m.candidateRawCost[c + 1]);
             m.proposalExisting[m.proposalCount] = m.candidateExisting[c + 1];
         } else if (const int b = m.rowBranch[row]) {
             const int l = b < 0 ? -b : b;
             const int from = b > 0 ? m.fromBus[l] : m.toBus[l];
             const int to = b > 0 ? m.toBus[l] : m.fromBus[l];
-            writeLine(r.text("FLOW ").integer(from, 3).text(" - ").integer(to, 3));
+            writeLine(
+                r.text("FLOW ").separatedInteger(from, 3).text(" - ").separatedInteger(to, 3));
             propose(m, 4, from, to, m.candidateRawCost[c + 1]);
             m.proposalExisting[m.proposalCount] = m.candidateExisting[c + 1];
         }

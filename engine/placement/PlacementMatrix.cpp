@@ -123,7 +123,7 @@ void writePlacementBranches(const PlacementModule& m) {
     file.write(r.integer(m.NBR, 3));
     for (int l = 1; l <= m.NBR; ++l) {
         r.clear();
-        file.write(r.integer(m.fromBus[l], 3).integer(m.toBus[l], 3));
+        file.write(r.separatedInteger(m.fromBus[l], 3).separatedInteger(m.toBus[l], 3));
     }
     r.clear();
     file.write(r.integer(m.NB, 3));

@@ -102,6 +102,9 @@ void TSINIT(StabilityCaseData& c, const StabilityMachineData& g, const Stability
         n.YB[i][j] = c.YV[e];
         n.YB[j][i] = c.YV[e];
     }
+    // A phase shifter's two elements differ (Ytf listed as (to, from), Yft as (from, to)):
+    // an element listed in its own direction keeps its own value.
+    for (int e = 1; e <= c.NY; ++e) n.YB[c.IY[e]][c.JY[e]] = c.YV[e];
     // A bus without any admittance to the rest of the network leaves its rows of the
     // Jacobian empty.
     for (int p = 1; p <= c.NBUS; ++p) {

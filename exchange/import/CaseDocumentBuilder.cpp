@@ -148,11 +148,9 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
         auto doc2 = std::make_unique<CSkemtorDoc>();
         CSkemtorDoc& built = *doc2;
         int slack = -1;
-        int shuntConductances = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const ImportedCase::Bus& bus = buses[i];
             if (bus.type == CBus::kSlack && slack < 0) slack = static_cast<int>(i);
-            if (bus.shuntG != 0) ++shuntConductances;
         }
         if (slack < 0)
             throw CCaseImportError(source.buses.front().line, "the case has no slack bus");
@@ -220,6 +218,7 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             bus->m_genQ = from.genQ;
             bus->m_qMax = from.qMax;
             bus->m_qMin = from.qMin;
+            bus->m_shuntG = from.shuntG;
             Check(CaseColumns::kBusArea, bus->m_area, line, "area");
             Check(CaseColumns::kVoltage, bus->m_voltage, line, "voltage");
             Check(CaseColumns::kAngle, bus->m_angle, line, "angle");
@@ -231,6 +230,7 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
                 Check(CaseColumns::kQMax, bus->m_qMax, line, "maximum MVAr");
                 Check(CaseColumns::kQMin, bus->m_qMin, line, "minimum MVAr");
             }
+            Check(CaseColumns::kShuntG, from.shuntG, line, "shunt conductance");
             Check(CaseColumns::kShuntB, from.shuntB, line, "shunt susceptance");
             built.AddBus(std::move(bus));
 
@@ -292,9 +292,6 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             built.AddLine(std::move(line));
         }
 
-        if (shuntConductances)
-            result.notes.push_back(std::to_string(shuntConductances) +
-                                   " bus shunt conductances left out: the document has none");
         if (leftOut)
             result.notes.push_back(std::to_string(leftOut) +
                                    " out-of-service branches left out: a branch in service "

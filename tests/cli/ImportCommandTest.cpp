@@ -37,9 +37,15 @@ TEST(ImportCommand, RenumberedCaseTellsWhatTheDocumentDoesNotKeep) {
     const auto outcome = runProgram("import '" + tarvex::test::casePath("ieee300cdf.txt").string() +
                                     "' --output big.tvx");
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    EXPECT_NE(outcome.output.find("17 bus shunt conductances left out"), std::string::npos);
+    EXPECT_EQ(outcome.output.find("conductance"), std::string::npos);
     EXPECT_NE(outcome.output.find("buses renumbered 1..300"), std::string::npos);
-    EXPECT_TRUE(fs::exists("big.tvx"));
+    // The 17 bus shunt conductances of the case are kept in the document.
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    ASSERT_TRUE(CDocumentFile::Load("big.tvx", doc, app).ok);
+    int conductances = 0;
+    for (const auto& bus : doc.BusArray()) conductances += bus->m_shuntG != 0.0 ? 1 : 0;
+    EXPECT_EQ(conductances, 17);
 }
 
 TEST(ImportCommand, RefusedCaseNamesLineAndFieldAndWritesNothing) {

@@ -1,5 +1,8 @@
 #include "exchange/MeasurementFileWriter.h"
 
+#include "engine/core/EngineFile.h"
+#include "engine/estimation/MeasurementFile.h"
+
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/support/FileText.h"
@@ -16,7 +19,7 @@ using tarvex::test::testDataPath;
 // Meters covering every section: an injection meter with only its real part on, a flow
 // meter with only its real part on, a flow meter whose pair has an open breaker (left
 // out) next to a current meter on the same pair (kept), a closed breaker that changes
-// nothing, and bus numbers above 99 that run into the neighbouring field.
+// nothing, and a second bus number above 99, which gets a blank before it.
 class MeasurementFileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,6 +93,73 @@ TEST(MeasurementFileWriter, ReportsAFileThatCannotBeCreated) {
     CSkemtorApp app;
     EXPECT_FALSE(CMeasurementFileWriter::WriteMeasurementFile(doc, "no-such-dir/measure.dat"));
     EXPECT_FALSE(CMeasurementFileWriter::WriteEstimatorParameters(app, "no-such-dir/p.dat"));
+}
+
+} // namespace
+
+namespace {
+
+// A 120-bus network's meters: a voltage and an injection meter at every bus, a flow and
+// a current meter on each branch of a chain 1-2-...-120 measured from both ends, so that
+// pairs of one, two and three digits meet in every order (5-6, 99-100, 105-106,
+// 106-105). The engine's reader must get back every record as written.
+TEST(MeasurementFileWriter, HundredTwentyBusNetworkReadsBackExactly) {
+    ScopedWorkDir dir;
+    CSkemtorDoc doc;
+    std::vector<tarvex::engine::Measurement> expected[7];
+    auto add = [&expected](int kind, int from, int to, double value, double sd) {
+        tarvex::engine::Measurement m;
+        m.kind = kind;
+        m.from = from;
+        m.to = to;
+        m.value = value;
+        m.sd = sd;
+        expected[kind].push_back(m);
+    };
+    for (int bus = 1; bus <= 120; ++bus) {
+        const double v = 1.0 + bus * 1e-4;
+        doc.AddVoltage(std::make_unique<CVoltage>(0, 0, 0, bus, v, 0.004));
+        add(1, bus, 0, v, 0.004);
+        const double p = -0.01 * bus, q = 0.002 * bus;
+        doc.AddPowerInjection(std::make_unique<CPowerInjection>(0, 0, 0, bus, p, q, 0.01));
+        add(2, bus, 0, p, 0.01);
+        add(3, bus, 0, q, 0.01);
+    }
+    for (int bus = 1; bus < 120; ++bus) {
+        for (const auto& [from, to] : {std::pair{bus, bus + 1}, {bus + 1, bus}}) {
+            const double p = 0.001 * from - 0.0005 * to, q = 0.0003 * to;
+            doc.AddPowerFlow(std::make_unique<CPowerFlow>(0, 0, from, to, p, q, 0.008));
+            add(4, from, to, p, 0.008);
+            add(5, from, to, q, 0.008);
+            const double i = 0.01 * to;
+            doc.AddCurrent(std::make_unique<CCurrent>(0, 0, from, to, i, 0.02));
+            add(6, from, to, i, 0.02);
+        }
+    }
+    ASSERT_TRUE(CMeasurementFileWriter::WriteMeasurementFile(doc, "measure.dat"));
+    EXPECT_NE(readFileText("measure.dat").find("105 106"), std::string::npos);
+
+    tarvex::engine::MeasurementSet set;
+    tarvex::engine::EngineFile log;
+    log.open("ERROR.LOG");
+    const auto result = tarvex::engine::readMeasurementFile(
+        "measure.dat", set, log, tarvex::engine::DeviationCheck::Positive);
+    log.close();
+    ASSERT_EQ(result, tarvex::engine::MeasurementReadResult::Ok) << readFileText("ERROR.LOG");
+    int item = 0;
+    for (int kind = 1; kind <= 6; ++kind) {
+        for (const tarvex::engine::Measurement& m : expected[kind]) {
+            ASSERT_LT(item, set.count);
+            const tarvex::engine::Measurement& read = set.items[static_cast<std::size_t>(++item)];
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " " << m.from << "-" << m.to);
+            EXPECT_EQ(read.kind, kind);
+            EXPECT_EQ(read.from, m.from);
+            EXPECT_EQ(read.to, m.to);
+            EXPECT_NEAR(read.value, m.value, 5e-6); // written with five decimals
+            EXPECT_EQ(read.sd, m.sd);
+        }
+    }
+    EXPECT_EQ(item, set.count);
 }
 
 } // namespace

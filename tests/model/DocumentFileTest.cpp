@@ -163,6 +163,47 @@ TEST_F(DocumentFileTest, EveryClassIsStoredInItsFieldOrder) {
     EXPECT_EQ(readFileText("every.tvx"), everyClassBytes());
 }
 
+// A bus with a shunt conductance is saved under a class of its own, CBus's fields then the
+// conductance; a bus without one stays a plain CBus, so a document without conductances
+// keeps its bytes. Buses: 1 plain, 2 and 3 with conductances (the second object of the
+// new class refers to its class record, index 3).
+TEST_F(DocumentFileTest, BusShuntConductanceGetsAClassOfItsOwn) {
+    for (const auto& [number, g] : {std::pair{1, 0.0}, {2, 0.05}, {3, -0.01}}) {
+        auto bus = std::make_unique<CBus>(100 * number, 200, 1, number);
+        bus->m_shuntG = g;
+        m_doc.AddBus(std::move(bus));
+    }
+    m_app.m_caseName = "Shunts";
+    ASSERT_TRUE(CDocumentFile::Save("shunts.tvx", m_doc, m_app).ok);
+
+    ArchiveBytes b;
+    b.f64(100.0).str("Shunts").u16(3);
+    auto fields = [&b](int number) {
+        b.rect(210, 100 * number - 70, 200, 100 * number).i32(1).i32(number).str("");
+        b.f64(1.0).f64(0).f64(0).f64(0).f64(0).f64(0).f64(100).f64(-100).i32(0).i32(0);
+    };
+    b.newClass("CBus");
+    fields(1);
+    b.newClass("CBusShunt");
+    fields(2);
+    b.f64(0.05);
+    b.classRef(3);
+    fields(3);
+    b.f64(-0.01);
+    for (int array = 2; array <= 11; ++array) b.u16(0);
+    EXPECT_EQ(readFileText("shunts.tvx"), b.bytes());
+
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    const auto result = CDocumentFile::Load("shunts.tvx", doc, app);
+    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_EQ(doc.GetBusCount(), 3);
+    EXPECT_EQ(doc.GetBus(0)->m_shuntG, 0.0);
+    EXPECT_EQ(doc.GetBus(1)->m_shuntG, 0.05);
+    EXPECT_EQ(doc.GetBus(2)->m_shuntG, -0.01);
+    EXPECT_EQ(doc.GetBus(2)->m_number, 3);
+}
+
 TEST_F(DocumentFileTest, RoundTripKeepsTheNetworkAndDropsResultsAndSelection) {
     fillEveryClass(m_doc);
     m_app.m_mvaBase = 250.0;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace tarvex::test;
@@ -184,6 +187,52 @@ TEST(AdmittanceTest, TapOfOneIsALine) {
     ASSERT_FALSE(m->status.failed());
     EXPECT_NEAR(m->admittance.BDIAG[2], -10.0 + 0.02, 1e-12);
     EXPECT_NEAR(m->admittance.BIJ[1], 10.0, 1e-12);
+}
+
+// Two buses joined by a phase-shifting transformer with charging, and a shunt G + jB on
+// the to bus (columns 107-114 and 115-122): the diagonals hold Yff and Ytt with half the
+// charging at each end and the shunt, and ymatrix.dat lists (to, from) = -y / a and
+// (from, to) = -y / conj(a) with a = t e^(j phi), as the common data format means them.
+TEST(AdmittanceTest, ChargedShifterAndShuntConductanceEnterTheMatrix) {
+    using Complex = std::complex<double>;
+    ScopedWorkDir dir;
+    CaseBuilder c;
+    c.bus({.number = 1, .type = 3}).bus({.number = 2, .shunt = 0.3});
+    c.branch(
+        {.from = 1, .to = 2, .r = 0.02, .x = 0.1, .charging = 0.04, .tap = 0.95, .phase = 10.0});
+    std::string text = c.text();
+    const std::size_t bus2 = text.find("\n   2 ") + 1;
+    text.replace(bus2 + 106, 8, "  0.0500");
+    auto m = runReader(text);
+    ASSERT_FALSE(m->status.failed()) << readFileText(tarvex::files::kErrorLog);
+    ASSERT_EQ(m->network.NSH, 1);
+    EXPECT_DOUBLE_EQ(m->network.SHG[1], 0.05);
+
+    const Complex y = 1.0 / Complex(0.02, 0.1);
+    const Complex a = std::polar(0.95, 10.0 * 0.0174532);
+    const Complex yff = y / std::norm(a) + Complex(0, 0.02);
+    const Complex ytt = y + Complex(0, 0.02) + Complex(0.05, 0.3);
+    EXPECT_NEAR(m->admittance.GDIAG[1], yff.real(), 1e-9);
+    EXPECT_NEAR(m->admittance.BDIAG[1], yff.imag(), 1e-9);
+    EXPECT_NEAR(m->admittance.GDIAG[2], ytt.real(), 1e-9);
+    EXPECT_NEAR(m->admittance.BDIAG[2], ytt.imag(), 1e-9);
+
+    const std::vector<std::string> listing = lines(readFileText(tarvex::files::kAdmittanceListing));
+    ASSERT_EQ(listing.size(), 4u);
+    auto element = [](const std::string& line) {
+        int i = 0, j = 0;
+        double g = 0, b = 0;
+        EXPECT_EQ(std::sscanf(line.c_str(), "%d %d (%lf, %lf)", &i, &j, &g, &b), 4) << line;
+        return std::tuple{i, j, Complex(g, b)};
+    };
+    const auto [i1, j1, toFrom] = element(listing[2]);
+    const auto [i2, j2, fromTo] = element(listing[3]);
+    EXPECT_EQ(i1 * 10 + j1, 21);
+    EXPECT_EQ(i2 * 10 + j2, 12);
+    EXPECT_NEAR(toFrom.real(), (-y / a).real(), 2e-6);
+    EXPECT_NEAR(toFrom.imag(), (-y / a).imag(), 2e-6);
+    EXPECT_NEAR(fromTo.real(), (-y / std::conj(a)).real(), 2e-6);
+    EXPECT_NEAR(fromTo.imag(), (-y / std::conj(a)).imag(), 2e-6);
 }
 
 } // namespace

@@ -19,15 +19,16 @@ void expectNear(Complex actual, Complex expected, double tolerance, const char* 
     EXPECT_NEAR(actual.imag(), expected.imag(), tolerance) << what;
 }
 
-// The branch as a circuit: an ideal transformer of complex ratio a = t e^(-j phi) at the
-// from bus (its secondary at V_from / a), the series impedance R + jX towards the to bus,
+// The branch as a circuit: an ideal transformer of complex ratio a = t e^(j phi) at the
+// from bus (its secondary at V_from / a, so that a positive angle lets the from-bus
+// voltage lead with no current), the series impedance R + jX towards the to bus,
 // and half the charging j Bh at each bus. Returns the currents leaving the two buses and
 // the series current.
 struct Circuit {
     double r, x, halfCharging, tap, phase;
 
     std::array<Complex, 3> currents(Complex vFrom, Complex vTo) const {
-        const Complex a = std::polar(tap, -phase);
+        const Complex a = std::polar(tap, phase);
         const Complex series = (vFrom / a - vTo) / Complex(r, x);
         const Complex charging(0.0, halfCharging);
         // The ideal transformer keeps its power: V_from conj(I) = (V_from / a) conj(series).
@@ -41,8 +42,8 @@ struct Circuit {
 // phi = 30 degrees, Bh = 0.05:
 //   Yff = 1.5625 (12 - j16) + j0.05 = 18.75 - j24.95     Ytt = 12 - j15.95
 //   G + jB = -c y = -15 + j20
-//   Yft = (-15 + j20)(cos 30 - j sin 30) = -2.990381 + j24.820508
-//   Ytf = (-15 + j20)(cos 30 + j sin 30) = -22.990381 + j9.820508
+//   Yft = (-15 + j20)(cos 30 + j sin 30) = -22.990381 + j9.820508
+//   Ytf = (-15 + j20)(cos 30 - j sin 30) = -2.990381 + j24.820508
 //   from leg = j0.05 + (1 - 1.25)(-15 + j20) = 3.75 - j4.95
 //   to leg   = j0.05 + (1 - 0.8)(-15 + j20)  = -3 + j4.05
 TEST(BranchPiModelTest, TransformerTermsMatchHandWorkedValues) {
@@ -50,17 +51,14 @@ TEST(BranchPiModelTest, TransformerTermsMatchHandWorkedValues) {
     EXPECT_TRUE(pi.transformer);
     expectNear(pi.Yff(), Complex(18.75, -24.95), 1e-9, "Yff");
     expectNear(pi.Ytt(), Complex(12.0, -15.95), 1e-9, "Ytt");
-    expectNear(pi.Yft(), Complex(-2.990381, 24.820508), 1e-6, "Yft");
-    expectNear(pi.Ytf(), Complex(-22.990381, 9.820508), 1e-6, "Ytf");
+    expectNear(pi.Yft(), Complex(-22.990381, 9.820508), 1e-6, "Yft");
+    expectNear(pi.Ytf(), Complex(-2.990381, 24.820508), 1e-6, "Ytf");
     expectNear(Complex(pi.G, pi.B), Complex(-15.0, 20.0), 1e-9, "off-diagonal");
     expectNear(Complex(pi.legFromG, pi.legFromB), Complex(3.75, -4.95), 1e-9, "from leg");
     expectNear(Complex(pi.legToG, pi.legToB), Complex(-3.0, 4.05), 1e-9, "to leg");
-    // The network's diagonals: c^2 y at the tap side and y at the other, without the
-    // transformer's charging.
-    EXPECT_NEAR(pi.diagonalFromG, 18.75, 1e-9);
-    EXPECT_NEAR(pi.diagonalFromB, -25.0, 1e-9);
-    EXPECT_NEAR(pi.diagonalToG, 12.0, 1e-9);
-    EXPECT_NEAR(pi.diagonalToB, -16.0, 1e-9);
+    // The network's diagonals are Yff and Ytt, the transformer's charging included.
+    expectNear(Complex(pi.diagonalFromG, pi.diagonalFromB), pi.Yff(), 1e-12, "from diagonal");
+    expectNear(Complex(pi.diagonalToG, pi.diagonalToB), pi.Ytt(), 1e-12, "to diagonal");
 }
 
 // A line (turns ratio 0 or 1 on the card) puts its charging on both diagonals, and its

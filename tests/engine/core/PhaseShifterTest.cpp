@@ -29,12 +29,12 @@ struct ShifterCase {
 };
 
 // Three buses in a loop: lines 1-2 and 2-3, and a phase-shifting transformer from 1 to 3
-// that pushes power around the loop. The transformer is lossless: the iterations correct
-// only the susceptance part of a shifted branch, which is exact when R = 0.
+// that pushes power around the loop. The transformer has resistance, so that both the
+// conductance and the susceptance of its off-diagonal elements must be turned.
 std::vector<BranchSpec> loopBranches(const ShifterCase& c) {
     return {{.from = 1, .to = 2, .r = 0.02, .x = 0.08},
             {.from = 2, .to = 3, .r = 0.01, .x = 0.06},
-            {.from = 1, .to = 3, .r = 0.0, .x = 0.05, .tap = c.tap, .phase = c.phase}};
+            {.from = 1, .to = 3, .r = 0.01, .x = 0.05, .tap = c.tap, .phase = c.phase}};
 }
 
 std::string loopCase(const ShifterCase& c) {
@@ -47,21 +47,23 @@ std::string loopCase(const ShifterCase& c) {
 }
 
 // The currents leaving a branch at its two ends, with the branch as an ideal
-// transformer of complex ratio a = t e^(-j phi) at its from bus (the card's angle
-// advances the from side: V_from / a drives the series admittance y towards the to bus):
+// transformer of complex ratio a = t e^(j phi) at its from bus (the common data format's
+// convention, a positive angle lets the from bus lead: V_from / a drives the series
+// admittance y towards the to bus):
 //   I_from = y / |a|^2 V_from - y / conj(a) V_to,   I_to = -y / a V_from + y V_to
 std::array<Complex, 2> endCurrents(const BranchSpec& s, Complex vFrom, Complex vTo) {
     const Complex y = 1.0 / Complex(s.r, s.x);
     const double t = s.tap == 0.0 ? 1.0 : s.tap;
-    const Complex a = std::polar(t, -s.phase * kRadiansPerDegree);
+    const Complex a = std::polar(t, s.phase * kRadiansPerDegree);
     return {y / std::norm(a) * vFrom - y / std::conj(a) * vTo, -y / a * vFrom + y * vTo};
 }
 
 class PhaseShifterTest : public testing::TestWithParam<ShifterCase> {};
 
 // The solved state must satisfy the complex-tap network at every bus, and every flow
-// in branchotp.dat must be the complex-tap flow at that state: a wrong sign on any of
-// the sine or (1 - cos) terms of the injections or of the flows at either end shows.
+// in branchotp.dat must be the complex-tap flow at that state: a wrong sign of the angle,
+// or a shift applied to the susceptance alone, in the injections or in the flows at
+// either end shows.
 TEST_P(PhaseShifterTest, SolutionAndFlowsMatchAComplexTapComputation) {
     const ShifterCase c = GetParam();
     ScopedWorkDir dir;

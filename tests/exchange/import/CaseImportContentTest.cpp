@@ -70,12 +70,15 @@ TEST_F(CaseContent, GeneratorsAtOneBusAddUpAndEachIsPlaced) {
     EXPECT_NE(doc.GetGenerator(1)->GetRect(), doc.GetGenerator(2)->GetRect());
 }
 
-TEST_F(CaseContent, ShuntsBecomePerUnitCapacitancesAndConductanceIsNoted) {
+TEST_F(CaseContent, ShuntsBecomePerUnitCapacitancesAndBusConductances) {
     ASSERT_EQ(doc.GetCapacitanceCount(), 2);
     EXPECT_EQ(doc.GetCapacitance(0)->m_bus, 2);
     EXPECT_DOUBLE_EQ(doc.GetCapacitance(0)->m_susceptance, -0.125);
     EXPECT_DOUBLE_EQ(doc.GetCapacitance(1)->m_susceptance, 0.19);
-    EXPECT_EQ(result.notes.front(), "1 bus shunt conductances left out: the document has none");
+    EXPECT_DOUBLE_EQ(doc.FindBus(3)->m_shuntG, 0.02); // Gs 2 MW at 100 MVA
+    EXPECT_EQ(doc.FindBus(2)->m_shuntG, 0.0);
+    for (const std::string& note : result.notes)
+        EXPECT_EQ(note.find("conductance"), std::string::npos) << note;
 }
 
 TEST_F(CaseContent, CostsSampledOrCompletedOnTheirCurves) {
@@ -112,8 +115,9 @@ TEST_F(CaseContent, OutOfServiceBranchesOpenBreakerOrLeftOut) {
     EXPECT_FALSE(doc.GetBreaker(0)->IsClosed());
     EXPECT_TRUE(
         doc.GetLine(2)->HitTest(doc.GetBreaker(0)->m_xMin + 3, doc.GetBreaker(0)->m_yMin + 3));
-    EXPECT_EQ(result.notes[1], "1 out-of-service branches left out: a branch in service joins "
-                               "the same buses");
+    ASSERT_FALSE(result.notes.empty());
+    EXPECT_EQ(result.notes.front(), "1 out-of-service branches left out: a branch in service joins "
+                                    "the same buses");
     // The transformer with its ratio and phase shift.
     EXPECT_EQ(doc.GetLine(1)->m_transformer, 1);
     EXPECT_EQ(doc.GetLine(1)->m_phaseShifter, 1);

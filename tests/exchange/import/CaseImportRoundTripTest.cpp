@@ -49,7 +49,7 @@ struct Bus {
     std::string name;
     int area = 0, type = 0;
     double voltage = 0, angle = 0, loadP = 0, loadQ = 0, genP = 0, genQ = 0;
-    double qMax = 0, qMin = 0, shuntB = 0;
+    double qMax = 0, qMin = 0, shuntG = 0, shuntB = 0;
 };
 struct Branch {
     int bus1 = 0, bus2 = 0;
@@ -86,6 +86,7 @@ Case ReadCdf(const std::string& text) {
         b.genQ = Number(l, 68, 75);
         b.qMax = Number(l, 91, 98);
         b.qMin = Number(l, 99, 106);
+        b.shuntG = Number(l, 107, 114);
         b.shuntB = Number(l, 115, 122);
         c.buses.push_back(b);
     }
@@ -135,6 +136,7 @@ Case ReadMatpower(const std::string& text) {
         b.type = r[1] == 1 ? 0 : static_cast<int>(r[1]);
         b.loadP = r[2];
         b.loadQ = r[3];
+        b.shuntG = r[4] / base;
         b.shuntB = r[5] / base;
         b.area = static_cast<int>(r[6]);
         b.voltage = r[7];
@@ -221,6 +223,7 @@ void ExpectSameCase(const Case& original, const Case& written) {
             EXPECT_NEAR(w.qMax, o.qMax, k2);
             EXPECT_NEAR(w.qMin, o.qMin, k2);
         }
+        EXPECT_NEAR(w.shuntG, o.shuntG, k4);
         EXPECT_NEAR(w.shuntB, o.shuntB, k4);
     }
     ASSERT_EQ(written.branches.size(), original.branches.size());
