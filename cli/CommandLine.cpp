@@ -172,7 +172,7 @@ const char* CommandLine::powerFlowHelp() {
            "flow converged, and the path of the report. A failed run also prints its\n"
            "message from the error catalogue tvx.err and the lines of ERROR.LOG.\n"
            "\n"
-           "With --document, the network is checked first (fewer than 30 buses, a slack\n"
+           "With --document, the network is checked first (at most 9999 buses, a slack\n"
            "bus), pfinput.dat and pfparam.dat are written in DIR from the document and the\n"
            "settings, and the results are printed: one line per bus (number, voltage in\n"
            "p.u., angle in degrees, real and reactive generation in MW and MVAr) and one\n"

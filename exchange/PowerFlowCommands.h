@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/PowerFlowLimits.h"
+
 #include "exchange/AnalysisCommand.h"
 
 #include <functional>
@@ -14,11 +16,12 @@ struct CAnalysisDescription;
 // file or the report under a name the user chooses.
 //
 // Run power flow is one analysis run (CAnalysisRun) of the description below: at most
-// 29 buses and a slack bus, pfinput.dat and pfparam.dat in, busotp.dat (status first)
-// and branchotp.dat out, and a run that used up its iterations is no solution.
+// 9999 buses (the engine's capacity) and a slack bus, pfinput.dat and pfparam.dat in, busotp.dat
+// (status first) and branchotp.dat out, and a run that used up its iterations is no solution.
 class CPowerFlowCommands : CAnalysisCommand {
 public:
-    static constexpr int kMaxPowerFlowBuses = 30; // the engine's tables hold fewer
+    // This many buses or more: error 101 (the engine's tables hold kMaxBuses).
+    static constexpr int kMaxPowerFlowBuses = tarvex::engine::kMaxBuses + 1;
     static constexpr int kNoSlackBus = 100;
     static constexpr int kTooManyBuses = 101;
 

@@ -34,7 +34,7 @@ bool readFields(PowerFlowRun& m, const CaseCard& card, BranchCard& branch) {
 
 bool checkBus(PowerFlowRun& m, const PowerFlowNetwork& net, const CaseCard& card, int number) {
     if (number < 1 || number > kMaxBusNumber) {
-        dataError(m, card, CardKind::Branch, "BUS NUMBER", number, " IS OUTSIDE 1 TO 40");
+        dataError(m, card, CardKind::Branch, "BUS NUMBER", number, " IS OUTSIDE 1 TO 9999");
         return false;
     }
     if (net.INTIDX[number] == 0) {
@@ -47,7 +47,7 @@ bool checkBus(PowerFlowRun& m, const PowerFlowNetwork& net, const CaseCard& card
 bool checkCard(PowerFlowRun& m, const PowerFlowNetwork& net, const PowerFlowBranches& br,
                const CaseCard& card, const BranchCard& branch) {
     if (br.NBR >= kMaxBranches) {
-        dataError(m, card, CardKind::Branch, "MORE THAN 100 BRANCH CARDS");
+        dataError(m, card, CardKind::Branch, "MORE THAN", kMaxBranches, " BRANCH CARDS");
         return false;
     }
     if (!checkBus(m, net, card, branch.from) || !checkBus(m, net, card, branch.to)) return false;

@@ -47,11 +47,11 @@ bool checkCard(PowerFlowRun& m, const PowerFlowNetwork& net, const CaseCard& car
                const BusCard& bus) {
     const CardKind k = CardKind::Bus;
     if (net.NB >= kMaxBuses) {
-        dataError(m, card, k, "MORE THAN 40 BUS CARDS");
+        dataError(m, card, k, "MORE THAN", kMaxBuses, " BUS CARDS");
         return false;
     }
     if (bus.number < 1 || bus.number > kMaxBusNumber) {
-        dataError(m, card, k, "BUS NUMBER", bus.number, " IS OUTSIDE 1 TO 40");
+        dataError(m, card, k, "BUS NUMBER", bus.number, " IS OUTSIDE 1 TO 9999");
         return false;
     }
     if (net.INTIDX[bus.number] != 0) {
@@ -69,11 +69,11 @@ bool checkCard(PowerFlowRun& m, const PowerFlowNetwork& net, const CaseCard& car
     }
     const bool generatorRow = bus.type == 2 && bus.qMin != bus.qMax;
     if (generatorRow && net.NGEN >= kMaxGenerators) {
-        dataError(m, card, k, "MORE THAN 40 GENERATOR ROWS");
+        dataError(m, card, k, "MORE THAN", kMaxGenerators, " GENERATOR ROWS");
         return false;
     }
     if ((bus.shuntG != 0.0 || bus.shuntB != 0.0) && net.NSH >= kMaxShunts) {
-        dataError(m, card, k, "MORE THAN 40 SHUNT ROWS");
+        dataError(m, card, k, "MORE THAN", kMaxShunts, " SHUNT ROWS");
         return false;
     }
     return true;

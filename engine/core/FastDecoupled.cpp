@@ -42,7 +42,8 @@ struct Iteration {
     const PowerFlowSettings& set;
     PowerFlowSolution& sol;
 
-    Table<double, kMaxBuses> rhsP{}, rhsQ{}; // right-hand sides, then corrections, by row
+    // Right-hand sides, then corrections, by row; sized for the network by FDLF.
+    Table<double, kMaxBuses> rhsP{kUnsized}, rhsQ{kUnsized};
     bool pConverged = false, qConverged = false;
     bool limitsChecked = false; // the reactive-limit check has run
     int rises = 0;              // consecutive iterations with a growing P mismatch
@@ -277,6 +278,8 @@ void FDLF(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowBra
     if (run.status.failed()) return;
     summaryHeading(run.files.report);
     Iteration it{run, network, branches, admittance, factors, settings, solution};
+    it.rhsP.resize(network.NB);
+    it.rhsQ.resize(network.NB);
     solution.HALFIT = 0.0;
     it.qConverged = network.NPQ == 0;
     it.limitsChecked = settings.IQLIM == 0;

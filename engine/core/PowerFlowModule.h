@@ -23,8 +23,17 @@ struct PowerFlowModule : PowerFlowRun {
     PowerFlowSettings settings;
     PowerFlowSolution solution;
 
-    // Clears every table, counter and the error flag (the files stay as they are).
+    // Tables for a network of kInitialRows buses and branches until the first run.
+    PowerFlowModule();
+
+    // Clears every table, counter and the error flag (the files stay as they are) and
+    // sizes the tables for the case file pfinput.dat in the working directory.
     void reset();
+    // The same, with tables of `rows` buses, branches, generators and shunts (each at
+    // most its capacity in PowerFlowLimits.h).
+    void size(int rows);
+
+    static constexpr int kInitialRows = 64;
 };
 
 } // namespace tarvex::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/PowerFlowLimits.h"
+#include "engine/core/Table.h"
 
 #include <array>
 
@@ -11,8 +12,6 @@
 // by the capacities in PowerFlowLimits.h. Units: powers in per unit on BASEMVA, voltages
 // in per unit, angles in radians.
 namespace tarvex::engine {
-
-template <typename T, int N> using Table = std::array<T, N + 1>;
 
 struct PowerFlowNetwork {
     // Case title card.
@@ -29,23 +28,24 @@ struct PowerFlowNetwork {
     int SLACK = 0; // internal index of the swing bus
 
     // Bus table, one row per bus card in file order (the row is the internal index).
-    Table<int, kMaxBuses> EXTNUM{};     // external bus number
-    Table<int, kMaxBusNumber> INTIDX{}; // internal index by external number (0: no card)
-    Table<int, kMaxBuses> BTYPE{};      // 1 swing, 2 load (PQ), 3 voltage controlled (PV)
-    Table<double, kMaxBuses> VDES{};    // desired voltage, p.u.
-    Table<double, kMaxBuses> ANG0{};    // angle on the card, rad
-    Table<double, kMaxBuses> PLOAD{}, QLOAD{}, PGEN{}, QGEN{}; // p.u.
-    Table<int, kMaxBuses> BUSAREA{}, BUSZONE{};
+    Table<int, kMaxBuses> EXTNUM{kUnsized};     // external bus number
+    Table<int, kMaxBusNumber> INTIDX{kUnsized}; // internal index by external number (0: no card)
+    Table<int, kMaxBuses> BTYPE{kUnsized};      // 1 swing, 2 load (PQ), 3 voltage controlled (PV)
+    Table<double, kMaxBuses> VDES{kUnsized};    // desired voltage, p.u.
+    Table<double, kMaxBuses> ANG0{kUnsized};    // angle on the card, rad
+    Table<double, kMaxBuses> PLOAD{kUnsized}, QLOAD{kUnsized}, PGEN{kUnsized},
+        QGEN{kUnsized}; // p.u.
+    Table<int, kMaxBuses> BUSAREA{kUnsized}, BUSZONE{kUnsized};
 
     // Generator table: voltage-controlled buses whose reactive limits differ.
-    Table<int, kMaxGenerators> GENBUS{};          // internal bus index
-    Table<double, kMaxGenerators> GENV{};         // voltage set point, p.u.
-    Table<double, kMaxGenerators> QMIN{}, QMAX{}; // p.u.
+    Table<int, kMaxGenerators> GENBUS{kUnsized};                  // internal bus index
+    Table<double, kMaxGenerators> GENV{kUnsized};                 // voltage set point, p.u.
+    Table<double, kMaxGenerators> QMIN{kUnsized}, QMAX{kUnsized}; // p.u.
 
     // Shunt table: bus cards with a non-zero shunt conductance or susceptance.
-    Table<int, kMaxShunts> SHBUS{};  // internal bus index
-    Table<double, kMaxShunts> SHG{}; // conductance, p.u. as written
-    Table<double, kMaxShunts> SHB{}; // susceptance, p.u. as written
+    Table<int, kMaxShunts> SHBUS{kUnsized};  // internal bus index
+    Table<double, kMaxShunts> SHG{kUnsized}; // conductance, p.u. as written
+    Table<double, kMaxShunts> SHB{kUnsized}; // susceptance, p.u. as written
 };
 
 } // namespace tarvex::engine

@@ -135,8 +135,14 @@ void areaSection(EngineFile& report, const PowerFlowNetwork& net, const PowerFlo
 // BRCHN: for every bus, the branches whose from bus it is and, apart, those whose to bus
 // it is, in file order; head per bus, next per branch, -1 at the end.
 struct BranchChains {
-    Table<int, kMaxBuses> FRHEAD{}, TOHEAD{};
-    Table<int, kMaxBranches> FRNEXT{}, TONEXT{};
+    BranchChains(int buses, int branches) {
+        FRHEAD.resize(buses);
+        TOHEAD.resize(buses);
+        FRNEXT.resize(branches);
+        TONEXT.resize(branches);
+    }
+    Table<int, kMaxBuses> FRHEAD{kUnsized}, TOHEAD{kUnsized};
+    Table<int, kMaxBranches> FRNEXT{kUnsized}, TONEXT{kUnsized};
 };
 
 void BRCHN(const PowerFlowNetwork& net, const PowerFlowBranches& br, BranchChains& ch) {
@@ -158,7 +164,7 @@ void PFOUT(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowBr
     for (auto& row : solution.PINT) row.fill(0.0);
     for (auto& row : solution.QINT) row.fill(0.0);
     solution.AREALOSS.fill(0.0);
-    BranchChains chains;
+    BranchChains chains(network.NB, branches.NBR);
     BRCHN(network, branches, chains);
 
     const Report report{run, network, branches, admittance, solution};

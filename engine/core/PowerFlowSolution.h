@@ -10,14 +10,14 @@ namespace tarvex::engine {
 struct PowerFlowSolution {
     // State by bus: voltage magnitude (p.u.) and angle (rad), and the bus types and
     // generation as solved (a generator held at a reactive limit is a load bus, type 2).
-    Table<double, kMaxBuses> VMAG{}, VANG{};
-    Table<int, kMaxBuses> BTYPE{};
-    Table<double, kMaxBuses> PGEN{}, QGEN{};
+    Table<double, kMaxBuses> VMAG{kUnsized}, VANG{kUnsized};
+    Table<int, kMaxBuses> BTYPE{kUnsized};
+    Table<double, kMaxBuses> PGEN{kUnsized}, QGEN{kUnsized};
 
     // Computed net injections, by bus, and the cached cos/sin of each branch's angle
     // difference (computed in the Q step, reused by the next P step).
-    Table<double, kMaxBuses> PCALC{}, QCALC{};
-    Table<double, kMaxBranches> COSD{}, SIND{};
+    Table<double, kMaxBuses> PCALC{kUnsized}, QCALC{kUnsized};
+    Table<double, kMaxBranches> COSD{kUnsized}, SIND{kUnsized};
 
     double HALFIT = 0.0;      // half-iteration counter
     bool CONVERGED = false;   // both mismatches within tolerance with the limits checked

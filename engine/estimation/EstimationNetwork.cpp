@@ -14,8 +14,16 @@ bool readEstimationNetwork(EstimationNetwork& net) {
     reader.reset();
     reader.files.log.open(files::kErrorLog);
     READPF(reader);
+    const bool fits =
+        reader.network.NB <= kEstimatorMaxBuses && reader.branches.NBR <= kEstimatorMaxBranches;
+    if (!reader.status.failed() && !fits) {
+        Record record;
+        record.text(" CAPACITY : MORE THAN ").number(kEstimatorMaxBuses).text(" BUSES OR ");
+        record.number(kEstimatorMaxBranches).text(" BRANCHES FOR STATE ESTIMATION");
+        reader.files.log.write(record);
+    }
     reader.files.log.close();
-    if (reader.status.failed()) return false;
+    if (reader.status.failed() || !fits) return false;
 
     net.NB = reader.network.NB;
     net.NBR = reader.branches.NBR;

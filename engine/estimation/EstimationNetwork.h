@@ -19,29 +19,30 @@ inline constexpr double kMinimumResistance = 1.0E-6;
 
 struct EstimationNetwork {
     int NB = 0, NBR = 0, SLACK = 0;
-    Table<int, kMaxBuses> EXTNUM{};
-    Table<int, kMaxBusNumber> INTIDX{}; // 0: no bus card with that number
-    Table<double, kMaxBuses> SHUNTG{};  // bus shunt conductance, p.u.
-    Table<double, kMaxBuses> SHUNTB{};  // bus shunt susceptance, p.u.
+    Table<int, kEstimatorMaxBuses> EXTNUM{};
+    Table<int, kMaxBusNumber> INTIDX{};         // 0: no bus card with that number
+    Table<double, kEstimatorMaxBuses> SHUNTG{}; // bus shunt conductance, p.u.
+    Table<double, kEstimatorMaxBuses> SHUNTB{}; // bus shunt susceptance, p.u.
 
     // Branch data as read: series R (never 0) and X, half the charging, turns ratio.
-    Table<int, kMaxBranches> FROMB{}, TOB{};
-    Table<double, kMaxBranches> BR_R{}, BR_X{}, BR_B{}, TAP{};
-    Table<double, kMaxBranches> PHS{}; // phase shift, rad (the from side leads)
+    Table<int, kEstimatorMaxBranches> FROMB{}, TOB{};
+    Table<double, kEstimatorMaxBranches> BR_R{}, BR_X{}, BR_B{}, TAP{};
+    Table<double, kEstimatorMaxBranches> PHS{}; // phase shift, rad (the from side leads)
 
     // Admittance build: off-diagonal G_ij, B_ij of each branch (tap scaled), the shunt
     // leg susceptances of each end and the diagonals G_ii, B_ii.
-    Table<double, kMaxBranches> G{}, B{}, SHFR_B{}, SHTO_B{};
-    Table<double, kMaxBranches> SHFR_G{}, SHTO_G{}; // shunt leg conductances (transformers)
-    Table<double, kMaxBuses> GDIAG{}, BDIAG{};
+    Table<double, kEstimatorMaxBranches> G{}, B{}, SHFR_B{}, SHTO_B{};
+    Table<double, kEstimatorMaxBranches> SHFR_G{},
+        SHTO_G{}; // shunt leg conductances (transformers)
+    Table<double, kEstimatorMaxBuses> GDIAG{}, BDIAG{};
 
     // Incident branches of every bus in file order with the bus at the other end.
-    Table<int, kMaxBuses> NADJ{};
-    std::array<std::array<int, kMaxBranchesAtBus + 1>, kMaxBuses + 1> ADJBR{}, ADJBUS{};
+    Table<int, kEstimatorMaxBuses> NADJ{};
+    std::array<std::array<int, kMaxBranchesAtBus + 1>, kEstimatorMaxBuses + 1> ADJBR{}, ADJBUS{};
 
     // State order: the swing bus first, then the other buses in file order.
-    Table<int, kMaxBuses> ORDER{}; // position -> bus
-    Table<int, kMaxBuses> POS{};   // bus -> position
+    Table<int, kEstimatorMaxBuses> ORDER{}; // position -> bus
+    Table<int, kEstimatorMaxBuses> POS{};   // bus -> position
 
     // External bus number -> internal bus, 0 when there is no such bus card.
     int bus(int external) const {

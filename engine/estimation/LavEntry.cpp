@@ -42,7 +42,7 @@ void logText(WlsModule& m, const char* text) {
 }
 
 bool tooManyBranchesAtBus(WlsModule& m) {
-    std::array<int, kMaxBuses + 1> count{};
+    std::array<int, kLavMaxBuses + 1> count{};
     for (int l = 1; l <= m.net.NBR; ++l) {
         ++count[m.net.FROMB[l]];
         ++count[m.net.TOB[l]];

@@ -6,11 +6,11 @@
 // editor lets through (kEstimatorMaxBuses) with a generous meter set.
 namespace tarvex::engine {
 
-inline constexpr int kLavMaxBuses = kEstimatorMaxBuses;    // bus cards
-inline constexpr int kLavMaxMeasurements = 500;            // rows of the linear program
-inline constexpr int kLavMaxBranchesAtBus = 20;            // adjacency list of one bus
-inline constexpr int kLavMaxStates = 2 * kLavMaxBuses - 1; // angles but the swing, magnitudes
-inline constexpr int kLavMaxJacobianEntries = 8000;        // entries of H
+inline constexpr int kLavMaxBuses = kEstimatorMaxBuses;      // bus cards
+inline constexpr int kLavMaxMeasurements = 4 * kLavMaxBuses; // rows of the linear program
+inline constexpr int kLavMaxBranchesAtBus = 20;              // adjacency list of one bus
+inline constexpr int kLavMaxStates = 2 * kLavMaxBuses - 1;   // angles but the swing, magnitudes
+inline constexpr int kLavMaxJacobianEntries = 20 * kLavMaxMeasurements; // entries of H
 inline constexpr int kLavMaxSimplexIterations = 500; // simplex pivots in one Gauss-Newton step
 inline constexpr double kLavZeroTolerance = 1.0E-10; // values and pivots below are zero
 inline constexpr double kLavPivotThreshold = 0.1;    // basis factorization stability threshold

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <string>
+
 namespace tarvex::engine {
 
 namespace {
@@ -46,7 +48,9 @@ struct Reader {
 
     bool readOne(int kind, bool newRecord) {
         if (set.count >= kMaxMeasurements) {
-            return fail(MeasurementReadResult::Unreadable, kind, "MORE THAN 1500 MEASUREMENTS");
+            static const std::string kTooMany =
+                "MORE THAN " + std::to_string(kMaxMeasurements) + " MEASUREMENTS";
+            return fail(MeasurementReadResult::Unreadable, kind, kTooMany.c_str());
         }
         Measurement m;
         m.kind = kind;

@@ -181,7 +181,8 @@ int CObservability::factorAndSolve(std::ostream& log) {
     options.forward = options.back = false;
     const std::span<double> b(m_b.data(), m_b.size());
     if (N <= kObsMaxOrder) traceMatrix(" Observability matrix before factorization", false, log);
-    const int ierr = SPARSE(m_matrix, b, N, kObsStorage, kObsTolerance, 1, options, log);
+    const int ierr =
+        SPARSE(m_matrix, b, N, m_matrix.entryCapacity(), kObsTolerance, 1, options, log);
     if (ierr == -1) return 23;
     if (ierr == -2 || ierr == -6) return 24;
     if (ierr < 0) return 25;
@@ -200,7 +201,7 @@ int CObservability::factorAndSolve(std::ostream& log) {
     for (int k = 1; k <= m_NI; ++k) {
         m_b.fill(0.0);
         m_b[k] = kCurrentProbe;
-        SPARSE(m_matrix, b, N, kObsStorage, kObsTolerance, 0, options, log);
+        SPARSE(m_matrix, b, N, m_matrix.entryCapacity(), kObsTolerance, 0, options, log);
         log << " Processing Current No: " << k << "\n";
         log << " After forward solution \n";
         traceVector(log);
@@ -220,7 +221,7 @@ int CObservability::factorAndSolve(std::ostream& log) {
         if (d > m_NCOL + 1) continue;
         m_b.fill(0.0);
         m_b[m_matrix.pivotRow(d)] = 1.0;
-        SPARSE(m_matrix, b, N, kObsStorage, kObsTolerance, 0, options, log);
+        SPARSE(m_matrix, b, N, m_matrix.entryCapacity(), kObsTolerance, 0, options, log);
         for (int p = 1; p <= m_NCOL + 1; ++p) {
             if (std::fabs(m_b[p]) <= kObsTolerance) continue;
             const int signedBranch = m_columnBranch[p];
@@ -263,6 +264,11 @@ int CObservability::run(const ObservabilityNetwork& net, CUniformSource& random,
     const int links = net.NBR - net.NB + 1;
     m_rows = m_NI + 2 * links + net.NPI + net.NQI + net.NV;
     m_order = m_rows > m_NCOL + 1 ? m_rows : m_NCOL + 1;
+    // A matrix beyond the capacity is refused by the solver, naming its order.
+    if (m_order <= kObsMaxOrder)
+        m_matrix.reserve(observabilityStorage(m_order, net.NBR), m_order);
+    else
+        m_matrix.reserve(1, kObsMaxOrder);
     if (m_order <= kObsMaxOrder && !buildRows(net, random)) {
         log << " ERROR RETURN: DIMENSION OF [A] IS TOO SMALL\n";
         return 24;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/sparse/SparseStorage.h"
+#include "engine/core/sparse/SparseRunStorage.h"
 #include "engine/estimation/BusAdjacency.h"
 #include "engine/estimation/ObservabilityNetwork.h"
 #include "engine/estimation/SpanningTree.h"
@@ -61,7 +61,7 @@ private:
 
     CBusAdjacency m_adjacency;
     CSpanningTree m_tree;
-    CSparseStorage<kObsMatrixEntries, kObsMaxOrder> m_matrix;
+    CSparseRunStorage<kObsMatrixEntries, kObsMaxOrder> m_matrix; // sized for each network
     std::array<double, kObsMaxOrder + 1> m_b{};
 
     std::array<bool, kObsMaxBranches + 1> m_activeMeasured{}, m_reactiveMeasured{},

@@ -12,11 +12,11 @@ namespace tarvex::engine {
 
 struct OpfJacobianWork {
     int NJ = 0;
-    Table<int, kMaxBuses> THIDX{}, VIDX{}; // unknown of each bus's angle (-1: none) and voltage
+    Table<int, kMaxOpfBuses> THIDX{}, VIDX{}; // unknown of each bus's angle (-1: none) and voltage
     std::array<double, kMaxJacobianOrder * kMaxJacobianOrder> JAC{};
     std::array<int, kMaxJacobianOrder> JPIV{};
     std::array<double, kMaxJacobianOrder> JCOLV{};
-    Table<double, kMaxBuses> PINJ0{}, QINJ0{}, PINJ1{}, QINJ1{};
+    Table<double, kMaxOpfBuses> PINJ0{}, QINJ0{}, PINJ1{}, QINJ1{};
 };
 
 } // namespace tarvex::engine

@@ -130,6 +130,14 @@ void run(OpfModule& s) {
         if (m.status.failed()) {
             s.fail(m.status.code());
             OPFSTATUS(m.status.code());
+        } else if (m.network.NB > kMaxOpfBuses) {
+            constexpr int kNetworkTooLarge = 76; // as a dispatch program too large
+            s.fail(kNetworkTooLarge);
+            char text[96];
+            std::snprintf(text, sizeof text, " OPF ERROR : %d BUSES EXCEED THE %d OF THE TABLES",
+                          m.network.NB, kMaxOpfBuses);
+            s.log(text);
+            OPFSTATUS(kNetworkTooLarge);
         }
     }
     if (!s.status.failed()) {

@@ -34,8 +34,8 @@ bool addViolation(OpfModule& s) {
 
 // Net injections of every bus: the flows leaving it into its branches plus what its
 // shunt conductance and susceptance absorb.
-void injections(const PowerFlowModule& m, Table<double, kMaxBuses>& p,
-                Table<double, kMaxBuses>& q) {
+void injections(const PowerFlowModule& m, Table<double, kMaxOpfBuses>& p,
+                Table<double, kMaxOpfBuses>& q) {
     for (int i = 1; i <= m.network.NB; ++i) p[i] = q[i] = 0.0;
     for (int l = 1; l <= m.branches.NBR; ++l)
         for (int end = 0; end < 2; ++end) {

@@ -4,16 +4,18 @@
 // once; a run that needs more fails with status 66 before anything is simulated.
 namespace tarvex::engine::stability {
 
-inline constexpr int kMaxBuses = 50;        // external bus numbers 1..50, no gaps
-inline constexpr int kMaxMachines = 10;     // generator records (machine buses)
-inline constexpr int kMaxAdmittances = 199; // entries read from ymatrix.dat
-inline constexpr int kMaxBranches = 100;    // branch cards (read, not simulated)
-inline constexpr int kMaxPlotted = 50;      // buses written to dyplot.dat
+// The bus admittance matrix is held dense (kMaxBuses squared), so the network is kept to
+// the IEEE 118-bus case with room to spare.
+inline constexpr int kMaxBuses = 150;              // external bus numbers 1..150, no gaps
+inline constexpr int kMaxMachines = kMaxBuses;     // generator records (machine buses)
+inline constexpr int kMaxBranches = 4 * kMaxBuses; // branch cards (read, not simulated)
+inline constexpr int kMaxAdmittances = kMaxBuses + 2 * kMaxBranches; // entries of ymatrix.dat
+inline constexpr int kMaxPlotted = kMaxBuses;                        // buses written to dyplot.dat
 // Time records of dyplot.dat: the plot pane refuses a file announcing 10000 or more, so
 // a run of more steps writes every k-th step, the fewest k that keeps it below.
 inline constexpr int kMaxPlotRecords = 9999;
-inline constexpr int kMaxUnknowns = 170;         // machine blocks plus two per bus
-inline constexpr int kMaxJacobianEntries = 3400; // with fill-in
+inline constexpr int kMaxUnknowns = 9 * kMaxMachines + 2 * kMaxBuses; // machine blocks, two per bus
+inline constexpr int kMaxJacobianEntries = 40 * kMaxUnknowns;         // with fill-in
 // States per machine: classical (angle, speed); two-axis (E'q, E'd, angle, speed) plus
 // the three states of the DC1 exciter (field voltage, rate feedback, regulator output).
 inline constexpr int kClassicalStates = 2;

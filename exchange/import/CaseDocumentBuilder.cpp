@@ -18,6 +18,23 @@ namespace {
 
 constexpr std::size_t kNameLength = 12;
 
+// Classical machine data an imported generator carries until the student edits it (the
+// case files hold none): typical values on the machine's own rating, H = 5 s and
+// X'd = 0.25 p.u., no damping, converted to the system base. The rating is the larger of
+// the system base and the machine's output at a power factor of 0.85.
+constexpr double kTypicalInertia = 5.0;             // s, on the machine rating
+constexpr double kTypicalTransientReactance = 0.25; // p.u. on the machine rating
+constexpr double kTypicalDamping = 0.0;
+constexpr double kTypicalPowerFactor = 0.85;
+
+void TypicalDynamics(CGenerator& machine, double outputMw, double baseMva) {
+    const double rating = std::max(baseMva, std::fabs(outputMw) / kTypicalPowerFactor);
+    machine.m_model = CGenerator::kClassical;
+    machine.m_h = kTypicalInertia * rating / baseMva;
+    machine.m_xdPrime = kTypicalTransientReactance * baseMva / rating;
+    machine.m_damping = kTypicalDamping;
+}
+
 void Check(const CCaseFileColumn& column, double value, int line, const std::string& field) {
     if (column.Holds(value)) return;
     char text[64];
@@ -238,6 +255,9 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             for (std::size_t g : machines[i]) {
                 const CPointL at = layout.symbolPoints[i][symbol++];
                 auto machine = std::make_unique<CGenerator>(at.x, at.y, 270, number(i));
+                TypicalDynamics(*machine,
+                                source.hasGeneratorRecords ? source.generators[g].p : from.genP,
+                                source.baseMva);
                 if (source.hasGeneratorRecords) {
                     const ImportedCase::Generator& gen = source.generators[g];
                     if (gen.cost.kind != ImportedCase::Cost::Kind::None)

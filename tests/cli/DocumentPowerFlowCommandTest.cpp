@@ -141,10 +141,10 @@ TEST_F(DocumentPowerFlowCommandTest, RefusalsAndEngineFailuresPrintTheCatalogueM
     } cases[] = {
         {"no slack bus", [](CSkemtorDoc& d) { d.GetBus(0)->m_type = CBus::kGenerator; },
          "Error: 100.  No slack bus.\n", false},
-        {"30 buses",
+        {"10000 buses",
          [](CSkemtorDoc& d) {
-             while (d.GetBusCount() < 30)
-                 d.AddBus(std::make_unique<CBus>(0, 0, 1, d.NextBusNumber()));
+             while (d.GetBusCount() < 10000)
+                 d.AddBus(std::make_unique<CBus>(0, 0, 1, d.GetBusCount() + 1));
          },
          "Error: 101.  Too many buses.\n", false},
         {"branch without impedance",

@@ -1,6 +1,7 @@
 // `tarvex-engine observe` and `tarvex-engine lav` run as programs on crafted exchange
 // files: the answer, the exit codes, and every status with its catalogue text and the
 // ERROR.LOG line that names the fault.
+#include "engine/estimation/EstimationLimits.h"
 #include "exchange/CaseFileWriter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -143,11 +144,14 @@ TEST(ObserveLavProgram, ObserveStatusesCarryTheirCatalogueTextAndLogLine) {
     unknownBus.voltage = {{9}};
     Meters unknownBusFree;
     unknownBusFree.voltage = {{1}};
+    // More meters than measure.dat may hold.
     Meters many;
-    for (int k = 0; k < 320; ++k) {
+    for (int k = 0; k <= tarvex::engine::kMaxMeasurements / 2; ++k) {
         many.pInjection.push_back({{1 + k % 3}});
         many.qInjection.push_back({{1 + k % 3}});
     }
+    const std::string tooMany =
+        "MORE THAN " + std::to_string(tarvex::engine::kMaxMeasurements) + " MEASUREMENTS";
     const std::vector<Case> cases = {
         {"currents", 3, kTriangle, currents, 20, " ERROR in factorc: NU < 0 !"},
         {"no branch",
@@ -157,7 +161,7 @@ TEST(ObserveLavProgram, ObserveStatusesCarryTheirCatalogueTextAndLogLine) {
          21,
          "  BRANCH 1-4 IS NOT IN THE BRANCH LIST  !"},
         {"split", 4, {{1, 2}, {3, 4}}, unknownBusFree, 22, "ROOTED LEVEL STRUCTURE NOT FOUND"},
-        {"capacity", 3, kTriangle, many, 23, "OUTSIDE 1..600"},
+        {"capacity", 3, kTriangle, many, 28, tooMany.c_str()},
         {"unknown bus", 3, kTriangle, unknownBus, 26, "WITHOUT A BUS CARD"},
     };
     for (const Case& c : cases) {

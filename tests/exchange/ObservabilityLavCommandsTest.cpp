@@ -110,16 +110,20 @@ TEST_F(ObservabilityLavCommandsTest, ObservabilityStatusAndMissingFile) {
 }
 
 TEST_F(ObservabilityLavCommandsTest, TooManyBusesRunsNothing) {
-    for (int k = 3; k < 30; ++k)
+    // 300 buses run (here the estimator, whose limit is the observability analysis's too),
+    // 301 are refused by both.
+    for (int k = 3; k < 300; ++k)
         doc.AddBus(std::make_unique<CBus>(100, -100, 1, doc.NextBusNumber()));
-    CObservabilityCommands(doc, app, ui, errors, engine({})).RunObservability();
-    EXPECT_EQ(engineRuns, 0);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error: 101.  Too many buses.\n");
-    // 30 buses are still fine for the LAV estimator (its limit is 40).
-    ui.messages.clear();
     CLavCommands(doc, app, ui, errors, engine({{"Zhat.dat", " 40\n"}})).RunLavEstimation();
     EXPECT_EQ(engineRuns, 1);
+    doc.AddBus(std::make_unique<CBus>(100, -100, 1, doc.NextBusNumber()));
+    ui.messages.clear();
+    CObservabilityCommands(doc, app, ui, errors, engine({})).RunObservability();
+    CLavCommands(doc, app, ui, errors, engine({{"Zhat.dat", " 40\n"}})).RunLavEstimation();
+    EXPECT_EQ(engineRuns, 1);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Error: 101.  Too many buses.\n");
+    EXPECT_EQ(ui.messages[1].text, "Error: 101.  Too many buses.\n");
 }
 
 // A current meter on a line whose breaker is open: the case file leaves that line out, so

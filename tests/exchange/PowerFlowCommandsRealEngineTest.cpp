@@ -56,7 +56,8 @@ protected:
     }
 
     void addBus(int type, double voltage, double genP, double loadP, double loadQ) {
-        auto bus = std::make_unique<CBus>(100 * (doc.GetBusCount() + 1), 0, 1, doc.NextBusNumber());
+        auto bus =
+            std::make_unique<CBus>(100 * (doc.GetBusCount() + 1), 0, 1, doc.GetBusCount() + 1);
         bus->m_type = type;
         bus->m_voltage = voltage;
         bus->m_genP = genP;
@@ -225,7 +226,7 @@ TEST_F(RealEngineCommandsTest, BranchesOutOfServiceTakeNoRows) {
 }
 
 TEST_F(RealEngineCommandsTest, BusLimitAndSlackChecksComeBeforeAnyFile) {
-    while (doc.GetBusCount() < 30) addBus(CBus::kLoad, 1.0, 0, 1, 0);
+    while (doc.GetBusCount() < 10000) addBus(CBus::kLoad, 1.0, 0, 1, 0);
     commands().RunPowerFlow();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Error Message");
@@ -234,9 +235,9 @@ TEST_F(RealEngineCommandsTest, BusLimitAndSlackChecksComeBeforeAnyFile) {
     for (const char* name : {"pfinput.dat", "pfparam.dat", "busotp.dat", "pfoutput.dat"})
         EXPECT_FALSE(fs::exists(name)) << name;
 
-    // One bus fewer runs: the case is written and the engine reports on the 26 buses
-    // that have no branch.
-    doc.RemoveBus(29);
+    // One bus fewer runs: the case is written and the engine reports on the buses that
+    // have no branch.
+    doc.RemoveBus(9999);
     ui.messages.clear();
     commands().RunPowerFlow();
     EXPECT_TRUE(fs::exists("pfinput.dat"));

@@ -153,12 +153,13 @@ TEST_F(PowerFlowCommandsTest, BranchRowsGoToEveryBranchOfThePairByDirection) {
 }
 
 TEST_F(PowerFlowCommandsTest, TooManyBusesIsRefusedBeforeAnythingIsWritten) {
-    while (doc.GetBusCount() < 29) doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.NextBusNumber()));
+    while (doc.GetBusCount() < 9999)
+        doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.GetBusCount() + 1));
     commands().RunPowerFlow();
-    EXPECT_EQ(engineRuns, 1); // 29 buses run
+    EXPECT_EQ(engineRuns, 1); // 9999 buses run
 
     std::filesystem::remove("pfinput.dat");
-    doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.NextBusNumber()));
+    doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.GetBusCount() + 1));
     ui.messages.clear();
     commands().RunPowerFlow();
     EXPECT_EQ(engineRuns, 1);

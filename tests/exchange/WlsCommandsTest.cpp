@@ -1,5 +1,7 @@
 #include "exchange/WlsCommands.h"
 
+#include "engine/estimation/EstimationLimits.h"
+
 #include "exchange/ErrorReporter.h"
 #include "exchange/ResultFile.h"
 #include "model/SkemtorApp.h"
@@ -141,8 +143,9 @@ TEST_F(WlsCommandsTest, MissingStatusFileEndsTheCommandNamingIt) {
     EXPECT_NE(ui.messages[0].text.find("Zhat.dat"), std::string::npos);
 }
 
-TEST_F(WlsCommandsTest, FiftyBusesAreRefusedAndNothingIsWritten) {
-    while (doc.GetBusCount() < 50) doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.NextBusNumber()));
+TEST_F(WlsCommandsTest, BusesBeyondTheLimitAreRefusedAndNothingIsWritten) {
+    while (doc.GetBusCount() <= tarvex::engine::kEstimatorMaxBuses)
+        doc.AddBus(std::make_unique<CBus>(0, 0, 1, doc.GetBusCount() + 1));
     bool ran = false;
     commands([&] { ran = true; }).RunWlsEstimation();
     EXPECT_FALSE(ran);

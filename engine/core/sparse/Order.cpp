@@ -2,6 +2,11 @@
 // symmetric: only row chains are walked, and every fill position is created both ways.
 #include "engine/core/sparse/Sparse.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace tarvex::engine {
 
 namespace {
@@ -36,6 +41,39 @@ bool better(const CSparseMatrix& M, int i, int best, TieRule tie) {
     return false;
 }
 
+// The unnumbered node of least degree, ties to the lowest (or highest) index, found
+// without a scan of every node: a heap of (degree, index) pairs, pushed again whenever a
+// degree changes, whose stale pairs are dropped when they come to the top. It picks the
+// node the scan by index picks under these two tie rules.
+class DegreeHeap {
+public:
+    DegreeHeap(const CSparseMatrix& M, bool highest) : m_M(M), m_sign(highest ? -1 : 1) {
+        m_heap.clear();
+    }
+    void push(int i) {
+        m_heap.emplace_back(m_M.DEG[i], m_sign * i);
+        std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+    }
+    int pop() {
+        while (!m_heap.empty()) {
+            std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+            const auto [degree, key] = m_heap.back();
+            m_heap.pop_back();
+            const int i = m_sign * key;
+            if (m_M.ROWPOS[i] == 0 && m_M.DEG[i] == degree) return i;
+        }
+        return 0;
+    }
+
+private:
+    const CSparseMatrix& m_M;
+    int m_sign;
+    // Kept between calls, so a run allocates only when a larger matrix comes.
+    static thread_local std::vector<std::pair<int, int>> m_heap;
+};
+
+thread_local std::vector<std::pair<int, int>> DegreeHeap::m_heap;
+
 bool listed(const CSparseMatrix& M, int count, int node) {
     for (int n = 1; n <= count; ++n) {
         if (M.LIST[n] == node) return true;
@@ -69,10 +107,20 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
         }
     }
 
+    const bool byHeap = options.tie == TieRule::LowestIndex || options.tie == TieRule::HighestIndex;
+    DegreeHeap heap(M, options.tie == TieRule::HighestIndex);
+    if (byHeap)
+        for (int i = 1; i <= N; ++i)
+            if (M.ROWPOS[i] == 0) heap.push(i);
+
     while (step < N) {
         int pivot = 0;
-        for (int i = 1; i <= N; ++i) {
-            if (M.ROWPOS[i] == 0 && better(M, i, pivot, options.tie)) pivot = i;
+        if (byHeap) {
+            pivot = heap.pop();
+        } else {
+            for (int i = 1; i <= N; ++i) {
+                if (M.ROWPOS[i] == 0 && better(M, i, pivot, options.tie)) pivot = i;
+            }
         }
         M.ROWPOS[pivot] = ++step;
 
@@ -85,6 +133,8 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
             if (options.lowerDegrees) M.DEG[c] -= 1;
             M.MARK[c] = step;
         }
+        if (byHeap && options.lowerDegrees)
+            for (int a = 1; a <= count; ++a) heap.push(M.LIST[a]);
 
         // Eliminating the pivot couples every pair of its neighbours.
         for (int a = 1; a <= count; ++a) {
@@ -97,6 +147,10 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
                     M.DEG[u] += 1;
                     M.DEG[w] += 1;
                     M.NFILL += 1;
+                    if (byHeap) {
+                        heap.push(u);
+                        heap.push(w);
+                    }
                 }
                 if (ADDFIL(M, w, u, NSTORE, log) < 0 && options.stopOnOverflow) return -6;
             }

@@ -88,6 +88,11 @@ protected:
     CSparseMatrix(int entryCapacity, int orderCapacity)
         : m_entryCapacity(entryCapacity), m_orderCapacity(orderCapacity) {}
     ~CSparseMatrix() = default;
+    // For storage sized at the start of a run: the capacities of the arrays now pointed at.
+    void setCapacity(int entryCapacity, int orderCapacity) {
+        m_entryCapacity = entryCapacity;
+        m_orderCapacity = orderCapacity;
+    }
 
 private:
     int m_entryCapacity;

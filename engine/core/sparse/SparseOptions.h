@@ -59,8 +59,13 @@ struct SparseOptions {
     // Solve the transposed system A^T x = b with the same factors instead (both passes).
     bool transposed = false;
 
-    // B' and B'' of the fast decoupled power flow.
-    static SparseOptions powerFlow() { return {}; }
+    // B' and B'' of the fast decoupled power flow: factored in the minimum-degree order,
+    // so the fill-in stays that of the ordering on networks of thousands of buses.
+    static SparseOptions powerFlow() {
+        SparseOptions o;
+        o.order = PivotOrder::MinimumDegree;
+        return o;
+    }
 
     // The weighted least squares gain matrix. Pass firstIteration = false to reuse the
     // ordering found in the first iteration.

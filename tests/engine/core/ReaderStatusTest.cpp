@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -44,11 +45,20 @@ struct StatusCase {
     const char* log; // the whole of ERROR.LOG
 };
 
+using tarvex::engine::kMaxBranches;
+using tarvex::engine::kMaxBuses;
+
+// Bus numbers have four digits: a card beyond the bus limit repeats a number, and the
+// count is checked first.
+int busNumber(int n) {
+    return 1 + (n - 1) % kMaxBuses;
+}
+
 std::string manyBuses(int count) {
     CaseBuilder c;
     c.bus({.number = 1, .type = 3});
-    for (int n = 2; n <= count; ++n) c.bus({.number = n});
-    for (int n = 2; n <= count; ++n) c.branch({.from = n - 1, .to = n});
+    for (int n = 2; n <= count; ++n) c.bus({.number = busNumber(n)});
+    for (int n = 2; n <= std::min(count, kMaxBuses); ++n) c.branch({.from = n - 1, .to = n});
     return c.text();
 }
 
@@ -58,9 +68,9 @@ std::string manyGenerators(int count) {
     CaseBuilder c;
     c.bus({.number = 1, .type = 3});
     for (int n = 2; n <= count + 1; ++n) {
-        c.bus({.number = n, .type = 2, .voltage = 1.01, .qMax = 10, .qMin = -10});
+        c.bus({.number = busNumber(n), .type = 2, .voltage = 1.01, .qMax = 10, .qMin = -10});
     }
-    for (int n = 2; n <= count + 1; ++n) c.branch({.from = n - 1, .to = n});
+    for (int n = 2; n <= std::min(count + 1, kMaxBuses); ++n) c.branch({.from = n - 1, .to = n});
     return c.text();
 }
 
@@ -109,26 +119,26 @@ const StatusCase kCases[] = {
          return t.substr(0, t.find("-99\n", t.find("LOSS")));
      },
      3, " DATA ERROR : END OF FILE INSIDE THE LOSS ZONE DATA (AFTER LINE 11)\n"},
-    {"MoreThan40Buses", [] { return manyBuses(41); }, 3,
-     " DATA ERROR : MORE THAN 40 BUS CARDS, BUS CARD ON LINE 43\n"},
-    // Every generator row comes from a bus card, so the bus limit is what stops a 41st
-    // one: the generator table cannot be overrun.
-    {"MoreThan40GeneratorRows", [] { return manyGenerators(40); }, 3,
-     " DATA ERROR : MORE THAN 40 BUS CARDS, BUS CARD ON LINE 43\n"},
-    {"MoreThan100Branches", [] { return manyBranches(101); }, 3,
-     " DATA ERROR : MORE THAN 100 BRANCH CARDS, BRANCH CARD ON LINE 107\n"},
-    {"BusNumberAbove40",
+    {"MoreThan9999Buses", [] { return manyBuses(10000); }, 3,
+     " DATA ERROR : MORE THAN 9999 BUS CARDS, BUS CARD ON LINE 10002\n"},
+    // Every generator row comes from a bus card, so the bus limit is what stops one more:
+    // the generator table cannot be overrun.
+    {"MoreThan9999GeneratorRows", [] { return manyGenerators(9999); }, 3,
+     " DATA ERROR : MORE THAN 9999 BUS CARDS, BUS CARD ON LINE 10002\n"},
+    {"MoreThan39996Branches", [] { return manyBranches(39997); }, 3,
+     " DATA ERROR : MORE THAN 39996 BRANCH CARDS, BRANCH CARD ON LINE 40003\n"},
+    {"NegativeBusNumber",
      [] {
          CaseBuilder c = threeBuses();
-         return c.bus({.number = 41}).text();
+         return c.bus({.number = -41}).text();
      },
-     3, " DATA ERROR : BUS NUMBER 41 IS OUTSIDE 1 TO 40, BUS CARD ON LINE 6\n"},
+     3, " DATA ERROR : BUS NUMBER -41 IS OUTSIDE 1 TO 9999, BUS CARD ON LINE 6\n"},
     {"BusNumberZero",
      [] {
          const std::string t = threeBuses().text();
          return replaceOnce(t, "   3 BUS3", "   0 BUS3");
      },
-     3, " DATA ERROR : BUS NUMBER 0 IS OUTSIDE 1 TO 40, BUS CARD ON LINE 5\n"},
+     3, " DATA ERROR : BUS NUMBER 0 IS OUTSIDE 1 TO 9999, BUS CARD ON LINE 5\n"},
     {"DuplicateBusNumber",
      [] {
          CaseBuilder c = threeBuses();
@@ -144,9 +154,9 @@ const StatusCase kCases[] = {
     {"BranchBusOutsideRange",
      [] {
          CaseBuilder c = threeBuses();
-         return c.branch({.from = 99, .to = 1}).text();
+         return c.branch({.from = -99, .to = 1}).text();
      },
-     3, " DATA ERROR : BUS NUMBER 99 IS OUTSIDE 1 TO 40, BRANCH CARD ON LINE 10\n"},
+     3, " DATA ERROR : BUS NUMBER -99 IS OUTSIDE 1 TO 9999, BRANCH CARD ON LINE 10\n"},
     {"BranchToItself",
      [] {
          CaseBuilder c = threeBuses();
@@ -235,20 +245,21 @@ INSTANTIATE_TEST_SUITE_P(BadCases, ReaderStatusTest, testing::ValuesIn(kCases),
                              return std::string(param.param.name);
                          });
 
-// Exactly 40 buses, 39 generator rows beside the swing bus and 100 branches are within
-// the tables.
+// Exactly 9999 buses, 9998 generator rows beside the swing bus and 39996 branches are
+// within the tables.
 TEST(ReaderLimitsTest, FullTablesAreAccepted) {
     ScopedWorkDir dir;
-    auto buses = runReader(manyBuses(40));
+    static_assert(kMaxBuses == 9999 && kMaxBranches == 39996);
+    auto buses = runReader(manyBuses(9999));
     EXPECT_FALSE(buses->status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_EQ(buses->network.NB, 40);
-    auto generators = runReader(manyGenerators(39));
+    EXPECT_EQ(buses->network.NB, 9999);
+    auto generators = runReader(manyGenerators(9998));
     EXPECT_FALSE(generators->status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_EQ(generators->network.NGEN, 39);
-    EXPECT_EQ(generators->network.GENBUS[39], 40);
-    auto branches = runReader(manyBranches(100));
+    EXPECT_EQ(generators->network.NGEN, 9998);
+    EXPECT_EQ(generators->network.GENBUS[9998], 9999);
+    auto branches = runReader(manyBranches(39996));
     EXPECT_FALSE(branches->status.failed()) << readFileText(files::kErrorLog);
-    EXPECT_EQ(branches->branches.NBR, 100);
+    EXPECT_EQ(branches->branches.NBR, 39996);
 }
 
 // A missing case file is reported like an unreadable title card.

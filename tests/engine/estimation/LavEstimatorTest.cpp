@@ -2,6 +2,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
 #include "engine/estimation/Lav.h"
+#include "engine/estimation/LavLimits.h"
 #include "tests/engine/core/CaseBuilder.h"
 #include "tests/engine/core/PowerFlowHarness.h"
 #include "tests/engine/estimation/WlsHarness.h"
@@ -189,7 +190,14 @@ TEST(LavEstimator, MalformedInputsGiveTheirStatusAndLogLine) {
     for (int k = 1; k <= 22; ++k) starMeters.push_back({1, k, 0, 1.0});
     std::vector<Meter> hubInjections;
     for (int k = 1; k <= 21; ++k) hubInjections.push_back({1, k, 0, 1.0});
-    for (int k = 0; k < 200; ++k) hubInjections.push_back({2, 1, 0, 0.0});
+    // Injections at the swing bus, the hub of 20 branches: 41 Jacobian entries each.
+    const int hubRows = tarvex::engine::kLavMaxJacobianEntries / 40 + 1;
+    static_assert(tarvex::engine::kLavMaxJacobianEntries / 40 + 22 <=
+                  tarvex::engine::kLavMaxMeasurements);
+    for (int k = 0; k < hubRows; ++k) hubInjections.push_back({2, 1, 0, 0.0});
+    const std::string jacobianFull = " ERROR: THE JACOBIAN HAS MORE THAN " +
+                                     std::to_string(tarvex::engine::kLavMaxJacobianEntries) +
+                                     " ENTRIES";
     std::vector<Meter> unknownBus = threeBusMeters();
     unknownBus.push_back({4, 1, 3, 0.1});
     std::vector<Meter> zeroSd = threeBusMeters();
@@ -200,10 +208,9 @@ TEST(LavEstimator, MalformedInputsGiveTheirStatusAndLogLine) {
         // No meter sees the angles: the state is unobservable, not a failed program.
         {"voltages only", threeBusCase(0.01, 0.1), voltagesOnly, wlsParameters(), 32,
          "MINRATIO RETURNED A NEGATIVE IMIN\n\n\n          **** SYSTEM IS UNOBSERVABLE (!) ****"},
-        // 200 injections at the hub of 20 branches, 42 Jacobian entries each: more than
-        // the table holds is a capacity, not a failed program.
+        // More Jacobian entries than the table holds is a capacity, not a failed program.
         {"Jacobian table full", starCase(20), hubInjections, wlsParameters(), 48,
-         " ERROR: THE JACOBIAN HAS MORE THAN 8000 ENTRIES"},
+         jacobianFull.c_str()},
         {"open line", threeBusCase(0.0, 0.0), threeBusMeters(), wlsParameters(), 41,
          " ERROR: LINE    2-   3 IS OPEN !"},
         {"flow without branch", threeBusCase(0.01, 0.1), unknownBus, wlsParameters(), 44, "1-3"},

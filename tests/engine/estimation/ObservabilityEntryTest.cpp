@@ -1,6 +1,7 @@
 // OBSERV end to end: pfinput.dat and measure.dat in, observe.out and ERROR.LOG out.
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/Observability.h"
+#include "engine/estimation/ObservabilityLimits.h"
 #include "tests/engine/core/CaseBuilder.h"
 #include "tests/engine/estimation/WlsHarness.h"
 #include "tests/support/FileText.h"
@@ -136,11 +137,13 @@ TEST(ObservabilityEntry, MalformedInputsGiveTheirStatusAndLogLine) {
         int status;
         const char* log;
     };
-    std::vector<Meter> manyInjections;
-    for (int k = 0; k < 320; ++k) {
-        manyInjections.push_back({2, 1 + k % 3, 0, 0.0});
-        manyInjections.push_back({3, 1 + k % 3, 0, 0.0});
-    }
+    // More meters than measure.dat may hold; the matrix holds the rows of every file that
+    // is read (the analysis itself is tested beyond its capacity).
+    std::vector<Meter> manyMeters;
+    for (int k = 0; k <= tarvex::engine::kMaxMeasurements; ++k)
+        manyMeters.push_back({2 + k % 2, 1 + k % 3, 0, 0.0});
+    const std::string tooMany =
+        "MORE THAN " + std::to_string(tarvex::engine::kMaxMeasurements) + " MEASUREMENTS";
     const std::vector<Case> cases = {
         {"two currents on a single branch",
          chain(2),
@@ -158,7 +161,7 @@ TEST(ObservabilityEntry, MalformedInputsGiveTheirStatusAndLogLine) {
          {{1, 1, 0, 1.0}},
          22,
          " ROOTED LEVEL STRUCTURE NOT FOUND: ERROR IN RADIUS"},
-        {"matrix above its capacity", chain(3), manyInjections, 23, "OUTSIDE 1..600"},
+        {"more meters than the file holds", chain(3), manyMeters, 28, tooMany.c_str()},
         {"voltage at a bus without a bus card",
          chain(3),
          {{1, 7, 0, 1.0}},

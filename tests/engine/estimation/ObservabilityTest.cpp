@@ -281,10 +281,14 @@ TEST(ObservabilityTest, MalformedInputsGiveTheirStatus) {
     Meters unknownBus;
     unknownBus.voltage = {7};
     Meters tooMany;
-    for (int k = 0; k < 320; ++k) {
+    // Full groups of injection and voltage meters: more rows than the matrix holds.
+    for (int k = 0; k < kObsMaxMeasurements; ++k) {
         tooMany.activeInjection.push_back(1 + k % 3);
         tooMany.reactiveInjection.push_back(1 + k % 3);
+        tooMany.voltage.push_back(1 + k % 3);
     }
+    static_assert(3 * kObsMaxMeasurements > kObsMaxOrder);
+    const std::string outside = "OUTSIDE 1.." + std::to_string(kObsMaxOrder);
     const std::vector<Case> cases = {
         {"two currents on one branch", 2, {{1, 2}}, twoCurrents, 20, " ERROR in factorc: NU < 0 !"},
         {"flow without branch",
@@ -299,7 +303,7 @@ TEST(ObservabilityTest, MalformedInputsGiveTheirStatus) {
          Meters{},
          22,
          " ROOTED LEVEL STRUCTURE NOT FOUND: ERROR IN RADIUS"},
-        {"matrix above its capacity", 3, {{1, 2}, {2, 3}}, tooMany, 23, "OUTSIDE 1..600"},
+        {"matrix above its capacity", 3, {{1, 2}, {2, 3}}, tooMany, 23, outside.c_str()},
         {"meter at an unknown bus", 3, {{1, 2}, {2, 3}}, unknownBus, 26, "WITHOUT A BUS CARD"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "engine/stability/StabilityStatus.h"
 #include "engine/stability/Stability.h"
+#include "engine/stability/StabilityLimits.h"
 #include "tests/engine/core/CaseBuilder.h"
 #include "tests/engine/stability/StabilityInputs.h"
 #include "tests/support/FileText.h"
@@ -177,24 +178,28 @@ const StatusCase kCases[] = {
      },
      {},
      "NO BRANCH JOINS THE FAULTED LINE ENDS 1 AND 3"},
-    {"BusBeyondTables", st::kCapacity, [](Inputs& in) { in.buses[1].number = 51; }, {}},
+    {"BusBeyondTables",
+     st::kCapacity,
+     [](Inputs& in) { in.buses[1].number = st::kMaxBuses + 1; },
+     {}},
     {"TooManyPlottedBuses",
      st::kCapacity,
      {},
      [] {
-         editFile("TSparameter.dat",
-                  [](std::string& t) { replace(t, "BUS TO PLOT 0", "BUS TO PLOT 51"); });
+         editFile("TSparameter.dat", [](std::string& t) {
+             replace(t, "BUS TO PLOT 0", "BUS TO PLOT " + std::to_string(st::kMaxPlotted + 1));
+         });
      }},
     {"TooManyGenerators",
      st::kCapacity,
      [](Inputs& in) {
-         in.machines.assign(11, Machine{1, 1, 5.0, 0.0});
+         in.machines.assign(st::kMaxMachines + 1, Machine{1, 1, 5.0, 0.0});
      },
      {}},
     {"TooManyAdmittances",
      st::kCapacity,
      [](Inputs& in) {
-         in.y.assign(200, Admittance{1, 2, 0.0, 2.0});
+         in.y.assign(st::kMaxAdmittances + 1, Admittance{1, 2, 0.0, 2.0});
      },
      {}},
     {"GeneratorAtLoadBus",
