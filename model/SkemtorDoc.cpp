@@ -64,7 +64,7 @@ CBus* CSkemtorDoc::FindBus(int number) const {
 
 int CSkemtorDoc::NextBusNumber() const {
     // With n buses the smallest free number is at most n + 1: mark the numbers in 1..n.
-    std::vector<bool> taken(m_buses.size() + 2, false);
+    std::vector<bool> taken(static_cast<std::size_t>(GetBusCount()) + 2, false);
     for (const auto& bus : m_buses)
         if (bus->m_number > 0 && static_cast<std::size_t>(bus->m_number) < taken.size())
             taken[static_cast<std::size_t>(bus->m_number)] = true;
