@@ -452,4 +452,18 @@ void CGainFactor::solve(double* b) {
     }
 }
 
+// Every pivot on the diagonal and every L column with the rows of its U row's columns.
+bool CGainFactor::symmetricStructure() {
+    std::vector<int>& mark = m_work;
+    mark.assign(m_n + 1, 0);
+    for (int k = 1; k <= m_n; ++k) {
+        if (m_pivotRow[k] != m_pivotColumn[k]) return false;
+        if (m_uStart[k + 1] - m_uStart[k] != m_lStart[k + 1] - m_lStart[k]) return false;
+        for (int u = m_uStart[k]; u < m_uStart[k + 1]; ++u) mark[m_uColumn[u]] = k;
+        for (int s = m_lStart[k]; s < m_lStart[k + 1]; ++s)
+            if (mark[m_lRow[s]] != k) return false;
+    }
+    return true;
+}
+
 } // namespace tarvex::engine

@@ -24,11 +24,14 @@ constexpr double kNegativeVarianceLimit = 0.001;
 constexpr double kCriticalMarker = -9999.0;
 constexpr double kErrorMarker = -1111.0;
 
-// The columns of G^-1, one substitution each with the final factors: N solves instead of
-// one per measurement.
+// The entries of G^-1 the variances read: those on the pattern of the final factors
+// (every pair of columns of one Jacobian row is a position of G, so of its factors),
+// from the factors alone. Factors of another structure: the columns of G^-1, one
+// substitution each.
 void invertGain(WlsModule& m) {
     std::ostream& log = SparseOptions::consoleStream();
     const bool captured = m.GFACTOR.captured() && m.GFACTOR.order() == m.N;
+    if (captured && m.GFACTOR.inverseOnPattern(m.GINV)) return;
     for (int c = 1; c <= m.N; ++c) {
         for (int k = 1; k <= m.N; ++k) m.WORK[k] = 0.0;
         m.WORK[c] = 1.0;

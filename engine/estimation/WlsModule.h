@@ -69,7 +69,8 @@ struct WlsModule {
     CGainFactor GFACTOR;
     bool GREUSE = false;
     Table<double, kMaxStates> RHS{}, WORK{}, HDENSE{};
-    // The inverse of the final gain matrix, column by column, for the bad data analysis.
+    // The inverse of the final gain matrix for the bad data analysis: its entries on the
+    // pattern of the factors (all of it when found column by column).
     std::array<std::array<double, kMaxStates + 1>, kMaxStates + 1> GINV{};
     Table<int, kMaxStates> HCOLS{}; // distinct columns of one Jacobian row
 

@@ -177,6 +177,54 @@ TEST(GainFactorTest, PreparedFromThePatternAsTheSolverFactors) {
     EXPECT_FALSE(factor.prepare(rowsNoDiagonal.data(), colsNoDiagonal.data(), 3, 2, 100, nullptr));
 }
 
+// The entries of the inverse on the pattern of the factors, against the columns of an
+// independent dense inverse, from factors prepared from the pattern and from captured
+// ones; factors of a structure that is not symmetric are refused.
+TEST(GainFactorTest, InverseOnThePatternOfTheFactors) {
+    constexpr int kOrder = 40;
+    using Square = std::vector<std::vector<double>>;
+    for (const auto& [n, perRow, seed] :
+         {std::tuple{6, 1, 3u}, std::tuple{27, 3, 8u}, std::tuple{40, 4, 19u}}) {
+        SCOPED_TRACE(seed);
+        auto storage = makeStorage();
+        const Matrix g = revalue(distinct(randomMatrix(n, perRow, true, seed)), n, seed + 1);
+        Square inverse(n + 1, std::vector<double>(n + 1, 0.0));
+        for (int c = 1; c <= n; ++c) {
+            std::vector<double> unit(n + 1, 0.0);
+            unit[c] = 1.0;
+            const std::vector<double> column = denseSolve(g, n, unit);
+            for (int r = 1; r <= n; ++r) inverse[r][c] = column[r];
+        }
+        auto expectOnPattern = [&](CGainFactor& factor) {
+            Square z(kOrder + 1, std::vector<double>(kOrder + 1, 0.0));
+            ASSERT_TRUE(factor.inverseOnPattern(z));
+            for (const Entry& e : g) EXPECT_NEAR(z[e.row][e.col], inverse[e.row][e.col], 1.0E-12);
+            for (int i = 1; i <= n; ++i) EXPECT_NEAR(z[i][i], inverse[i][i], 1.0E-12);
+        };
+        const Pattern pattern = patternOf(g);
+        CGainFactor prepared;
+        ASSERT_TRUE(prepared.prepare(pattern.rows.data(), pattern.cols.data(),
+                                     static_cast<int>(g.size()), n, storage->entryCapacity(),
+                                     nullptr));
+        ASSERT_TRUE(prepared.refactor(values(g).data(), kTol));
+        expectOnPattern(prepared);
+        std::vector<double> b = randomVector(n, seed + 2);
+        ASSERT_EQ(solveWithSolver(*storage, g, b, n, true), 0);
+        CGainFactor captured;
+        ASSERT_TRUE(captured.capture(*storage, n, static_cast<int>(g.size())));
+        expectOnPattern(captured);
+    }
+    const int n = 12;
+    auto storage = makeStorage();
+    const Matrix lopsided = distinct(randomMatrix(n, 2, false, 29u));
+    std::vector<double> b = randomVector(n, 30);
+    ASSERT_EQ(solveWithSolver(*storage, lopsided, b, n, true), 0);
+    CGainFactor factor;
+    ASSERT_TRUE(factor.capture(*storage, n, static_cast<int>(lopsided.size())));
+    std::vector<std::vector<double>> z(n + 1, std::vector<double>(n + 1, 0.0));
+    EXPECT_FALSE(factor.inverseOnPattern(z));
+}
+
 TEST(GainFactorTest, RefusesASmallPivotAndARepeatedPosition) {
     const int n = 6;
     auto storage = makeStorage();
