@@ -1,6 +1,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/Record.h"
 #include "engine/core/sparse/Sparse.h"
+#include "engine/estimation/ResultLine.h"
 #include "engine/estimation/Wls.h"
 
 #include <cmath>
@@ -72,15 +73,15 @@ void writeRecord(EngineFile& file, const WlsModule& m, int z) {
     const Measurement& meas = m.set.items[m.SETIDX[z]];
     const int flag = m.RNFLAG[z];
     const double value = flag == 0 ? std::fabs(m.RN[z]) : 0.0;
-    Record record;
-    record.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
+    ResultLine line;
+    line.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
     if (isBranchKind(meas.kind)) {
-        record.integer(meas.to, 5).blanks(3);
+        line.integer(meas.to, 5).blanks(3);
     } else {
-        record.blanks(8);
+        line.blanks(8);
     }
-    record.real(value, 18, 4).blanks(3).integer(flag, 3);
-    file.write(record);
+    line.real(value, 18, 4).blanks(3).integer(flag, 3);
+    line.writeTo(file);
 }
 
 } // namespace
