@@ -37,6 +37,9 @@ public:
     // matrix (sequence->pivotRow(k), pivotColumn(k)). False (nothing prepared) for a
     // pattern with two entries at one position, one that is not symmetric or lacks a
     // diagonal entry, or fill-in beyond maxEntries: the solver itself handles those.
+    // A call without a sequence on the very pattern of the last such call whose structure
+    // is still held (no other prepare or capture since) takes that structure again
+    // instead of making it anew: it is a function of the pattern alone.
     bool prepare(const int* rows, const int* cols, int inputs, int n, int maxEntries,
                  const CSparseMatrix* sequence);
     // Takes the structure and the factors of M, factored by the solver for order n after
@@ -94,6 +97,13 @@ private:
     void pack();
     void packFirst();
     void clearPositionMap(int n);
+
+    bool samePattern(const int* rows, const int* cols, int inputs, int n, int maxEntries) const;
+    void keepPattern(const int* rows, const int* cols, int inputs, int n, int maxEntries);
+
+    // The pattern the structure held was prepared for without a sequence (empty: none).
+    std::vector<int> m_heldRows, m_heldCols;
+    int m_heldOrder = 0, m_heldMaxEntries = 0, m_heldMappedOrder = 0;
 
     Chains m_chains;
     std::vector<int> m_rowStep, m_colStep, m_work, m_stamp;

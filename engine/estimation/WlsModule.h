@@ -13,7 +13,8 @@
 
 // Everything one weighted least squares run works on. WLSEST keeps one instance for the
 // life of the process and resets it at the start of every run; nothing carries over
-// from one run to the next (the noise generator is kept apart, LEcuyerGenerator.h).
+// from one run to the next (the noise generator is kept apart, LEcuyerGenerator.h) but
+// the structure of the gain factors, taken over only for the very same pattern.
 //
 // The measurement vector z orders the measurements active flows, reactive flows,
 // active injections, reactive injections, voltage magnitudes, current magnitudes (each

@@ -177,6 +177,43 @@ TEST(GainFactorTest, PreparedFromThePatternAsTheSolverFactors) {
     EXPECT_FALSE(factor.prepare(rowsNoDiagonal.data(), colsNoDiagonal.data(), 3, 2, 100, nullptr));
 }
 
+// A structure prepared again for the same pattern (taken over from the call before) and
+// one prepared after another pattern or a capture solve as the solver's first factoring.
+TEST(GainFactorTest, PreparedAgainForTheSamePattern) {
+    const int n = 27;
+    auto storage = makeStorage();
+    const Matrix first = distinct(randomMatrix(n, 3, true, 5u));
+    const Matrix other = distinct(randomMatrix(n, 2, true, 6u));
+    const Pattern pattern = patternOf(first), otherPattern = patternOf(other);
+    const int inputs = static_cast<int>(first.size());
+    std::vector<double> expected = randomVector(n, 9);
+    const std::vector<double> b = expected;
+    ASSERT_EQ(solveWithSolver(*storage, first, expected, n, true), 0);
+    CGainFactor factor;
+    auto expectFirstFactoring = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(factor.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
+                                   storage->entryCapacity(), nullptr));
+        ASSERT_TRUE(factor.firstFactoring());
+        ASSERT_TRUE(factor.refactor(values(first).data(), kTol));
+        std::vector<double> x = b;
+        factor.solve(x.data());
+        EXPECT_EQ(x, expected);
+        factor.keepSequence();
+        factor.clear();
+    };
+    expectFirstFactoring("made");
+    expectFirstFactoring("taken over");
+    ASSERT_TRUE(factor.prepare(otherPattern.rows.data(), otherPattern.cols.data(),
+                               static_cast<int>(other.size()), n, storage->entryCapacity(),
+                               nullptr));
+    expectFirstFactoring("after another pattern");
+    std::vector<double> c = randomVector(n, 10);
+    ASSERT_EQ(solveWithSolver(*storage, other, c, n, true), 0);
+    ASSERT_TRUE(factor.capture(*storage, n, static_cast<int>(other.size())));
+    expectFirstFactoring("after a capture");
+}
+
 // The entries of the inverse on the pattern of the factors, against the columns of an
 // independent dense inverse, from factors prepared from the pattern and from captured
 // ones; factors of a structure that is not symmetric are refused.
