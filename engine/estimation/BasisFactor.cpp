@@ -44,7 +44,9 @@ int CBasisFactor::LA05AD(std::ostream& console) {
         console << "IA IS TOO SMALL\n";
         return kFull;
     }
+    m_activeCount = n;
     for (int i = 1; i <= n; ++i) {
+        m_activeRows[i] = m_activeCols[i] = i;
         m_rowCount[i] = m_colCount[i] = 0;
         m_rowActive[i] = m_colActive[i] = true;
         m_colLength[i] = 0;
@@ -110,15 +112,17 @@ bool CBasisFactor::choosePivot(int& p, int& q) {
     int minRow = n + 1;
     // The active columns by count, each count's in index order.
     for (int count = 0; count <= n; ++count) m_countHead[count] = 0;
-    for (int j = n; j >= 1; --j) {
-        if (!m_colActive[j]) continue;
+    for (int a = m_activeCount; a >= 1; --a) {
+        const int j = m_activeCols[a];
         const int count = m_colCount[j];
         m_countNext[j] = m_countHead[count];
         m_countHead[count] = j;
         if (count < minCount) minCount = count;
     }
-    for (int i = 1; i <= n; ++i)
-        if (m_rowActive[i] && m_rowCount[i] < minRow) minRow = m_rowCount[i];
+    for (int a = 1; a <= m_activeCount; ++a) {
+        const int i = m_activeRows[a];
+        if (m_rowCount[i] < minRow) minRow = m_rowCount[i];
+    }
     long bestCost = -1;
     double bestValue = 0.0;
     int offered = 0;
@@ -214,7 +218,6 @@ bool CBasisFactor::offerColumn(int j, int count, long& bestCost, double& bestVal
 }
 
 void CBasisFactor::eliminate(int s, int p, int q) {
-    const int n = m_n;
     m_pivRow[s] = p;
     m_pivCol[s] = q;
     m_lStart[s] = m_lCount + 1;
@@ -224,14 +227,25 @@ void CBasisFactor::eliminate(int s, int p, int q) {
     m_uIndex[++m_uCount] = q;
     m_uValue[m_uCount] = pivot;
     int nj = 0, ni = 0;
-    for (int j = 1; j <= n; ++j) {
-        if (j == q || !m_colActive[j] || work(p, j) == 0.0) continue;
+    // The scans of row p and column q take q and p out of the active lists (the others
+    // keep their order).
+    const int active = m_activeCount;
+    int kept = 0;
+    for (int c = 1; c <= active; ++c) {
+        const int j = m_activeCols[c];
+        if (j == q) continue;
+        m_activeCols[++kept] = j;
+        if (work(p, j) == 0.0) continue;
         m_listJ[++nj] = j;
         m_uIndex[++m_uCount] = j;
         m_uValue[m_uCount] = work(p, j);
     }
-    for (int i = 1; i <= n; ++i) {
-        if (i == p || !m_rowActive[i] || work(i, q) == 0.0) continue;
+    kept = 0;
+    for (int r = 1; r <= active; ++r) {
+        const int i = m_activeRows[r];
+        if (i == p) continue;
+        m_activeRows[++kept] = i;
+        if (work(i, q) == 0.0) continue;
         m_listI[++ni] = i;
     }
     for (int a = 1; a <= ni; ++a) {
@@ -259,6 +273,7 @@ void CBasisFactor::eliminate(int s, int p, int q) {
     for (int b = 1; b <= nj; ++b) --m_colCount[m_listJ[b]];
     m_rowActive[p] = false;
     m_colActive[q] = false;
+    m_activeCount = active - 1;
 }
 
 // B0^{-1} b (rows in, positions out) or B0^{-T} c (positions in, rows out), using m_vec.

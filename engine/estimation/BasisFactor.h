@@ -93,6 +93,9 @@ private:
     std::array<double, static_cast<std::size_t>(kMaxOrder) * kMaxOrder> m_work{};
     std::array<int, kMaxOrder + 1> m_rowCount{}, m_colCount{};
     std::array<bool, kMaxOrder + 1> m_rowActive{}, m_colActive{};
+    // The active rows and columns in index order, m_activeCount of each.
+    std::array<int, kMaxOrder + 1> m_activeRows{}, m_activeCols{};
+    int m_activeCount = 0;
     std::array<int, kMaxOrder + 1> m_listI{}, m_listJ{};
     // Per column the rows that ever held an entry of it (column j at (j - 1) kMaxOrder),
     // m_colLength[j] of them; -1: too many to list, every row is looked at.

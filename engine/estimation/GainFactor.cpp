@@ -215,10 +215,36 @@ void CGainFactor::clearPositionMap(int n) {
         m_at[static_cast<std::size_t>(c.row[e]) * (n + 1) + c.col[e]] = 0;
 }
 
+bool CGainFactor::samePattern(const int* rows, const int* cols, int inputs, int n,
+                              int maxEntries) const {
+    if (m_heldRows.empty() || n != m_heldOrder || maxEntries != m_heldMaxEntries ||
+        m_mappedOrder != m_heldMappedOrder || inputs + 1 != static_cast<int>(m_heldRows.size()))
+        return false;
+    for (int e = 1; e <= inputs; ++e)
+        if (rows[e] != m_heldRows[e] || cols[e] != m_heldCols[e]) return false;
+    return true;
+}
+
+void CGainFactor::keepPattern(const int* rows, const int* cols, int inputs, int n, int maxEntries) {
+    m_heldRows.assign(rows, rows + inputs + 1);
+    m_heldCols.assign(cols, cols + inputs + 1);
+    m_heldOrder = n;
+    m_heldMaxEntries = maxEntries;
+    m_heldMappedOrder = m_mappedOrder;
+}
+
 bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, int maxEntries,
                           const CSparseMatrix* sequence) {
     m_n = 0;
     if (n < 1 || inputs < 1) return false;
+    if (sequence == nullptr && samePattern(rows, cols, inputs, n, maxEntries)) {
+        // The structure of the first factoring, as made for this pattern before.
+        m_firstOrder = true;
+        m_inputs = inputs;
+        m_n = n;
+        return true;
+    }
+    m_heldRows.clear();
     m_chains.start(rows, cols, inputs, n);
     // One entry per position, a symmetric pattern and every diagonal.
     std::vector<int>& seen = m_work;
@@ -274,6 +300,7 @@ bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, i
             }
         }
         m_firstOrder = true;
+        keepPattern(rows, cols, inputs, n, maxEntries);
     } else {
         m_pivotRow.assign(n + 1, 0);
         m_pivotColumn.assign(n + 1, 0);
@@ -294,6 +321,7 @@ bool CGainFactor::prepare(const int* rows, const int* cols, int inputs, int n, i
 
 bool CGainFactor::capture(const CSparseMatrix& M, int n, int inputCount) {
     m_n = 0;
+    m_heldRows.clear();
     m_firstOrder = false;
     if (n < 1 || !M.factoredFor(n) || inputCount < 0 || inputCount > M.NZ) return false;
     Chains& c = m_chains;
@@ -450,6 +478,20 @@ void CGainFactor::solve(double* b) {
         for (int u = start[k]; u < start[k + 1]; ++u) y -= value[u] * b[column[u]];
         b[m_pivotColumn[k]] = y;
     }
+}
+
+// Every pivot on the diagonal and every L column with the rows of its U row's columns.
+bool CGainFactor::symmetricStructure() {
+    std::vector<int>& mark = m_work;
+    mark.assign(m_n + 1, 0);
+    for (int k = 1; k <= m_n; ++k) {
+        if (m_pivotRow[k] != m_pivotColumn[k]) return false;
+        if (m_uStart[k + 1] - m_uStart[k] != m_lStart[k + 1] - m_lStart[k]) return false;
+        for (int u = m_uStart[k]; u < m_uStart[k + 1]; ++u) mark[m_uColumn[u]] = k;
+        for (int s = m_lStart[k]; s < m_lStart[k + 1]; ++s)
+            if (mark[m_lRow[s]] != k) return false;
+    }
+    return true;
 }
 
 } // namespace tarvex::engine

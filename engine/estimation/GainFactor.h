@@ -37,6 +37,9 @@ public:
     // matrix (sequence->pivotRow(k), pivotColumn(k)). False (nothing prepared) for a
     // pattern with two entries at one position, one that is not symmetric or lacks a
     // diagonal entry, or fill-in beyond maxEntries: the solver itself handles those.
+    // A call without a sequence on the very pattern of the last such call whose structure
+    // is still held (no other prepare or capture since) takes that structure again
+    // instead of making it anew: it is a function of the pattern alone.
     bool prepare(const int* rows, const int* cols, int inputs, int n, int maxEntries,
                  const CSparseMatrix* sequence);
     // Takes the structure and the factors of M, factored by the solver for order n after
@@ -62,7 +65,20 @@ public:
     // Whether solve() sums as the first factoring does (prepared without a sequence).
     bool firstFactoring() const { return m_firstOrder; }
 
+    // The entries of the inverse Z of the factored matrix on the pattern of its factors
+    // (the sparse inverse subset, by the Takahashi equations): z[i][j] for every position
+    // (i, j) of the factors, diagonal included; other positions are left as they are.
+    // With G = U^T D U (U unit upper triangular in step order), Z = D^-1 U^-T + (I - U) Z
+    // gives, from the last step back, Z(k, j) = -sum_l U(k, l) Z(l, j) for every j of U
+    // row k and Z(k, k) = 1/D(k) - sum_l U(k, l) Z(l, k), reading only entries already
+    // found (the pattern of the factors is closed under elimination). The inverse of a
+    // symmetric matrix is symmetric; z is written both ways. False (z untouched) when the
+    // factors are not symmetric in structure (a pivot off the diagonal, or an L column
+    // unlike its U row).
+    template <class Square> bool inverseOnPattern(Square& z);
+
 private:
+    bool symmetricStructure();
     // The solver's chains: entries with their row and column, every row's and column's
     // entries in the order they were appended.
     struct Chains {
@@ -82,6 +98,13 @@ private:
     void packFirst();
     void clearPositionMap(int n);
 
+    bool samePattern(const int* rows, const int* cols, int inputs, int n, int maxEntries) const;
+    void keepPattern(const int* rows, const int* cols, int inputs, int n, int maxEntries);
+
+    // The pattern the structure held was prepared for without a sequence (empty: none).
+    std::vector<int> m_heldRows, m_heldCols;
+    int m_heldOrder = 0, m_heldMaxEntries = 0, m_heldMappedOrder = 0;
+
     Chains m_chains;
     std::vector<int> m_rowStep, m_colStep, m_work, m_stamp;
     std::vector<int> m_at; // entry by position (row (n + 1) + column), 0 between uses
@@ -100,5 +123,26 @@ private:
     bool m_firstOrder = false;
     std::vector<int> m_firstStart, m_firstEntry, m_firstColumn;
 };
+
+template <class Square> bool CGainFactor::inverseOnPattern(Square& z) {
+    if (m_n == 0 || !symmetricStructure()) return false;
+    const double* upper = m_uValue.data();
+    const int* column = m_uColumn.data();
+    for (int k = m_n; k >= 1; --k) {
+        const int i = m_pivotRow[k];
+        const int u0 = m_uStart[k], u1 = m_uStart[k + 1];
+        for (int a = u0; a < u1; ++a) {
+            const int j = column[a];
+            double s = 0.0;
+            for (int b = u0; b < u1; ++b) s -= upper[b] * z[column[b]][j];
+            z[i][j] = s;
+            z[j][i] = s;
+        }
+        double d = 1.0 / m_pivotValue[k];
+        for (int a = u0; a < u1; ++a) d -= upper[a] * z[column[a]][i];
+        z[i][i] = d;
+    }
+    return true;
+}
 
 } // namespace tarvex::engine

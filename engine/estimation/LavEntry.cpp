@@ -10,6 +10,7 @@
 #include "engine/estimation/LavLimits.h"
 #include "engine/estimation/LavSimplex.h"
 #include "engine/estimation/MeasurementFile.h"
+#include "engine/estimation/ResultLine.h"
 #include "engine/estimation/Wls.h"
 
 #include <algorithm>
@@ -175,10 +176,10 @@ int step(LavModule& lav, bool first, double& largest) {
 
 void writeVhat(WlsModule& m) {
     for (int i = 1; i <= m.net.NB; ++i) {
-        Record record;
-        record.blanks(6).integer(m.net.EXTNUM[i], 4).blanks(6).real(m.V[i], 10, 4);
-        record.blanks(5).real(m.TH[i] * 180.0 / 3.141592654, 9, 2);
-        m.vhat.write(record);
+        ResultLine line;
+        line.blanks(6).integer(m.net.EXTNUM[i], 4).blanks(6).real(m.V[i], 10, 4);
+        line.blanks(5).real(m.TH[i] * 180.0 / 3.141592654, 9, 2);
+        line.writeTo(m.vhat);
     }
 }
 
@@ -189,10 +190,10 @@ void writeRn(LavModule& lav) {
         const Measurement& meas = m.set.items[m.SETIDX[z]];
         const double met = std::fmax(kLavResidualTolerance, kLavResidualDeviations * meas.sd);
         if (!lav.lp.residualBasic(z) || std::fabs(m.R[z]) <= met) continue;
-        Record record;
-        record.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
-        if (isBranchKind(meas.kind)) record.integer(meas.to, 5);
-        m.rn.write(record);
+        ResultLine line;
+        line.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
+        if (isBranchKind(meas.kind)) line.integer(meas.to, 5);
+        line.writeTo(m.rn);
         any = true;
     }
     if (!any) {

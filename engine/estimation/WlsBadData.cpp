@@ -1,6 +1,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/Record.h"
 #include "engine/core/sparse/Sparse.h"
+#include "engine/estimation/ResultLine.h"
 #include "engine/estimation/Wls.h"
 
 #include <cmath>
@@ -24,11 +25,14 @@ constexpr double kNegativeVarianceLimit = 0.001;
 constexpr double kCriticalMarker = -9999.0;
 constexpr double kErrorMarker = -1111.0;
 
-// The columns of G^-1, one substitution each with the final factors: N solves instead of
-// one per measurement.
+// The entries of G^-1 the variances read: those on the pattern of the final factors
+// (every pair of columns of one Jacobian row is a position of G, so of its factors),
+// from the factors alone. Factors of another structure: the columns of G^-1, one
+// substitution each.
 void invertGain(WlsModule& m) {
     std::ostream& log = SparseOptions::consoleStream();
     const bool captured = m.GFACTOR.captured() && m.GFACTOR.order() == m.N;
+    if (captured && m.GFACTOR.inverseOnPattern(m.GINV)) return;
     for (int c = 1; c <= m.N; ++c) {
         for (int k = 1; k <= m.N; ++k) m.WORK[k] = 0.0;
         m.WORK[c] = 1.0;
@@ -69,15 +73,15 @@ void writeRecord(EngineFile& file, const WlsModule& m, int z) {
     const Measurement& meas = m.set.items[m.SETIDX[z]];
     const int flag = m.RNFLAG[z];
     const double value = flag == 0 ? std::fabs(m.RN[z]) : 0.0;
-    Record record;
-    record.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
+    ResultLine line;
+    line.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
     if (isBranchKind(meas.kind)) {
-        record.integer(meas.to, 5).blanks(3);
+        line.integer(meas.to, 5).blanks(3);
     } else {
-        record.blanks(8);
+        line.blanks(8);
     }
-    record.real(value, 18, 4).blanks(3).integer(flag, 3);
-    file.write(record);
+    line.real(value, 18, 4).blanks(3).integer(flag, 3);
+    line.writeTo(file);
 }
 
 } // namespace

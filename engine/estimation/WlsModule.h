@@ -13,7 +13,8 @@
 
 // Everything one weighted least squares run works on. WLSEST keeps one instance for the
 // life of the process and resets it at the start of every run; nothing carries over
-// from one run to the next (the noise generator is kept apart, LEcuyerGenerator.h).
+// from one run to the next (the noise generator is kept apart, LEcuyerGenerator.h) but
+// the structure of the gain factors, taken over only for the very same pattern.
 //
 // The measurement vector z orders the measurements active flows, reactive flows,
 // active injections, reactive injections, voltage magnitudes, current magnitudes (each
@@ -69,7 +70,8 @@ struct WlsModule {
     CGainFactor GFACTOR;
     bool GREUSE = false;
     Table<double, kMaxStates> RHS{}, WORK{}, HDENSE{};
-    // The inverse of the final gain matrix, column by column, for the bad data analysis.
+    // The inverse of the final gain matrix for the bad data analysis: its entries on the
+    // pattern of the factors (all of it when found column by column).
     std::array<std::array<double, kMaxStates + 1>, kMaxStates + 1> GINV{};
     Table<int, kMaxStates> HCOLS{}; // distinct columns of one Jacobian row
 

@@ -1,4 +1,5 @@
 #include "engine/core/Record.h"
+#include "engine/estimation/ResultLine.h"
 #include "engine/estimation/Wls.h"
 
 #include <cmath>
@@ -22,10 +23,10 @@ void WLSVHAT(WlsModule& m) {
         } else if (theta < -pi) {
             theta += 2.0 * pi;
         }
-        Record record;
-        record.blanks(6).integer(m.net.EXTNUM[i], 4).blanks(6).real(m.V[i], 10, 4);
-        record.blanks(5).real(theta * 180.0 / pi, 9, 2);
-        m.vhat.write(record);
+        ResultLine line;
+        line.blanks(6).integer(m.net.EXTNUM[i], 4).blanks(6).real(m.V[i], 10, 4);
+        line.blanks(5).real(theta * 180.0 / pi, 9, 2);
+        line.writeTo(m.vhat);
     }
 }
 
@@ -33,17 +34,18 @@ void WLSZHAT(WlsModule& m) {
     Record record;
     record.item(0LL);
     m.zhat.write(record);
+    ResultLine line;
     for (int z = 1; z <= m.M; ++z) {
         const Measurement& meas = m.set.items[m.SETIDX[z]];
-        record.clear();
-        record.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
+        line.clear();
+        line.blanks(2).integer(meas.kind, 5).integer(meas.from, 5);
         if (isBranchKind(meas.kind)) {
-            record.integer(meas.to, 5);
+            line.integer(meas.to, 5);
         } else {
-            record.blanks(5);
+            line.blanks(5);
         }
-        record.real(m.Z[z], 12, 5).real(m.Z[z] - m.R[z], 12, 5);
-        m.zhat.write(record);
+        line.real(m.Z[z], 12, 5).real(m.Z[z] - m.R[z], 12, 5);
+        line.writeTo(m.zhat);
     }
 }
 

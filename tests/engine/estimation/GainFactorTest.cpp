@@ -177,6 +177,91 @@ TEST(GainFactorTest, PreparedFromThePatternAsTheSolverFactors) {
     EXPECT_FALSE(factor.prepare(rowsNoDiagonal.data(), colsNoDiagonal.data(), 3, 2, 100, nullptr));
 }
 
+// A structure prepared again for the same pattern (taken over from the call before) and
+// one prepared after another pattern or a capture solve as the solver's first factoring.
+TEST(GainFactorTest, PreparedAgainForTheSamePattern) {
+    const int n = 27;
+    auto storage = makeStorage();
+    const Matrix first = distinct(randomMatrix(n, 3, true, 5u));
+    const Matrix other = distinct(randomMatrix(n, 2, true, 6u));
+    const Pattern pattern = patternOf(first), otherPattern = patternOf(other);
+    const int inputs = static_cast<int>(first.size());
+    std::vector<double> expected = randomVector(n, 9);
+    const std::vector<double> b = expected;
+    ASSERT_EQ(solveWithSolver(*storage, first, expected, n, true), 0);
+    CGainFactor factor;
+    auto expectFirstFactoring = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(factor.prepare(pattern.rows.data(), pattern.cols.data(), inputs, n,
+                                   storage->entryCapacity(), nullptr));
+        ASSERT_TRUE(factor.firstFactoring());
+        ASSERT_TRUE(factor.refactor(values(first).data(), kTol));
+        std::vector<double> x = b;
+        factor.solve(x.data());
+        EXPECT_EQ(x, expected);
+        factor.keepSequence();
+        factor.clear();
+    };
+    expectFirstFactoring("made");
+    expectFirstFactoring("taken over");
+    ASSERT_TRUE(factor.prepare(otherPattern.rows.data(), otherPattern.cols.data(),
+                               static_cast<int>(other.size()), n, storage->entryCapacity(),
+                               nullptr));
+    expectFirstFactoring("after another pattern");
+    std::vector<double> c = randomVector(n, 10);
+    ASSERT_EQ(solveWithSolver(*storage, other, c, n, true), 0);
+    ASSERT_TRUE(factor.capture(*storage, n, static_cast<int>(other.size())));
+    expectFirstFactoring("after a capture");
+}
+
+// The entries of the inverse on the pattern of the factors, against the columns of an
+// independent dense inverse, from factors prepared from the pattern and from captured
+// ones; factors of a structure that is not symmetric are refused.
+TEST(GainFactorTest, InverseOnThePatternOfTheFactors) {
+    constexpr int kOrder = 40;
+    using Square = std::vector<std::vector<double>>;
+    for (const auto& [n, perRow, seed] :
+         {std::tuple{6, 1, 3u}, std::tuple{27, 3, 8u}, std::tuple{40, 4, 19u}}) {
+        SCOPED_TRACE(seed);
+        auto storage = makeStorage();
+        const Matrix g = revalue(distinct(randomMatrix(n, perRow, true, seed)), n, seed + 1);
+        Square inverse(n + 1, std::vector<double>(n + 1, 0.0));
+        for (int c = 1; c <= n; ++c) {
+            std::vector<double> unit(n + 1, 0.0);
+            unit[c] = 1.0;
+            const std::vector<double> column = denseSolve(g, n, unit);
+            for (int r = 1; r <= n; ++r) inverse[r][c] = column[r];
+        }
+        auto expectOnPattern = [&](CGainFactor& factor) {
+            Square z(kOrder + 1, std::vector<double>(kOrder + 1, 0.0));
+            ASSERT_TRUE(factor.inverseOnPattern(z));
+            for (const Entry& e : g) EXPECT_NEAR(z[e.row][e.col], inverse[e.row][e.col], 1.0E-12);
+            for (int i = 1; i <= n; ++i) EXPECT_NEAR(z[i][i], inverse[i][i], 1.0E-12);
+        };
+        const Pattern pattern = patternOf(g);
+        CGainFactor prepared;
+        ASSERT_TRUE(prepared.prepare(pattern.rows.data(), pattern.cols.data(),
+                                     static_cast<int>(g.size()), n, storage->entryCapacity(),
+                                     nullptr));
+        ASSERT_TRUE(prepared.refactor(values(g).data(), kTol));
+        expectOnPattern(prepared);
+        std::vector<double> b = randomVector(n, seed + 2);
+        ASSERT_EQ(solveWithSolver(*storage, g, b, n, true), 0);
+        CGainFactor captured;
+        ASSERT_TRUE(captured.capture(*storage, n, static_cast<int>(g.size())));
+        expectOnPattern(captured);
+    }
+    const int n = 12;
+    auto storage = makeStorage();
+    const Matrix lopsided = distinct(randomMatrix(n, 2, false, 29u));
+    std::vector<double> b = randomVector(n, 30);
+    ASSERT_EQ(solveWithSolver(*storage, lopsided, b, n, true), 0);
+    CGainFactor factor;
+    ASSERT_TRUE(factor.capture(*storage, n, static_cast<int>(lopsided.size())));
+    std::vector<std::vector<double>> z(n + 1, std::vector<double>(n + 1, 0.0));
+    EXPECT_FALSE(factor.inverseOnPattern(z));
+}
+
 TEST(GainFactorTest, RefusesASmallPivotAndARepeatedPosition) {
     const int n = 6;
     auto storage = makeStorage();
