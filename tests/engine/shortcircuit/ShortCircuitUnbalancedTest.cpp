@@ -144,9 +144,14 @@ Network randomNetwork(std::mt19937& rng, int buses, int type, bool withImpedance
     for (const Element& e : branches) {
         net.positive.push_back(e);
         switch (pick(0, 2)) {
-        case 0: net.zero.push_back({e.from, e.to, 3 * e.r, 3 * e.x}); break;
-        case 1: break; // delta winding: the branch carries no zero-sequence current
-        default: net.zero.push_back({0, e.to, e.r, e.x}); break; // grounded wye at `to`
+        case 0:
+            net.zero.push_back({e.from, e.to, 3 * e.r, 3 * e.x});
+            break;
+        case 1:
+            break; // delta winding: the branch carries no zero-sequence current
+        default:
+            net.zero.push_back({0, e.to, e.r, e.x});
+            break; // grounded wye at `to`
         }
     }
     net.fault = {pick(1, buses), type, 0.0, 0.0};
@@ -164,7 +169,8 @@ Triple sequenceCurrents(const Network& net) {
     const Complex z2 = z1;
     const Complex zf(net.fault.r, net.fault.x);
     switch (net.fault.type) {
-    case 3: return {0.0, 1.0 / (z1 + zf), 0.0};
+    case 3:
+        return {0.0, 1.0 / (z1 + zf), 0.0};
     case 1: {
         const Complex i = 1.0 / (z0 + z1 + z2 + 3.0 * zf);
         return {i, i, i};
