@@ -50,6 +50,9 @@ const char* const kHelp =
     "  --tolerance X         Newton tolerance\n"
     "  --plot N              a bus to record (repeat for more); by default the\n"
     "                        generator buses of the document\n"
+    "  --remove-tripped-charging\n"
+    "                        a faulted line leaves the network with its charging when\n"
+    "                        it is opened (by default its charging stays in)\n"
     "\n"
     "Prints, for every machine after the first, the largest difference of its rotor\n"
     "angle to the first machine's over the run, and \"in step\" when every difference\n"
@@ -71,6 +74,7 @@ struct RunOptions {
     // that stays in step and the first clearing time that does not, or why there is none.
     std::optional<double> criticalClearing, stableDuration, firstUnstableClearing;
     std::string searchOutcome;
+    bool removeTrippedCharging = false;
 };
 
 bool parseNumber(const std::string& text, double& value) {
@@ -93,6 +97,10 @@ std::optional<std::string> parseRunOptions(const std::vector<std::string>& rest,
         const std::string& a = rest[k];
         if (a == "--clearing-time-search") {
             o.search = true;
+            continue;
+        }
+        if (a == "--remove-tripped-charging") {
+            o.removeTrippedCharging = true;
             continue;
         }
         if (k + 1 >= rest.size()) return "option " + a + " needs a value";
@@ -168,6 +176,7 @@ void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app)
     if (o.time) app.m_simTime = *o.time;
     if (o.step) app.m_timeStep = *o.step;
     if (o.tolerance) app.m_tsTolerance = *o.tolerance;
+    if (o.removeTrippedCharging) app.m_removeTrippedCharging = 1;
     if (o.plot.empty()) {
         CStabilityDefaults::PlotGeneratorBuses(app, doc);
         return;
@@ -296,8 +305,9 @@ AnalysisSubcommand StabilitySubcommand() {
                            bool withDocument) -> std::optional<std::string> {
         const RunOptions& o = *options;
         if (auto why = parseRunOptions(rest, *options)) return why;
-        if (!withDocument && (o.search || o.faultKind || o.bus || o.to || o.start || o.clear ||
-                              o.time || o.step || o.tolerance || !o.plot.empty()))
+        if (!withDocument &&
+            (o.search || o.removeTrippedCharging || o.faultKind || o.bus || o.to || o.start ||
+             o.clear || o.time || o.step || o.tolerance || !o.plot.empty()))
             return "the run options need --document";
         return std::nullopt;
     };
