@@ -6,6 +6,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
 #include "engine/stability/Stability.h"
+#include "exchange/ClearingTimeSearch.h"
 #include "exchange/StabilityCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -205,31 +206,27 @@ int runDocument(RunOptions& o, DocumentSession& s) {
         printSwings(out, fs::current_path());
         return 0;
     }
-    // Fault durations of n steps: cleared at the first step after start + (n + 1/2) DT.
-    const double start = app.m_faultStartTime, dt = app.m_timeStep;
-    if (!(dt > 0.0)) {
+    // A run that fails counts as out of step, its message already printed.
+    const CClearingTimeSearch::Outcome found = CClearingTimeSearch::Search(
+        app.m_faultStartTime, app.m_timeStep, app.m_simTime,
+        [&](double clearing) -> std::optional<bool> { return run(clearing) && machinesInStep(); });
+    switch (found.kind) {
+    case CClearingTimeSearch::Kind::BadStep:
         s.err << "tarvex-engine stability: the time step must be positive for the search\n";
         return 1;
-    }
-    const int longest = static_cast<int>((app.m_simTime - start) / dt);
-    auto stable = [&](int n) { return run(start + (n + 0.5) * dt) && machinesInStep(); };
-    if (longest < 1 || !stable(0)) {
+    case CClearingTimeSearch::Kind::UnstableAtOnce:
         out << "the machines lose step even with the fault cleared at once\n";
         o.searchOutcome = "out of step with the fault cleared at once";
         s.save = false;
         return 0;
-    }
-    if (stable(longest)) {
+    case CClearingTimeSearch::Kind::StableThroughout:
         out << "the machines stay in step with the fault held to the end of the run ("
             << app.m_simTime << " s)\n";
         o.searchOutcome = "in step with the fault held to the end of the run";
         s.save = false;
         return 0;
-    }
-    int lo = 0, hi = longest; // stable(lo), not stable(hi)
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        (stable(mid) ? lo : hi) = mid;
+    default:
+        break;
     }
     o.criticalClearing = start + lo * dt;
     o.stableDuration = lo * dt;
@@ -238,7 +235,7 @@ int runDocument(RunOptions& o, DocumentSession& s) {
     std::snprintf(line, sizeof line,
                   "critical clearing time: %.4f s (fault lasting %.4f s stays in step; "
                   "cleared at %.4f s it does not)\n",
-                  start + lo * dt, lo * dt, start + hi * dt);
+                  found.stableClearing, found.stableSteps * app.m_timeStep, found.unstableClearing);
     out << line;
     return 0;
 }
