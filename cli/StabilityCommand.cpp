@@ -228,9 +228,9 @@ int runDocument(RunOptions& o, DocumentSession& s) {
     default:
         break;
     }
-    o.criticalClearing = start + lo * dt;
-    o.stableDuration = lo * dt;
-    o.firstUnstableClearing = start + hi * dt;
+    o.criticalClearing = found.stableClearing;
+    o.stableDuration = found.stableSteps * app.m_timeStep;
+    o.firstUnstableClearing = found.unstableClearing;
     char line[200];
     std::snprintf(line, sizeof line,
                   "critical clearing time: %.4f s (fault lasting %.4f s stays in step; "
