@@ -106,6 +106,10 @@ private:
     void RegisterFolderCommands();
     void AnnounceWorkFolder();
     void RunTransientStability();
+    // Bisection over the clearing time with a progress dialog that can be cancelled; the
+    // verdict names the critical clearing time and the curves are those of the last
+    // clearing that stays in step.
+    void FindCriticalClearingTime();
     bool SaveTo(const QString& path);
     void ResetAfterOpen();
     // Each command is one step of the edit history; an analysis run is none.

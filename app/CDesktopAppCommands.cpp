@@ -11,6 +11,7 @@
 #include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "engine/stability/Stability.h"
+#include "exchange/ClearingTimeSearch.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
 #include "exchange/OptimalPowerFlowCommands.h"
@@ -25,9 +26,15 @@
 #include "view/CSkemtorView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 using Id = CommandId;
 using Icon = CToolbarIcons::Kind;
@@ -153,6 +160,69 @@ void CDesktopApp::ImportCase() {
         for (const std::string& note : result.notes) text += "\n" + note + ".";
         m_ui.ShowMessage("Import Case", text, CUserInterface::Icon::Information);
     }
+}
+
+void CDesktopApp::FindCriticalClearingTime() {
+    QProgressDialog progress(QStringLiteral("Finding the critical clearing time..."),
+                             QStringLiteral("Cancel"), 0, 1, m_frame.get());
+    progress.setWindowTitle(QStringLiteral("Critical Clearing Time"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    const double chosenClearing = m_state.m_faultClearTime;
+    auto run = [this](double clearing) {
+        m_state.m_faultClearTime = clearing;
+        CStabilityCommands(m_doc, m_state, m_ui, m_errors, m_runPowerFlow, [] {
+            tarvex::engine::stability::TSMAIN();
+        }).RunTransientStability();
+        return m_state.m_resultState == CSkemtorApp::kTransientResults;
+    };
+    const CClearingTimeSearch::Outcome found = CClearingTimeSearch::Search(
+        m_state.m_faultStartTime, m_state.m_timeStep, m_state.m_simTime,
+        [&](double clearing) -> std::optional<bool> {
+            if (!run(clearing)) return std::nullopt;
+            return CStabilityCommands::MachinesInStep();
+        },
+        [&](int done, int expected) {
+            progress.setMaximum(expected);
+            progress.setValue(std::min(done, expected - 1));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    std::string verdict;
+    switch (found.kind) {
+    case CClearingTimeSearch::Kind::Found: {
+        // The curves left in the plot pane are the last clearing that stays in step.
+        run(CClearingTimeSearch::ClearingFor(m_state.m_faultStartTime, m_state.m_timeStep,
+                                             found.stableSteps));
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Critical clearing time %.4f s (cleared at %.4f s out of step)",
+                      found.stableClearing, found.unstableClearing);
+        verdict = text;
+        break;
+    }
+    case CClearingTimeSearch::Kind::UnstableAtOnce:
+        verdict = "Out of step even with the fault cleared at once";
+        break;
+    case CClearingTimeSearch::Kind::StableThroughout:
+        verdict = "In step with the fault held to the end of the run";
+        break;
+    case CClearingTimeSearch::Kind::BadStep:
+        verdict = "The time step must be positive";
+        break;
+    case CClearingTimeSearch::Kind::Cancelled:
+        verdict = "Critical clearing time search cancelled";
+        break;
+    case CClearingTimeSearch::Kind::RunFailed:
+        break; // the run showed its message
+    }
+    m_state.m_faultClearTime = chosenClearing;
+    if (verdict.empty()) return;
+    m_state.m_statusText = verdict;
+    m_ui.ShowAnalysisStatus(verdict);
+    if (m_state.m_resultState == CSkemtorApp::kTransientResults) m_frame->RevealPlotPane();
 }
 
 void CDesktopApp::RegisterFileCommands() {
@@ -464,6 +534,12 @@ void CDesktopApp::RegisterAnalysisCommands() {
            .prompt = "Simulate the machines through the fault",
            .enabled = inMode(Mode::TransientStability),
            .run = [this] { RunTransientStability(); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::FindCriticalClearingTime,
+           .label = "&Find Critical Clearing Time",
+           .prompt = "Find the longest fault the machines survive",
+           .enabled = inMode(Mode::TransientStability),
+           .run = [this] { FindCriticalClearingTime(); },
            .kind = CommandKind::Analysis});
     c.Add({.id = Id::PlotOptions,
            .label = "Plot Options",

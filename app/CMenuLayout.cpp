@@ -84,7 +84,8 @@ std::vector<Entry> CMenuLayout::AnalysisItems(Mode mode) {
               item(Id::RunMeterPlacement), item(Id::SetMeterCost)}},
             {Mode::ShortCircuit, {item(Id::RunShortCircuit)}},
             {Mode::TransientStability,
-             {top(item(Id::PlotOptions)), item(Id::RunTransientStability)}},
+             {top(item(Id::PlotOptions)), item(Id::RunTransientStability),
+              item(Id::FindCriticalClearingTime)}},
             {Mode::OptimalPowerFlow,
              {item(Id::RunOptimalPowerFlow), item(Id::ShowOptimalPowerFlowDispatch)}},
         };

@@ -82,6 +82,8 @@ enum class CommandId : int {
     RunShortCircuit = 32804,
     RunTransientStability = 32805,
     PlotOptions = 59144,
+    // Beyond the classic command set: the critical clearing time by repeated runs.
+    FindCriticalClearingTime = 33105,
     RunOptimalPowerFlow = 32818,
     // Beyond the classic command set: the dispatch table of the last optimal power flow.
     ShowOptimalPowerFlowDispatch = 33104,

@@ -6,6 +6,7 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
 #include "engine/stability/Stability.h"
+#include "exchange/ClearingTimeSearch.h"
 #include "exchange/StabilityCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -50,6 +51,9 @@ const char* const kHelp =
     "  --tolerance X         Newton tolerance\n"
     "  --plot N              a bus to record (repeat for more); by default the\n"
     "                        generator buses of the document\n"
+    "  --remove-tripped-charging\n"
+    "                        a faulted line leaves the network with its charging when\n"
+    "                        it is opened (by default its charging stays in)\n"
     "\n"
     "Prints, for every machine after the first, the largest difference of its rotor\n"
     "angle to the first machine's over the run, and \"in step\" when every difference\n"
@@ -71,6 +75,7 @@ struct RunOptions {
     // that stays in step and the first clearing time that does not, or why there is none.
     std::optional<double> criticalClearing, stableDuration, firstUnstableClearing;
     std::string searchOutcome;
+    bool removeTrippedCharging = false;
 };
 
 bool parseNumber(const std::string& text, double& value) {
@@ -93,6 +98,10 @@ std::optional<std::string> parseRunOptions(const std::vector<std::string>& rest,
         const std::string& a = rest[k];
         if (a == "--clearing-time-search") {
             o.search = true;
+            continue;
+        }
+        if (a == "--remove-tripped-charging") {
+            o.removeTrippedCharging = true;
             continue;
         }
         if (k + 1 >= rest.size()) return "option " + a + " needs a value";
@@ -168,6 +177,7 @@ void applyOptions(const RunOptions& o, const CSkemtorDoc& doc, CSkemtorApp& app)
     if (o.time) app.m_simTime = *o.time;
     if (o.step) app.m_timeStep = *o.step;
     if (o.tolerance) app.m_tsTolerance = *o.tolerance;
+    if (o.removeTrippedCharging) app.m_removeTrippedCharging = 1;
     if (o.plot.empty()) {
         CStabilityDefaults::PlotGeneratorBuses(app, doc);
         return;
@@ -196,40 +206,36 @@ int runDocument(RunOptions& o, DocumentSession& s) {
         printSwings(out, fs::current_path());
         return 0;
     }
-    // Fault durations of n steps: cleared at the first step after start + (n + 1/2) DT.
-    const double start = app.m_faultStartTime, dt = app.m_timeStep;
-    if (!(dt > 0.0)) {
+    // A run that fails counts as out of step, its message already printed.
+    const CClearingTimeSearch::Outcome found = CClearingTimeSearch::Search(
+        app.m_faultStartTime, app.m_timeStep, app.m_simTime,
+        [&](double clearing) -> std::optional<bool> { return run(clearing) && machinesInStep(); });
+    switch (found.kind) {
+    case CClearingTimeSearch::Kind::BadStep:
         s.err << "tarvex-engine stability: the time step must be positive for the search\n";
         return 1;
-    }
-    const int longest = static_cast<int>((app.m_simTime - start) / dt);
-    auto stable = [&](int n) { return run(start + (n + 0.5) * dt) && machinesInStep(); };
-    if (longest < 1 || !stable(0)) {
+    case CClearingTimeSearch::Kind::UnstableAtOnce:
         out << "the machines lose step even with the fault cleared at once\n";
         o.searchOutcome = "out of step with the fault cleared at once";
         s.save = false;
         return 0;
-    }
-    if (stable(longest)) {
+    case CClearingTimeSearch::Kind::StableThroughout:
         out << "the machines stay in step with the fault held to the end of the run ("
             << app.m_simTime << " s)\n";
         o.searchOutcome = "in step with the fault held to the end of the run";
         s.save = false;
         return 0;
+    default:
+        break;
     }
-    int lo = 0, hi = longest; // stable(lo), not stable(hi)
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        (stable(mid) ? lo : hi) = mid;
-    }
-    o.criticalClearing = start + lo * dt;
-    o.stableDuration = lo * dt;
-    o.firstUnstableClearing = start + hi * dt;
+    o.criticalClearing = found.stableClearing;
+    o.stableDuration = found.stableSteps * app.m_timeStep;
+    o.firstUnstableClearing = found.unstableClearing;
     char line[200];
     std::snprintf(line, sizeof line,
                   "critical clearing time: %.4f s (fault lasting %.4f s stays in step; "
                   "cleared at %.4f s it does not)\n",
-                  start + lo * dt, lo * dt, start + hi * dt);
+                  found.stableClearing, found.stableSteps * app.m_timeStep, found.unstableClearing);
     out << line;
     return 0;
 }
@@ -296,8 +302,9 @@ AnalysisSubcommand StabilitySubcommand() {
                            bool withDocument) -> std::optional<std::string> {
         const RunOptions& o = *options;
         if (auto why = parseRunOptions(rest, *options)) return why;
-        if (!withDocument && (o.search || o.faultKind || o.bus || o.to || o.start || o.clear ||
-                              o.time || o.step || o.tolerance || !o.plot.empty()))
+        if (!withDocument &&
+            (o.search || o.removeTrippedCharging || o.faultKind || o.bus || o.to || o.start ||
+             o.clear || o.time || o.step || o.tolerance || !o.plot.empty()))
             return "the run options need --document";
         return std::nullopt;
     };

@@ -256,6 +256,10 @@ CDialogAnalysisOptionsPage* CDialogAnalysisOptionsPages::TransientSettings() {
     addReal(page, times, "Sim. time", 1124, &App::m_simTime, Format::Fixed6);
     addReal(page, times, "F. start", 1125, &App::m_faultStartTime, Format::Fixed6);
     addReal(page, times, "F. Clear", 1126, &App::m_faultClearTime, Format::Fixed6);
+    const std::vector<QAbstractButton*> charging = page->ChoiceButtons(
+        &App::m_removeTrippedCharging, {{1129, "Keep the charging of a tripped line", 0},
+                                        {1130, "Remove the charging of a tripped line", 1}});
+    column.Buttons(charging);
     column.End();
 
     // A faulted bus has no second bus.

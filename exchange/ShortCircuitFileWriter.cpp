@@ -20,8 +20,15 @@ bool CShortCircuitFileWriter::WriteShortCircuitFile(const CSkemtorDoc& doc,
     CFile file(std::fopen(fileName.c_str(), "wb"));
     if (!file) return false;
     std::FILE* f = file.get();
-    for (const auto& fault : doc.ShortArray())
-        std::fprintf(f, "%3d %3d \n", fault->m_bus, fault->m_faultType);
+    // A bolted fault: bus and type. A fault through an impedance adds R, X and two zeros
+    // that tell the line from the sequence records (four and five fields).
+    for (const auto& fault : doc.ShortArray()) {
+        if (fault->m_faultR == 0.0 && fault->m_faultX == 0.0)
+            std::fprintf(f, "%3d %3d \n", fault->m_bus, fault->m_faultType);
+        else
+            std::fprintf(f, "%3d %3d %10.6f %10.6f 0 0 \n", fault->m_bus, fault->m_faultType,
+                         fault->m_faultR, fault->m_faultX);
+    }
 
     int positive = doc.GetLineCount();
     for (const auto& z : doc.ZgroundArray())

@@ -106,6 +106,13 @@ std::string CStabilityCommands::MissingFaultedLine() const {
            ".  Choose the two end buses of a branch for the faulted line in Analysis Options.";
 }
 
+bool CStabilityCommands::MachinesInStep() {
+    const auto& m = tarvex::engine::stability::stabilityModule();
+    for (int i = 2; i <= m.caseData.NMAC; ++i)
+        if (!(m.records.MAXANGLE[i] < 180.0)) return false;
+    return true;
+}
+
 std::string CStabilityCommands::NotConvergedMessage(int steps) {
     return "Newton's method stopped at its iteration limit in " + std::to_string(steps) +
            (steps == 1 ? " time step" : " time steps") +

@@ -31,6 +31,8 @@ public:
     // Shows the Variables to Plot dialog with the bus count and the first 30 branches.
     void PlotOptions();
 
+    // After a run: every machine stayed within 180 degrees of machine 1 (first swing).
+    static bool MachinesInStep();
     // The warning after a run with `steps` time steps not converged.
     static std::string NotConvergedMessage(int steps);
     // What is wrong with a faulted line that no branch of the network joins; empty for a

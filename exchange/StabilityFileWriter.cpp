@@ -1,5 +1,6 @@
 #include "exchange/StabilityFileWriter.h"
 
+#include "engine/stability/StabilitySettingsFile.h"
 #include "exchange/FileCloser.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -85,5 +86,8 @@ bool CStabilityFileWriter::WriteStabilityParameters(const CSkemtorApp& app,
     for (int k = 0; k < count; ++k)
         std::fprintf(f, "%s\n", app.m_plotVariables[static_cast<std::size_t>(k)].c_str());
     std::fprintf(f, " -999\n");
+    // Written only when chosen, so the file is as it always was by default.
+    if (app.m_removeTrippedCharging != 0)
+        std::fprintf(f, "%s\n", tarvex::engine::stability::kRemoveTrippedCharging);
     return FinishFile(std::move(file));
 }

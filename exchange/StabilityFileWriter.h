@@ -18,7 +18,8 @@ class CSkemtorApp;
 //
 // Settings file: one value per line (tolerance, time step, simulation time, fault kind,
 // fault start and clearing time, the two fault buses), "BUS TO PLOT n", the first n
-// plot variable names as they are, " -999".
+// plot variable names as they are, " -999", and, only when the tripped line's charging
+// is to be removed, "REMOVE TRIPPED LINE CHARGING".
 class CStabilityFileWriter {
 public:
     // Each creates or replaces its file; false when it could not be written completely.

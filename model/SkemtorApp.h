@@ -101,6 +101,9 @@ public:
     double m_simTime = CStabilityDefaults::kSimulationTime;
     double m_faultStartTime = CStabilityDefaults::kFaultStartTime;
     double m_faultClearTime = CStabilityDefaults::kFaultClearTime;
+    // 1 "Remove the charging of a tripped line" (a faulted line leaves the network with
+    // its charging when cleared); 0 keeps the charging in. Not kept in tvx.ini.
+    int m_removeTrippedCharging = 0;
     int m_opfConstraints = 0; // 0 none, 1 limit constraints
     // 0 the dispatch covers the losses, 1 "Minimise Losses" (penalty factors); not kept in
     // tvx.ini.

@@ -10,12 +10,22 @@
 // during the faults are, at any bus i (the negative network equals the positive one),
 //   V1_i = 1 - sum_g Z1(i, k_g) I1_g,   V2_i = - sum_g Z1(i, k_g) I2_g,
 //   V0_i = - sum_g Z0(i, k_g) I0_g,
-// over the faults g at buses k_g. Each bolted fault f at bus k adds three equations:
-//   three-phase (type 3), the phases joined together:  V1_k = 0, V2_k = 0, I0_f = 0;
-//   line to ground on phase a (type 1):  I0_f = I1_f = I2_f and V0_k + V1_k + V2_k = 0.
-// For one fault these give the textbook currents I = 1 / Z1kk and I = 3 / (2 Z1kk +
-// Z0kk). A line-to-ground fault in a zero-sequence island with no path to ground sees an
-// infinite Z0kk: its equations become I0_f = I1_f = I2_f = 0.
+// over the faults g at buses k_g. Each fault f at bus k through the fault impedance Zf
+// (zero when bolted) adds three equations:
+//   three-phase (type 3), each phase through Zf to a common point:
+//     V1_k = Zf I1_f, V2_k = Zf I2_f, I0_f = 0;
+//   line to ground on phase a (type 1), through Zf:
+//     I0_f = I1_f = I2_f and V0_k + V1_k + V2_k = 3 Zf I1_f;
+//   line to line between phases b and c (type 2), through Zf:
+//     I0_f = 0, I1_f + I2_f = 0 and V1_k - V2_k = Zf I1_f;
+//   double line to ground, phases b and c joined and through Zf to ground (type 4):
+//     I0_f + I1_f + I2_f = 0, V1_k = V2_k and V0_k - V1_k = 3 Zf I0_f.
+// For one fault these give the textbook currents I1 = 1 / (Z1kk + Zf),
+// 1 / (2 Z1kk + Z0kk + 3 Zf), 1 / (2 Z1kk + Zf) and
+// 1 / (Z1kk + Z1kk (Z0kk + 3 Zf) / (Z1kk + Z0kk + 3 Zf)). A fault to ground in a
+// zero-sequence island with no path to ground sees an infinite Z0kk: a line-to-ground
+// fault there draws no current (I0_f = I1_f = I2_f = 0) and a double-line-to-ground
+// fault is a line-to-line one (I0_f = 0, I1_f + I2_f = 0, V1_k = V2_k).
 // Unknown 3(f-1) + s + 1 is the sequence-s current of fault f; the dense system is solved
 // by Gaussian elimination with partial pivoting.
 namespace tarvex::engine::shortcircuit {
@@ -31,13 +41,15 @@ void clearRow(ShortCircuitModule& m, int row, int size) {
     m.FB[row] = 0.0;
 }
 
-// Row `row` := the sequence-s voltage at fault f's bus, as coefficients of the currents
-// (added to what the row holds), with the pre-fault voltage moved to the right side.
-void addVoltage(ShortCircuitModule& m, int row, int f, int s) {
+// A row holds an equation "sum of sign * V_s at fault f's bus - impedance terms = 0" as
+// coefficients of the currents: this adds sign times the sequence-s voltage, written as
+// the pre-fault voltage less the impedance columns times the currents, with the
+// pre-fault voltage moved to the right side (an impedance term Z I adds +Z).
+void addVoltage(ShortCircuitModule& m, int row, int f, int s, double sign = 1.0) {
     const SequenceNetwork& net = s == kZero ? m.ZERO : m.POS;
     const int k = m.FBUS[f];
-    for (int g = 1; g <= m.NFAULT; ++g) m.FA[row][unknown(g, s)] += net.zcol[g][k];
-    if (s == kPositive) m.FB[row] += 1.0;
+    for (int g = 1; g <= m.NFAULT; ++g) m.FA[row][unknown(g, s)] += sign * net.zcol[g][k];
+    if (s == kPositive) m.FB[row] += sign;
 }
 
 bool solve(ShortCircuitModule& m, int size) {
@@ -75,15 +87,23 @@ void FAULTS(ShortCircuitModule& m) {
         clearRow(m, r0, size);
         clearRow(m, r1, size);
         clearRow(m, r2, size);
-        if (m.FTYPE[f] == 3) {
+        const Complex zf = m.ZFAULT[f];
+        const bool grounded = m.ZERO.isGrounded(m.FBUS[f]);
+        switch (m.FTYPE[f]) {
+        case kThreePhaseFault:
             addVoltage(m, r1, f, kPositive);
+            m.FA[r1][r1] += zf;
             addVoltage(m, r2, f, kNegative);
+            m.FA[r2][r2] += zf;
             m.FA[r0][r0] = 1.0;
-        } else if (!m.ZERO.isGrounded(m.FBUS[f])) {
-            m.FA[r0][r0] = 1.0;
-            m.FA[r1][r1] = 1.0;
-            m.FA[r2][r2] = 1.0;
-        } else {
+            break;
+        case kLineToGroundFault:
+            if (!grounded) {
+                m.FA[r0][r0] = 1.0;
+                m.FA[r1][r1] = 1.0;
+                m.FA[r2][r2] = 1.0;
+                break;
+            }
             m.FA[r0][r0] = 1.0;
             m.FA[r0][r1] = -1.0;
             m.FA[r2][r2] = 1.0;
@@ -91,6 +111,32 @@ void FAULTS(ShortCircuitModule& m) {
             addVoltage(m, r1, f, kZero);
             addVoltage(m, r1, f, kPositive);
             addVoltage(m, r1, f, kNegative);
+            m.FA[r1][r1] += 3.0 * zf;
+            break;
+        case kLineToLineFault:
+            m.FA[r0][r0] = 1.0;
+            m.FA[r2][r1] = 1.0;
+            m.FA[r2][r2] = 1.0;
+            addVoltage(m, r1, f, kPositive);
+            addVoltage(m, r1, f, kNegative, -1.0);
+            m.FA[r1][r1] += zf;
+            break;
+        default: // kDoubleLineToGroundFault
+            addVoltage(m, r2, f, kPositive);
+            addVoltage(m, r2, f, kNegative, -1.0);
+            if (!grounded) {
+                m.FA[r0][r0] = 1.0;
+                m.FA[r1][r1] = 1.0;
+                m.FA[r1][r2] = 1.0;
+                break;
+            }
+            m.FA[r0][r0] = 1.0;
+            m.FA[r0][r1] = 1.0;
+            m.FA[r0][r2] = 1.0;
+            addVoltage(m, r1, f, kZero);
+            addVoltage(m, r1, f, kPositive, -1.0);
+            m.FA[r1][r0] += 3.0 * zf;
+            break;
         }
     }
     if (!solve(m, size)) {

@@ -12,6 +12,7 @@
 // READSC reads short.dat, one record per line, fields separated by blanks:
 //
 //   fault records        "bus type"                 (no count precedes them)
+//                     or "bus type r x 0 0"         (through a fault impedance)
 //   positive header      "buses records"
 //   positive records     "node node r x"            (0 is the ground node)
 //   zero header          "buses records"
@@ -26,6 +27,15 @@
 //    positive header (which must then count 0 records), and the rest are faults.
 // The counts of both headers must match the records that follow; nothing may follow
 // the zero-sequence records but blank lines.
+//
+// Fault types: 3 three-phase, 1 line to ground (phase a), 2 line to line (phases b and
+// c), 4 double line to ground (phases b and c to ground). A bolted fault of type 3 or 1
+// is written "%3d %3d \n" as it always was; types 2 and 4 take the same form. A fault
+// through an impedance Zf = r + jx (p.u.; in each phase of a three-phase fault, from
+// phase a to ground, between phases b and c, or from the joined phases b and c to
+// ground) is written "%3d %3d %10.6f %10.6f 0 0 \n": the two closing zeros give it six
+// fields, so it is never taken for a positive-sequence (four) or zero-sequence (five)
+// record. Six-field lines may stand only among the faults; r must not be negative.
 namespace tarvex::engine::shortcircuit {
 
 namespace {
@@ -125,6 +135,12 @@ struct Reader {
         return line.fieldCount == 2 && line.integer[0] && line.integer[1];
     }
 
+    // A fault through an impedance: bus, type, r, x, 0, 0.
+    bool isImpedanceFault(const Line& line) const {
+        return line.fieldCount == 6 && line.integer[0] && line.integer[1] && line.value[4] == 0.0 &&
+               line.value[5] == 0.0;
+    }
+
     bool header(const Line& line, int& buses, int& count) {
         buses = static_cast<int>(line.value[0]);
         count = static_cast<int>(line.value[1]);
@@ -182,13 +198,16 @@ struct Reader {
     }
 
     void read() {
-        // Two-integer lines before the first record line, and that record line.
+        // Two-integer and fault lines before the first record line, and that record line.
         int pairBus[kMaxPairs + 1], pairType[kMaxPairs + 1];
+        Complex pairImpedance[kMaxPairs + 1];
+        bool pairIsFault[kMaxPairs + 1];
         int pairs = 0;
         Line line;
         bool haveRecord = false;
         while (next(line)) {
-            if (!isPair(line)) {
+            const bool impedance = isImpedanceFault(line);
+            if (!impedance && !isPair(line)) {
                 haveRecord = true;
                 break;
             }
@@ -199,6 +218,8 @@ struct Reader {
             ++pairs;
             pairBus[pairs] = static_cast<int>(line.value[0]);
             pairType[pairs] = static_cast<int>(line.value[1]);
+            pairIsFault[pairs] = impedance;
+            pairImpedance[pairs] = impedance ? Complex(line.value[2], line.value[3]) : 0.0;
         }
         if (m.status.failed()) return;
         if (haveRecord && line.fieldCount != 4 && line.fieldCount != 5) {
@@ -210,6 +231,12 @@ struct Reader {
         if (pairs < headers) {
             fail(kMalformedInput, "A SECTION HEADER IS MISSING");
             return;
+        }
+        for (int i = pairs - headers + 1; i <= pairs; ++i) {
+            if (pairIsFault[i]) {
+                fail(kMalformedInput, "A FAULT WITH AN IMPEDANCE STANDS AMONG THE SECTION HEADERS");
+                return;
+            }
         }
         if (pairs - headers > kMaxFaults) {
             tooLarge(kMaxFaults, "SIMULTANEOUS FAULTS, THE LIMIT OF THE FAULT TABLES");
@@ -226,6 +253,7 @@ struct Reader {
         for (int f = 1; f <= m.NFAULT; ++f) {
             m.FBUS[f] = pairBus[f];
             m.FTYPE[f] = pairType[f];
+            m.ZFAULT[f] = pairImpedance[f];
         }
         if (!positiveRecordsFollow && count != 0) {
             fail(kMalformedInput, "FEWER POSITIVE-SEQUENCE RECORDS THAN THE HEADER COUNTS");
@@ -269,9 +297,13 @@ struct Reader {
         lineNumber = 0;
         for (int f = 1; f <= m.NFAULT; ++f) {
             lineNumber = f;
-            if (m.FTYPE[f] != 1 && m.FTYPE[f] != 3) {
-                fail(kMalformedInput,
-                     "A FAULT TYPE IS NEITHER 3 (THREE-PHASE) NOR 1 (LINE TO GROUND)");
+            if (m.FTYPE[f] < 1 || m.FTYPE[f] > 4) {
+                fail(kMalformedInput, "A FAULT TYPE IS NOT 3 (THREE-PHASE), 1 (LINE TO GROUND), "
+                                      "2 (LINE TO LINE) OR 4 (DOUBLE LINE TO GROUND)");
+                return;
+            }
+            if (m.ZFAULT[f].real() < 0.0) {
+                fail(kMalformedInput, "A FAULT IMPEDANCE HAS A NEGATIVE RESISTANCE");
                 return;
             }
             if (m.FBUS[f] < 1 || m.FBUS[f] > m.NBUS) {

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <numbers>
 
-// SCRESULT and SCOUT: phase-a quantities from the sequence ones (a = 0 + 1 + 2) and the
-// two result files. Conventions: per unit and degrees; a fault current is the current
-// drawn from the bus into the fault; a branch current flows from the record's first bus
-// towards its second.
+// SCRESULT and SCOUT: phase quantities from the sequence ones (phase a = 0 + 1 + 2, b and
+// c with the operator a = 1 at 120 degrees) and the two result files. Conventions: per
+// unit and degrees; a fault current is the current drawn from the bus into the fault; a
+// branch current flows from the record's first bus towards its second. The files carry
+// one phase (REPORTPHASE): phase a, or phase b when a fault is line to line or double
+// line to ground; a bus's fault current is its fault's phase a (types 3 and 1) or b
+// (types 2 and 4).
 namespace tarvex::engine::shortcircuit {
 
 namespace {
@@ -25,6 +28,14 @@ void polar(Complex value, double& magnitude, double& degrees) {
     if (magnitude < 1.0E-12) magnitude = 0.0;
     // An angle that rounds to zero in the files prints as 0.0000, not -0.0000.
     if (std::fabs(degrees) < 5.0E-5) degrees = 0.0;
+}
+
+// The phases (a, b, c) of the sequence values (0, 1, 2).
+std::array<Complex, 3> phases(Complex zero, Complex positive, Complex negative) {
+    const Complex a = std::polar(1.0, 2.0 * std::numbers::pi / 3.0);
+    const Complex a2 = a * a;
+    return {zero + positive + negative, zero + a2 * positive + a * negative,
+            zero + a * positive + a2 * negative};
 }
 
 bool representable(Complex value) {
@@ -48,26 +59,44 @@ void SCRESULT(ShortCircuitModule& m) {
         m.V[kPositive][i] = v1;
         m.V[kNegative][i] = v2;
         m.V[kZero][i] = v0;
-        m.VA[i] = v0 + v1 + v2;
+        const std::array<Complex, 3> v = phases(v0, v1, v2);
+        for (int p = 0; p < 3; ++p) m.VPH[p][i] = v[p];
         m.IA[i] = 0.0;
     }
-    for (int f = 1; f <= m.NFAULT; ++f)
-        m.IA[m.FBUS[f]] = m.IFAULT[kZero][f] + m.IFAULT[kPositive][f] + m.IFAULT[kNegative][f];
+    m.REPORTPHASE = kPhaseA;
+    for (int f = 1; f <= m.NFAULT; ++f) {
+        const std::array<Complex, 3> current =
+            phases(m.IFAULT[kZero][f], m.IFAULT[kPositive][f], m.IFAULT[kNegative][f]);
+        for (int p = 0; p < 3; ++p) m.IFAULTPH[p][f] = current[p];
+        const bool phaseB =
+            m.FTYPE[f] == kLineToLineFault || m.FTYPE[f] == kDoubleLineToGroundFault;
+        if (phaseB) m.REPORTPHASE = kPhaseB;
+        m.IA[m.FBUS[f]] = current[phaseB ? kPhaseB : kPhaseA];
+    }
     for (int k = 1; k <= m.POS.count; ++k) {
-        m.IBRANCH[k] = 0.0;
+        for (int p = 0; p < 3; ++p) m.IBRANCHPH[p][k] = 0.0;
         if (m.POS.from[k] == 0 || m.POS.to[k] == 0) continue;
-        Complex current =
-            branchCurrent(m.POS, m.V[kPositive], k) + branchCurrent(m.POS, m.V[kNegative], k);
+        const Complex i1 = branchCurrent(m.POS, m.V[kPositive], k);
+        const Complex i2 = branchCurrent(m.POS, m.V[kNegative], k);
+        Complex i0 = 0.0;
         if (const int z = m.ZMATCH[k]; z != 0) {
             // The zero-sequence record may name the pair the other way round.
-            const Complex i0 = branchCurrent(m.ZERO, m.V[kZero], z);
-            current += m.ZERO.from[z] == m.POS.from[k] ? i0 : -i0;
+            const Complex current = branchCurrent(m.ZERO, m.V[kZero], z);
+            i0 = m.ZERO.from[z] == m.POS.from[k] ? current : -current;
         }
-        m.IBRANCH[k] = current;
+        const std::array<Complex, 3> current = phases(i0, i1, i2);
+        for (int p = 0; p < 3; ++p) m.IBRANCHPH[p][k] = current[p];
+        // Phase a summed in the order the result files have always been computed in.
+        m.IBRANCHPH[kPhaseA][k] = m.ZMATCH[k] != 0 ? i1 + i2 + i0 : i1 + i2;
     }
+    for (int i = 1; i <= n; ++i) m.VA[i] = m.VPH[m.REPORTPHASE][i];
+    for (int k = 1; k <= m.POS.count; ++k) m.IBRANCH[k] = m.IBRANCHPH[m.REPORTPHASE][k];
     bool ok = true;
-    for (int i = 1; i <= n; ++i) ok = ok && representable(m.VA[i]) && representable(m.IA[i]);
-    for (int k = 1; k <= m.POS.count; ++k) ok = ok && representable(m.IBRANCH[k]);
+    for (int p = 0; p < 3; ++p) {
+        for (int i = 1; i <= n; ++i) ok = ok && representable(m.VPH[p][i]);
+        for (int f = 1; f <= m.NFAULT; ++f) ok = ok && representable(m.IFAULTPH[p][f]);
+        for (int k = 1; k <= m.POS.count; ++k) ok = ok && representable(m.IBRANCHPH[p][k]);
+    }
     if (!ok) {
         Record r;
         r.text(" SHORT CIRCUIT: A VOLTAGE OR CURRENT IS BEYOND THE RANGE OF THE RESULT FILES");

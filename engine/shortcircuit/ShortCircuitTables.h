@@ -30,11 +30,22 @@ struct SequenceNetwork {
 };
 
 enum Sequence { kZero = 0, kPositive = 1, kNegative = 2 };
+enum Phase { kPhaseA = 0, kPhaseB = 1, kPhaseC = 2 };
+
+// Fault types as written in short.dat.
+inline constexpr int kThreePhaseFault = 3;
+inline constexpr int kLineToGroundFault = 1;       // phase a to ground
+inline constexpr int kLineToLineFault = 2;         // phases b and c
+inline constexpr int kDoubleLineToGroundFault = 4; // phases b and c to ground
 
 struct ShortCircuitTables {
     int NBUS = 0;
     int NFAULT = 0;
     std::array<int, kMaxFaults + 1> FBUS{}, FTYPE{};
+    // Fault impedance of each fault (p.u.; zero for a bolted fault): in each phase of a
+    // three-phase fault, between phase a and ground, between phases b and c, and between
+    // the joined phases b, c and ground.
+    std::array<Complex, kMaxFaults + 1> ZFAULT{};
 
     SequenceNetwork POS, ZERO; // the negative sequence equals the positive one
     // For each positive-sequence record, the zero-sequence record of the same branch
@@ -49,6 +60,17 @@ struct ShortCircuitTables {
     // bus), and branch current from `from` towards `to` of each positive record.
     std::array<Complex, kMaxBuses + 1> VA{}, IA{};
     std::array<Complex, kMaxRecords + 1> IBRANCH{};
+    // Phase results, [phase][...]: the currents drawn into each fault, the bus voltages
+    // and the branch currents (from `from` towards `to`) of each positive record. Phase a
+    // is the reference: Ia = I0 + I1 + I2, Ib = I0 + a^2 I1 + a I2, Ic = I0 + a I1 + a^2 I2.
+    std::array<std::array<Complex, kMaxFaults + 1>, 3> IFAULTPH{};
+    std::array<std::array<Complex, kMaxBuses + 1>, 3> VPH{};
+    std::array<std::array<Complex, kMaxRecords + 1>, 3> IBRANCHPH{};
+    // The phase the result files carry: a when every fault is three-phase or line to
+    // ground, b (a faulted phase of both) when any fault is line to line or double line
+    // to ground. A bus's fault current is always its own fault's: phase a for types 3
+    // and 1, phase b for types 2 and 4.
+    int REPORTPHASE = kPhaseA;
 
     // Dense fault equations A x = b in 1-based storage.
     std::array<std::array<Complex, kMaxFaultUnknowns + 1>, kMaxFaultUnknowns + 1> FA{};

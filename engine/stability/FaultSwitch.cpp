@@ -5,7 +5,9 @@
 
 // FAULTSW: a bolted three-phase fault is a very large shunt admittance on the faulted
 // bus's diagonal; clearing restores the diagonal and, for a line fault, removes the
-// line's series admittance from the network (its charging stays in the diagonals).
+// line's series admittance from the network. Its charging stays in the diagonals unless
+// the settings ask for it to go too: then half the charging of every line card between
+// the two ends leaves each end's diagonal (a transformer's charging is not in them).
 namespace tarvex::engine::stability {
 
 namespace {
@@ -99,6 +101,14 @@ void FAULTSW(const StabilityCaseData& c, const StabilityMachineData& g, const St
     if (net.LTRIP) {
         const int f = s.FBUS, t = s.TBUS;
         const Complex series = net.YB[f][t];
+        for (int k = 1; s.RMCHARGE && k <= c.NBRANCH; ++k) {
+            const int from = c.BRFROM[k], to = c.BRTO[k];
+            if (!c.BRLINE[k] || from < 1 || from > c.NBUS || to < 1 || to > c.NBUS) continue;
+            const int a = net.POS[from], b = net.POS[to];
+            if (!((a == f && b == t) || (a == t && b == f))) continue;
+            net.YB[f][f] -= Complex(0.0, c.BRHALFB[k]);
+            net.YB[t][t] -= Complex(0.0, c.BRHALFB[k]);
+        }
         for (int p : {f, t}) {
             net.YB[p][p] += series;
             if (std::abs(net.YB[p][p]) < kMinimumDiagonal)

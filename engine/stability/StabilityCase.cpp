@@ -66,6 +66,22 @@ bool readBus(StabilityCaseData& c, StabilityLog& run, const CaseCard& card, int 
     return true;
 }
 
+// One branch card: its buses, half its line charging (columns 41-50) and whether its
+// turns ratio (columns 77-82) makes it a line. Only a tripped line's charging is used,
+// so a card that cannot be read is marked rather than ending the run.
+void readBranch(StabilityCaseData& c, const CaseCard& card, int number) {
+    const int k = c.NBRANCH;
+    int to = 0;
+    double charging = 0.0, tap = 0.0;
+    const bool read = card.readInt(6, 9, to) && card.readReal(41, 50, 4, charging) &&
+                      card.readReal(77, 82, 3, tap);
+    c.BRFROM[k] = number;
+    c.BRTO[k] = read ? to : 0;
+    c.BRHALFB[k] = read ? 0.5 * charging : 0.0;
+    c.BRLINE[k] = tap == 0.0 || tap == 1.0;
+    c.BRUNREAD[k] = !read;
+}
+
 // Reads the cards of a section up to its terminator: the bus and branch -999, the loss
 // zone -99, the interchange -9 and the tie line -999 are all negative in columns 1-4.
 bool sectionCards(StabilityCaseData& c, StabilityLog& run, CaseFile& file, bool buses,
@@ -85,6 +101,7 @@ bool sectionCards(StabilityCaseData& c, StabilityLog& run, CaseFile& file, bool 
             run.fail(kCapacity, line);
             return false;
         }
+        if (branches) readBranch(c, card, number);
     }
     cardError(run, "END OF FILE INSIDE A SECTION", card);
     return false;

@@ -8,7 +8,10 @@
 
 // TSPARM: the simulation settings, one value per line (tolerance, step, time, fault
 // kind, fault start and clearing, the two fault buses), then "BUS TO PLOT" with the
-// count in columns 13-16 and one plotted bus per line in columns 5-8.
+// count in columns 13-16 and one plotted bus per line in columns 5-8. After them (and
+// the " -999" that closes the list) the line "REMOVE TRIPPED LINE CHARGING" asks for the
+// tripped line's charging to leave the network with it; a file without it keeps the
+// charging in.
 namespace tarvex::engine::stability {
 
 namespace {
@@ -83,6 +86,8 @@ void TSPARM(const StabilityCaseData& c, StabilitySettings& s, StabilityLog& run)
         }
         s.IPLOT[++s.NPLOT] = bus;
     }
+    while (file.next(card))
+        if (card.startsWith(kRemoveTrippedCharging)) s.RMCHARGE = true;
     if (s.TMAX < 0.0) {
         Record r;
         r.text(" DATA ERROR : ").text(files::kTransientParameters).text(": SIMULATION TIME ");
@@ -117,6 +122,15 @@ void TSPARM(const StabilityCaseData& c, StabilitySettings& s, StabilityLog& run)
         r.text(" DATA ERROR : ").text(files::kTransientParameters).text(": NO BRANCH JOINS THE");
         r.text(" FAULTED LINE ENDS ").number(s.FBUS).text(" AND ").number(s.TBUS);
         run.fail(kShortInput, r);
+        return;
+    }
+    // The charging to remove comes from the branch cards of the tripped line.
+    for (int k = 1; s.LFAULT && s.RMCHARGE && k <= c.NBRANCH; ++k) {
+        if (!c.BRUNREAD[k] || (c.BRFROM[k] != s.FBUS && c.BRFROM[k] != s.TBUS)) continue;
+        Record r;
+        r.text(" DATA ERROR : ").text(files::kCaseFile).text(": A BRANCH CARD OF BUS ");
+        r.number(c.BRFROM[k]).text(" HAS NO READABLE LINE CHARGING OR TURNS RATIO");
+        run.fail(kCaseUnreadable, r);
         return;
     }
 }

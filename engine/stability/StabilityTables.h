@@ -5,6 +5,7 @@
 #include "engine/core/Record.h"
 #include "engine/core/sparse/SparseStorage.h"
 #include "engine/stability/StabilityLimits.h"
+#include "engine/stability/StabilitySettingsFile.h"
 
 #include <array>
 #include <complex>
@@ -39,6 +40,13 @@ struct StabilityCaseData {
     int NMAC = 0; // type 2 and 3 bus cards
     int NBRANCH = 0;
     double BASEMVA = 0.0;
+
+    // Branch cards by bus number (tap bus, Z bus), half their line charging (p.u.) and
+    // whether they are lines (turns ratio 0 or 1, whose charging sits in the admittance
+    // diagonals); a card whose charging or turns ratio cannot be read is marked.
+    Table<int, kMaxBranches> BRFROM{}, BRTO{};
+    Table<double, kMaxBranches> BRHALFB{};
+    Table<bool, kMaxBranches> BRLINE{}, BRUNREAD{};
 
     // Admittance entries of ymatrix.dat (bus numbers; positions after TSINIT).
     Table<int, kMaxAdmittances> IY{}, JY{};
@@ -80,6 +88,9 @@ struct StabilitySettings {
     int TBUS = 0;
     int NPLOT = 0;
     Table<int, kMaxPlotted> IPLOT{}; // external bus numbers
+    // Remove the tripped line's charging from the network with its series admittance
+    // (off: the charging stays in the diagonals after the line is opened).
+    bool RMCHARGE = false;
 };
 
 // The network in internal positions: the bus order fixed by DYNRD, the admittance

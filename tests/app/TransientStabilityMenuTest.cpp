@@ -2,6 +2,7 @@
 
 #include "exchange/StabilityCommands.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RunProgram.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -137,6 +138,40 @@ TEST_F(TransientStabilityMenuTest, AFailedRunShowsItsStatusAndNoCurves) {
         << ui.messages[0].text;
     EXPECT_EQ(state().m_resultState, CSkemtorApp::kNoResults);
     EXPECT_EQ(frame().Splitter()->sizes().at(1), 0);
+}
+
+// Transient Stability > Find Critical Clearing Time: the same bisection as the command
+// line's --clearing-time-search, so the same critical clearing time on the same
+// settings; the verdict names it and the curves left are those of a clearing in step.
+TEST_F(TransientStabilityMenuTest, TheCriticalClearingTimeIsTheCommandLineOne) {
+    CSkemtorApp& s = state();
+    s.m_timeStep = 0.001;
+    s.m_simTime = 1.5;
+    trigger(Id::FindCriticalClearingTime);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    frame().IdleUpdate();
+    const std::string verdict = frame().AnalysisText()->text().toStdString();
+    double critical = 0, unstable = 0;
+    ASSERT_EQ(std::sscanf(verdict.c_str(), "Critical clearing time %lf s (cleared at %lf s",
+                          &critical, &unstable),
+              2)
+        << verdict;
+    EXPECT_NEAR(unstable - critical, 0.001, 1.0E-9);
+    EXPECT_EQ(s.m_faultClearTime, 0.1); // the chosen clearing time is kept
+    EXPECT_EQ(s.m_resultState, CSkemtorApp::kTransientResults);
+
+    const auto example =
+        std::filesystem::path(TARVEX_SOURCE_DIR) / "examples" / "transient-3-machine.tvx";
+    const auto cli = tarvex::test::runProgram(
+        "stability --document '" + example.string() +
+        "' --fault line --bus 7 --to 5 --start 0 --clear 0.1 --time 1.5 --step 0.001 "
+        "--tolerance 0.0001 --clearing-time-search");
+    ASSERT_EQ(cli.status, 0) << cli.output;
+    double fromCli = 0;
+    const auto at = cli.output.find("critical clearing time: ");
+    ASSERT_NE(at, std::string::npos) << cli.output;
+    ASSERT_EQ(std::sscanf(cli.output.c_str() + at, "critical clearing time: %lf", &fromCli), 1);
+    EXPECT_DOUBLE_EQ(critical, fromCli);
 }
 
 } // namespace

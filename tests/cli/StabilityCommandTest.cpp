@@ -30,7 +30,8 @@ Outcome run(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-std::vector<std::string> lineFault(const char* clear, const char* extra = nullptr) {
+std::vector<std::string> lineFault(const char* clear, const char* extra = nullptr,
+                                   const char* extra2 = nullptr) {
     std::vector<std::string> args{"--document", kExample,      "--fault", "line",    "--bus",
                                   "7",          "--to",        "5",       "--start", "0",
                                   "--clear",    clear,         "--time",  "1.5",     "--step",
@@ -38,6 +39,7 @@ std::vector<std::string> lineFault(const char* clear, const char* extra = nullpt
     // An extra argument is given here rather than pushed afterwards: GCC 12 at -O3 warns
     // falsely on the vector growing by a string.
     if (extra != nullptr) args.emplace_back(extra);
+    if (extra2 != nullptr) args.emplace_back(extra2);
     return args;
 }
 
@@ -56,23 +58,35 @@ TEST(StabilityCommandTest, ReportsInAndOutOfStep) {
     EXPECT_NE(unstable.out.find("out of step"), std::string::npos) << unstable.out;
 }
 
-// The critical clearing time lies between the two runs above, to the time step.
+// The critical clearing time lies between the two runs above, to the time step: 0.168 s
+// with the opened line's charging left in the network (the default, as textbook tables
+// of this system are computed), 0.162 s with the line removed altogether, its charging
+// too (the weaker post-fault network). The settings file names the choice only when made.
 TEST(StabilityCommandTest, ClearingTimeSearchBracketsTheCriticalTime) {
-    ScopedWorkDir dir;
-    std::vector<std::string> args = lineFault("0.1", "--clearing-time-search");
-    const Outcome found = run(args);
-    ASSERT_EQ(found.code, 0) << found.err;
-    double critical = 0, duration = 0, unstable = 0;
-    const auto at = found.out.find("critical clearing time: ");
-    ASSERT_NE(at, std::string::npos) << found.out;
-    ASSERT_EQ(std::sscanf(found.out.c_str() + at,
-                          "critical clearing time: %lf s (fault lasting %lf s stays in step; "
-                          "cleared at %lf s",
-                          &critical, &duration, &unstable),
-              3);
-    EXPECT_GT(critical, 0.1);
-    EXPECT_LT(critical, 0.4);
-    EXPECT_NEAR(unstable - critical, 0.001, 1.0E-9);
+    const struct {
+        const char* option;
+        double critical;
+        bool lineWritten;
+    } cases[] = {{nullptr, 0.168, false}, {"--remove-tripped-charging", 0.162, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option == nullptr ? "default" : c.option);
+        ScopedWorkDir dir;
+        const Outcome found = run(lineFault("0.1", "--clearing-time-search", c.option));
+        ASSERT_EQ(found.code, 0) << found.err;
+        double critical = 0, duration = 0, unstable = 0;
+        const auto at = found.out.find("critical clearing time: ");
+        ASSERT_NE(at, std::string::npos) << found.out;
+        ASSERT_EQ(std::sscanf(found.out.c_str() + at,
+                              "critical clearing time: %lf s (fault lasting %lf s stays in step; "
+                              "cleared at %lf s",
+                              &critical, &duration, &unstable),
+                  3);
+        EXPECT_NEAR(critical, c.critical, 1.0E-9);
+        EXPECT_NEAR(unstable - critical, 0.001, 1.0E-9);
+        const std::string settings = readFileText("TSparameter.dat");
+        EXPECT_EQ(settings.ends_with(" -999\nREMOVE TRIPPED LINE CHARGING\n"), c.lineWritten);
+        EXPECT_TRUE(c.lineWritten || settings.ends_with(" -999\n"));
+    }
 }
 
 // Without run options the settings are those of tvx.ini in DIR, read as the program

@@ -359,6 +359,19 @@ TEST_F(AnalysisOptionsTest, EstimationDisplayEnablesTheResidualCountOnlyForNorma
     EXPECT_EQ(app.m_seDisplay, 1);
 }
 
+TEST_F(AnalysisOptionsTest, TheTrippedLineChargingChoiceStaysForTheRun) {
+    const auto made = sheet(Mode::TransientStability);
+    CDialogAnalysisOptionsPage& page = *made->Page(0);
+    EXPECT_EQ(page.Button(1130)->text(), "Remove the charging of a tripped line");
+    EXPECT_TRUE(page.Button(1129)->isChecked());
+    EXPECT_FALSE(page.Button(1130)->isChecked());
+    page.Button(1130)->click();
+    made->accept();
+    EXPECT_EQ(app.m_removeTrippedCharging, 1);
+    const auto again = sheet(Mode::TransientStability);
+    EXPECT_TRUE(again->Page(0)->Button(1130)->isChecked());
+}
+
 TEST_F(AnalysisOptionsTest, SecondFaultBusIsEditableOnlyForAFaultedLine) {
     const auto made = sheet(Mode::TransientStability);
     CDialogAnalysisOptionsPage& page = *made->Page(0);

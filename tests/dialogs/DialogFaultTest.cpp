@@ -55,6 +55,40 @@ TEST_F(FaultDialogTest, FaultTypeButtonsAndTheZeroRule) {
     }
 }
 
+TEST_F(FaultDialogTest, UnbalancedTypesAndTheFaultImpedanceAreStored) {
+    using D = CDialogShortCircuit;
+    const struct {
+        int click, type;
+    } cases[] = {{D::kLineToLine, CShort::kLineToLine},
+                 {D::kDoubleLineToGround, CShort::kDoubleLineToGround}};
+    for (const auto& c : cases) {
+        CShort fault(0, 0, 0, 9);
+        ui.script = [&](QDialog& d) {
+            auto& dialog = dynamic_cast<D&>(d);
+            EXPECT_EQ(dialog.Fields().Edit(D::kFaultR)->text(), "0.000000");
+            dialog.Control<QRadioButton>(c.click)->click();
+            dialog.Fields().Edit(D::kFaultR)->setText("0.01");
+            dialog.Fields().Edit(D::kFaultX)->setText("0.2");
+            dialog.accept();
+        };
+        EXPECT_TRUE(EditShort(nullptr, fault, app, doc));
+        EXPECT_EQ(fault.m_faultType, c.type);
+        EXPECT_DOUBLE_EQ(fault.m_faultR, 0.01);
+        EXPECT_DOUBLE_EQ(fault.m_faultX, 0.2);
+    }
+    // A negative resistance is refused and the dialog stays open.
+    CShort fault(0, 0, 0, 9);
+    ui.script = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<D&>(d);
+        dialog.Fields().Edit(D::kFaultR)->setText("-0.1");
+        dialog.accept();
+        EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+        dialog.reject();
+    };
+    EXPECT_FALSE(EditShort(nullptr, fault, app, doc));
+    EXPECT_EQ(fault.m_faultR, 0.0);
+}
+
 TEST_F(FaultDialogTest, CancelKeepsTheFaultType) {
     CShort fault(0, 0, 0, 9);
     ui.script = [](QDialog& d) {

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <numbers>
 
 namespace {
 
@@ -44,9 +46,11 @@ protected:
         line.m_x = x;
         return line;
     }
-    void addFault(int bus, int type) {
+    void addFault(int bus, int type, double r = 0.0, double x = 0.0) {
         auto fault = std::make_unique<CShort>(0, 0, 0, bus);
         fault->SetFaultType(type);
+        fault->m_faultR = r;
+        fault->m_faultX = x;
         doc.AddShort(std::move(fault));
     }
     CZground& addGround(int bus, double r1, double x1, double r0, double x0, int pos, int zero) {
@@ -99,6 +103,48 @@ TEST_F(ShortCircuitCommandsTest, EachSequenceHoldsOnlyItsEnabledElements) {
     ASSERT_TRUE(CShortCircuitFileWriter::WriteShortCircuitFile(doc, "short.dat"));
     EXPECT_EQ(readFileText("short.dat"),
               readFileText(testDataPath("exchange/short_zero_sequence_sections.dat")));
+}
+
+TEST_F(ShortCircuitCommandsTest, UnbalancedFaultsAndFaultImpedancesAreWrittenOnTheirLines) {
+    // Bolted faults keep the two-field record whatever their type; a fault impedance
+    // gives a six-field one.
+    addBuses(4);
+    addLine(1, 2, 0.01, 0.1);
+    addFault(1, CShort::kLineToLine);
+    addFault(2, CShort::kDoubleLineToGround, 0.0, 0.05);
+    addFault(3, CShort::kThreePhase, 0.1, 0.0);
+    addFault(4, CShort::kSinglePhase, 0.0, 0.0);
+    ASSERT_TRUE(CShortCircuitFileWriter::WriteShortCircuitFile(doc, "short.dat"));
+    EXPECT_EQ(readFileText("short.dat"), "  1   2 \n"
+                                         "  2   4   0.000000   0.050000 0 0 \n"
+                                         "  3   3   0.100000   0.000000 0 0 \n"
+                                         "  4   1 \n"
+                                         "  4   1 \n"
+                                         "  1   2   0.010000   0.100000 \n"
+                                         "  4   0 \n");
+}
+
+TEST_F(ShortCircuitCommandsTest, ALineToLineFaultShowsPhaseBThroughItsImpedance) {
+    // The network of the next test, Z1(2,2) = j0.18, with a line-to-line fault at bus 2
+    // through j0.14: I1 = -I2 = 1 / (2 j0.18 + j0.14) = -j2, Ib = (a^2 - a) I1 = -j sqrt(3)
+    // x -j2 = -2 sqrt(3); at bus 2 V1 = 1 - 0.36 = 0.64 and V2 = 0.36, so phase b is
+    // a^2 0.64 + a 0.36 = -0.5 - j (sqrt(3) / 2) 0.28; bus 1's phase b current towards
+    // bus 2 is 0.6 Ib.
+    addBuses(3);
+    addGround(1, 0, 0.2, 0, 0, 1, 0);
+    addGround(3, 0, 0.3, 0, 0, 1, 0);
+    addLine(1, 2, 0, 0.1);
+    addLine(3, 2, 0, 0.15);
+    addFault(2, CShort::kLineToLine, 0.0, 0.14);
+    commands(tarvex::engine::shortcircuit::SHORTCKT).RunShortCircuit();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    const CBus& faulted = *doc.GetBus(1);
+    EXPECT_NEAR(faulted.m_scCurrent, 2 * std::sqrt(3.0), 1e-5);
+    EXPECT_NEAR(std::fabs(faulted.m_scCurrentAngle), 180, 1e-4);
+    const std::complex<double> vb(-0.5, -std::sqrt(3.0) / 2 * 0.28);
+    EXPECT_NEAR(faulted.m_scVoltage, std::abs(vb), 1e-5);
+    EXPECT_NEAR(faulted.m_scAngle, std::arg(vb) * 180 / std::numbers::pi, 1e-4);
+    EXPECT_NEAR(doc.GetLine(0)->m_scCurrent, 0.6 * 2 * std::sqrt(3.0), 1e-5);
 }
 
 TEST_F(ShortCircuitCommandsTest, TheRealSolverResultsReachTheBusesAndBranches) {

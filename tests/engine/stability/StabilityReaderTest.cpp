@@ -98,6 +98,23 @@ TEST(StabilityReaderTest, SimulationTimeCap) {
     }
 }
 
+// The charging switch is read from its own line after the plotted buses, only there.
+TEST(StabilityReaderTest, TheTrippedChargingLineFollowsThePlottedBuses) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false}, {"REMOVE TRIPPED LINE CHARGING\n", true}, {"REMOVE TRIPPED\n", false}};
+    for (const auto& [extra, removed] : cases) {
+        ScopedWorkDir dir;
+        Settings s;
+        s.plotted = {1, 2};
+        writeTwoMachineInputs({{1, 1}, {2, 1}}, s);
+        writeFileText("TSparameter.dat", settingsText(s) + extra);
+        st::StabilityModule& m = readInputs();
+        ASSERT_FALSE(m.run.status.failed()) << extra;
+        EXPECT_EQ(m.settings.RMCHARGE, removed) << extra;
+        EXPECT_EQ(m.settings.NPLOT, 2) << extra;
+    }
+}
+
 // A bus card of a type other than 0-3 counts as a bus and is treated as a load bus.
 TEST(StabilityReaderTest, UnknownBusTypeIsALoadBus) {
     ScopedWorkDir dir;

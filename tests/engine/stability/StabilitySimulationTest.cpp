@@ -132,6 +132,57 @@ TEST(NetworkInjectionTest, MatchesTheComplexPowerInEveryQuadrant) {
     EXPECT_NEAR(x.QS[1], 0.2679492, 1.0E-7);
 }
 
+// Opening a faulted line 1-2 takes its series admittance out of the network and, when
+// asked, the charging of its line cards too (half at each end): two parallel line cards
+// (one named 2-1) with B = 0.2 and 0.1, a transformer card 1-2 whose charging is not in
+// the diagonals, and a line 1-3 that stays. Bus 1 also has a shunt of j0.5.
+TEST(TrippedLineTest, TheChargingLeavesTheDiagonalsOnlyWhenAsked) {
+    using C = std::complex<double>;
+    for (const bool remove : {false, true}) {
+        StabilityModule& m = stabilityModule();
+        m.reset();
+        auto& c = m.caseData;
+        auto& net = m.network;
+        c.NBUS = 3;
+        c.NMAC = 0;
+        for (int p = 1; p <= 3; ++p) net.POS[p] = net.ORD[p] = p;
+        const struct {
+            int from, to;
+            double halfB;
+            bool line;
+        } cards[] = {{1, 2, 0.1, true}, {2, 1, 0.05, true}, {1, 2, 0.3, false}, {1, 3, 0.07, true}};
+        for (const auto& card : cards) {
+            ++c.NBRANCH;
+            c.BRFROM[c.NBRANCH] = card.from;
+            c.BRTO[c.NBRANCH] = card.to;
+            c.BRHALFB[c.NBRANCH] = card.halfB;
+            c.BRLINE[c.NBRANCH] = card.line;
+        }
+        const C y12(1.0, -8.0), y13(0.5, -4.0);
+        net.YB[1][1] = C(0.0, 0.5) + y12 + y13 + C(0.0, 0.1 + 0.05 + 0.07);
+        net.YB[2][2] = y12 + C(0.0, 0.1 + 0.05);
+        net.YB[3][3] = y13 + C(0.0, 0.07);
+        net.YB[1][2] = net.YB[2][1] = -y12;
+        net.YB[1][3] = net.YB[3][1] = -y13;
+        m.settings.FBUS = 1;
+        m.settings.TBUS = 2;
+        m.settings.RMCHARGE = remove;
+        net.LTRIP = true;
+        engine::stability::FAULTSW(c, m.machines, m.settings, net, m.state, m.newton);
+        const double left = remove ? 0.0 : 0.15;
+        EXPECT_NEAR(std::abs(net.YB[1][1] - (C(0.0, 0.5) + y13 + C(0.0, 0.07 + left))), 0.0,
+                    1.0E-12)
+            << remove;
+        EXPECT_NEAR(std::abs(net.YB[3][3] - (y13 + C(0.0, 0.07))), 0.0, 1.0E-12);
+        EXPECT_EQ(net.YB[1][2], C());
+        // Bus 2 is left with nothing (or only the charging): the smallest diagonal.
+        if (remove)
+            EXPECT_EQ(net.YB[2][2], C(engine::stability::kMinimumDiagonal, 0.0));
+        else
+            EXPECT_NEAR(std::abs(net.YB[2][2] - C(0.0, 0.15)), 0.0, 1.0E-12);
+    }
+}
+
 // One machine against a very large one (an infinite bus) through X = 0.5, with a
 // three-phase fault at the machine's terminal, where its electrical power is zero.
 // The equal-area criterion gives the critical clearing angle and time:
