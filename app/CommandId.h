@@ -83,7 +83,7 @@ enum class CommandId : int {
     RunTransientStability = 32805,
     PlotOptions = 59144,
     // Beyond the classic command set: the critical clearing time by repeated runs.
-    FindCriticalClearingTime = 33105,
+    FindCriticalClearingTime = 33122,
     RunOptimalPowerFlow = 32818,
     // Beyond the classic command set: the dispatch table of the last optimal power flow.
     ShowOptimalPowerFlowDispatch = 33104,
