@@ -1,5 +1,6 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/InputFile.h"
+#include "engine/core/NewtonRaphson.h"
 #include "engine/core/PowerFlow.h"
 
 #include "text/NumberScanner.h"
@@ -13,7 +14,7 @@
 //
 // pfparam.dat, free format (items separated by blanks, tabs, commas or line ends):
 //   MAXIT (int, 0 to kMaxIterations)  TOLP (p.u.)  TOLQ (p.u.)  IQLIM (int: 0 ignores
-//   reactive limits)
+//   reactive limits)  [METHOD (int: 0 fast decoupled, 1 Newton-Raphson; 0 when absent)]
 namespace tarvex::engine {
 
 namespace {
@@ -66,7 +67,24 @@ bool readParameters(PowerFlowRun& m, PowerFlowSettings& settings) {
     const bool ok = file.open(files::kPowerFlowParameters, true) && readInt(file, settings.MAXIT) &&
                     readReal(file, settings.TOLP) && readReal(file, settings.TOLQ) &&
                     readInt(file, settings.IQLIM);
+    // The method is optional: a file of four items runs the fast decoupled method.
+    bool methodOk = true;
+    if (ok) {
+        char token[64];
+        std::size_t length = 0;
+        if (nextItem(file, token, sizeof token, length))
+            methodOk =
+                kParameterNumbers.readInt(std::string_view(token, length), settings.METHOD) &&
+                (settings.METHOD == 0 || settings.METHOD == 1);
+    }
     file.close();
+    if (ok && !methodOk) {
+        m.fail(3);
+        Record r;
+        r.text(" DATA ERROR : METHOD IN pfparam.dat IS NOT 0 (FAST DECOUPLED) OR 1 (NEWTON)");
+        m.log(r);
+        return false;
+    }
     if (!ok) {
         m.fail(3);
         Record r;
@@ -89,7 +107,12 @@ void run(PowerFlowModule& m) {
     m.files.openAll();
     if (readParameters(m, m.settings)) READPF(m);
     if (!m.status.failed()) YMATRX(m);
-    if (!m.status.failed()) FDLF(m);
+    if (!m.status.failed()) {
+        if (m.settings.METHOD == 1)
+            NEWTON(m);
+        else
+            FDLF(m);
+    }
     if (!m.status.failed()) PFOUT(m);
     m.files.closeAll();
 }
