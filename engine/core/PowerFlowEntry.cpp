@@ -14,7 +14,8 @@
 //
 // pfparam.dat, free format (items separated by blanks, tabs, commas or line ends):
 //   MAXIT (int, 0 to kMaxIterations)  TOLP (p.u.)  TOLQ (p.u.)  IQLIM (int: 0 ignores
-//   reactive limits)  [METHOD (int: 0 fast decoupled, 1 Newton-Raphson; 0 when absent)]
+//   reactive limits)  [METHOD (int: 1 Newton-Raphson; otherwise, or when absent, fast
+//   decoupled)]
 namespace tarvex::engine {
 
 namespace {
@@ -67,24 +68,18 @@ bool readParameters(PowerFlowRun& m, PowerFlowSettings& settings) {
     const bool ok = file.open(files::kPowerFlowParameters, true) && readInt(file, settings.MAXIT) &&
                     readReal(file, settings.TOLP) && readReal(file, settings.TOLQ) &&
                     readInt(file, settings.IQLIM);
-    // The method is optional: a file of four items runs the fast decoupled method.
-    bool methodOk = true;
+    // The method is optional, and so are words after the four settings: only an integer
+    // 1 as the fifth item chooses Newton-Raphson; anything else runs the fast decoupled
+    // method.
     if (ok) {
         char token[64];
         std::size_t length = 0;
-        if (nextItem(file, token, sizeof token, length))
-            methodOk =
-                kParameterNumbers.readInt(std::string_view(token, length), settings.METHOD) &&
-                (settings.METHOD == 0 || settings.METHOD == 1);
+        int method = 0;
+        if (nextItem(file, token, sizeof token, length) &&
+            kParameterNumbers.readInt(std::string_view(token, length), method) && method == 1)
+            settings.METHOD = 1;
     }
     file.close();
-    if (ok && !methodOk) {
-        m.fail(3);
-        Record r;
-        r.text(" DATA ERROR : METHOD IN pfparam.dat IS NOT 0 (FAST DECOUPLED) OR 1 (NEWTON)");
-        m.log(r);
-        return false;
-    }
     if (!ok) {
         m.fail(3);
         Record r;
