@@ -15,8 +15,9 @@ std::string plural(int count, const char* one, const char* many) {
 } // namespace
 
 std::string CAnalysisVerdict::PowerFlow(const CConvergenceSummary& summary) {
-    std::string text =
-        "Power flow converged in " + plural(summary.Iterations(), "iteration", "iterations");
+    std::string text = (summary.NewtonRaphson() ? "Power flow (Newton–Raphson) converged in "
+                                                : "Power flow converged in ") +
+                       plural(summary.Iterations(), "iteration", "iterations");
     if (const std::optional<double> largest = summary.LargestMismatch();
         largest && std::isfinite(*largest)) {
         char mismatch[64];

@@ -8,7 +8,8 @@ class CConvergenceSummary;
 // successful run of each analysis.
 class CAnalysisVerdict {
 public:
-    // "Power flow converged in 7 iterations (largest mismatch 0.00042 p.u.)"
+    // "Power flow converged in 7 iterations (largest mismatch 0.00042 p.u.)"; after a
+    // Newton-Raphson run "Power flow (Newton–Raphson) converged in 3 iterations (...)"
     static std::string PowerFlow(const CConvergenceSummary& summary);
     // "Network observable" / "3 branches unobservable"
     static std::string Observability(int unobservableBranches);
