@@ -65,9 +65,10 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     const auto chi = tarvex::engine::ChiSquareTest::ofRun(m);
     if (chi.applies()) {
         std::snprintf(line, sizeof line,
-                      "Chi-square test at 0.95: J = %.4g, %d degrees of freedom, threshold %.4g, "
+                      "Chi-square test at 0.95: J = %.4g, %d degree%s of freedom, threshold %.4g, "
                       "%s\n",
-                      chi.j, chi.dof, chi.threshold, chi.passed ? "passed" : "failed");
+                      chi.j, chi.dof, chi.dof == 1 ? "" : "s", chi.threshold,
+                      chi.passed ? "passed" : "failed");
         out << line;
     }
     for (int i = 1; i <= m.net.NB; ++i)
