@@ -199,7 +199,8 @@ void methodLine(Iteration& it, int iterations) {
     EngineFile& report = it.run.files.report;
     report.writeEmpty();
     Record r;
-    r.blanks(2).text("METHOD : NEWTON-RAPHSON, ").number(iterations).text(" ITERATIONS");
+    r.blanks(2).text("METHOD : NEWTON-RAPHSON, ").number(iterations);
+    r.text(iterations == 1 ? " ITERATION" : " ITERATIONS");
     if (!it.sol.CONVERGED) r.text(", NOT CONVERGED");
     report.write(r);
 }

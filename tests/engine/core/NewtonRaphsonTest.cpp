@@ -21,12 +21,12 @@ namespace engine = tarvex::engine;
 namespace {
 
 // An independent reading of the IEEE common data format by column slicing: bus cards
-// (number 1-4, type 25-26, load 41-59, generation 60-75, base kV, desired volts 85-90,
-// shunt G and B 107-122) and branch cards (tap bus 1-4, Z bus 6-9, R 20-29, X 30-40,
-// B 41-50, turns ratio 77-82, phase shift 84-90 degrees).
+// (number 1-4, type 25-26, load 41-59, generation 60-75, desired voltage 85-90, maximum
+// and minimum MVAR 91-106, shunt G and B 107-122) and branch cards (tap bus 1-4, Z bus
+// 6-9, R 20-29, X 30-40, B 41-50, turns ratio 77-82, phase shift 84-90 degrees).
 struct Bus {
     int number = 0, type = 0;
-    double pLoad = 0, qLoad = 0, pGen = 0, qGen = 0, vDesired = 1, g = 0, b = 0;
+    double pLoad = 0, qLoad = 0, pGen = 0, qGen = 0, vSet = 1, g = 0, b = 0;
 };
 struct Branch {
     int from = 0, to = 0;
@@ -59,7 +59,11 @@ Case readCase(const std::string& text) {
         b.qLoad = field(line, 50, 59) / c.base;
         b.pGen = field(line, 60, 67) / c.base;
         b.qGen = field(line, 68, 75) / c.base;
-        b.vDesired = field(line, 85, 90);
+        // The set point of a voltage-controlled bus is its desired voltage (columns 85-90,
+        // 1.0 when blank); a generator whose limits are equal cannot control its voltage
+        // and is a load bus.
+        b.vSet = field(line, 85, 90) == 0.0 ? 1.0 : field(line, 85, 90);
+        if (b.type == 2 && field(line, 91, 98) == field(line, 99, 106)) b.type = 0;
         b.g = field(line, 107, 114);
         b.b = field(line, 115, 122);
         c.buses.push_back(b);
@@ -141,7 +145,7 @@ Reference textbookNewton(const Case& c, double tolerance, int maxIterations) {
     int vars = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const int type = c.buses[k].type;
-        if (type == 2 || type == 3) ref.v[k] = c.buses[k].vDesired;
+        if (type == 2 || type == 3) ref.v[k] = c.buses[k].vSet;
         if (type != 3) angleVar[k] = vars++;
     }
     for (std::size_t k = 0; k < n; ++k)
@@ -281,6 +285,22 @@ TEST_P(NewtonRaphsonIeeeTest, MatchesTheTextbookMethodAndTheFastDecoupledSolutio
             EXPECT_NEAR(newton.angle[k], fast.angle[k], 1.0E-5) << "bus " << c.buses[k].number;
         }
     }
+}
+
+// A run cut short by its iteration limit writes its results with status 0, is not
+// converged, and says so on its method line.
+TEST(NewtonRaphsonTest, IterationLimitEndsTheRunUnconverged) {
+    ScopedWorkDir dir;
+    const auto& m =
+        runPowerFlow(readFileText(casePath("ieee14cdf.txt")), newtonParameters(1, 1.0E-6, 1));
+    ASSERT_FALSE(m.status.failed()) << readFileText(files::kErrorLog);
+    EXPECT_FALSE(m.solution.CONVERGED);
+    EXPECT_EQ(m.solution.ITERATIONS, 1);
+    const std::string report = readFileText(files::kPowerFlowReport);
+    EXPECT_NE(report.find("\n\n  METHOD : NEWTON-RAPHSON, 1 ITERATION, NOT CONVERGED\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(readFileText(files::kBusResults).substr(0, 8), "      0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewtonRaphsonIeeeTest,
