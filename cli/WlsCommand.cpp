@@ -125,7 +125,18 @@ AnalysisSubcommand WlsSubcommand() {
     const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
                                CSkemtorApp::kWlsResults, printDocument};
     auto json = [](const fs::path& dir, tarvex::text::JsonWriter& writer) {
-        WriteEstimatorJson(dir, true, tarvex::engine::wlsModule().iterations, writer);
+        const tarvex::engine::WlsModule& m = tarvex::engine::wlsModule();
+        WriteEstimatorJson(dir, true, m.iterations, writer);
+        // The chi-square test of the estimate from all meters; threshold and passed are
+        // null when there is no redundancy (m - n below 1).
+        const auto chi = tarvex::engine::ChiSquareTest::ofRun(m);
+        writer.key("chi_square").beginObject().key("j").number(chi.j).key("dof").integer(chi.dof);
+        writer.key("threshold");
+        if (chi.applies())
+            writer.number(chi.threshold).key("passed").boolean(chi.passed);
+        else
+            writer.null().key("passed").null();
+        writer.endObject();
     };
     return {"wls", kHelp, {}, runFiles, document, json};
 }

@@ -34,12 +34,6 @@ constexpr int kOrder = 2 * kMaxBuses;
 constexpr int kEntries = 4 * kMaxMatrixEntries;
 using JacobianStorage = CSparseStorage<kEntries, kOrder>;
 
-// Too large for the stack; one for the process, reloaded before every factorization.
-JacobianStorage& jacobianStorage() {
-    static JacobianStorage storage;
-    return storage;
-}
-
 int angleRow(int p) {
     return 2 * p - 3;
 }
@@ -52,6 +46,19 @@ struct Block {
     double pt = 0.0, pv = 0.0, qt = 0.0, qv = 0.0;
 };
 
+// The Jacobian's storage and the work vectors: too large for the stack at full capacity;
+// one for the process, reloaded before every factorization.
+struct Work {
+    JacobianStorage jacobian;
+    Table<double, kOrder> rhs{}; // mismatches, then corrections, by row
+    Table<Block, kMaxBuses> diagonal{};
+};
+
+Work& work() {
+    static Work w;
+    return w;
+}
+
 struct Iteration {
     PowerFlowRun& run;
     const PowerFlowNetwork& net;
@@ -60,9 +67,8 @@ struct Iteration {
     const PowerFlowSettings& set;
     PowerFlowSolution& sol;
     CSparseMatrix& jacobian;
-
-    Table<double, kOrder> rhs{}; // mismatches, then corrections, by row
-    Table<Block, kMaxBuses> diagonal{};
+    Table<double, kOrder>& rhs;
+    Table<Block, kMaxBuses>& diagonal;
     double dp = 0.0, dq = 0.0; // largest P and Q mismatch
 };
 
@@ -247,7 +253,9 @@ void NEWTON(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowB
             PowerFlowSolution& solution) {
     if (run.status.failed()) return;
     summaryHeading(run.files.report);
-    Iteration it{run, network, branches, admittance, settings, solution, jacobianStorage()};
+    Work& w = work();
+    Iteration it{run,      network,    branches, admittance, settings,
+                 solution, w.jacobian, w.rhs,    w.diagonal};
     const bool enforce = settings.IQLIM != 0;
     bool limitsChecked = !enforce;
     int iterations = 0;
