@@ -92,8 +92,14 @@ void CommandLine::parsePowerFlow(const std::vector<std::string>& args) {
         } else if (a == "--ignore-q-limits") {
             m_powerFlow.ignoreQLimits = true;
             m_powerFlow.settingsGiven = true;
+        } else if (a == "--method" && left >= 1) {
+            const std::string& method = args[++i];
+            if (method != "newton" && method != "fdlf")
+                return refuse("--method needs newton or fdlf");
+            m_powerFlow.newton = method == "newton";
+            m_powerFlow.settingsGiven = true;
         } else if (a == "--dir" || a == "--case" || a == "--document" || a == "--max-iterations" ||
-                   a == "--tolerance") {
+                   a == "--tolerance" || a == "--method") {
             return refuse(a + " is missing its value");
         } else {
             return refuse("unknown option '" + a + "' for powerflow");
@@ -165,6 +171,9 @@ const char* CommandLine::powerFlowHelp() {
            "  --ignore-q-limits     do not hold generators to their reactive limits\n"
            "  --json                one JSON object in place of the text: the status, the\n"
            "                        buses and the branches (keys in 'tarvex-engine --help')\n"
+           "  --method M            fdlf: fast decoupled, XB form (the default);\n"
+           "                        newton: Newton-Raphson in polar form (the report\n"
+           "                        names the method and its iteration count)\n"
            "  --help                show this text\n"
            "\n"
            "pfparam.dat is written from these settings, except when DIR already holds one\n"

@@ -58,6 +58,7 @@ int DocumentPowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
         s.app.m_pfMaxPMismatch = m_options.toleranceP;
         s.app.m_pfMaxQMismatch = m_options.toleranceQ;
         s.app.m_qLimitsIgnored = m_options.ignoreQLimits ? 1 : 0;
+        s.app.m_pfMethod = m_options.newton ? 1 : 0;
         CPowerFlowCommands(s.doc, s.app, s.ui, s.errors, [&ran] {
             tarvex::engine::PFLINFLO();
             ran = true;

@@ -87,6 +87,7 @@ const char* JsonRun::SchemaHelp() {
            "             estimated, normalized_residual, class}]; wls: class \"redundant\",\n"
            "             \"critical\" or \"error\" and rank (1 for the largest normalized\n"
            "             residual); lav: class \"bad\" or \"good\", normalized_residual null\n"
+           "  wls also: chi_square {j, dof (m - n), threshold (0.95 quantile), passed}\n"
            "  observe: observable, unobservable_branches [{from, to}]\n"
            "  placement: proposed [{type (2 injection, 4 flow), kind, from, to (0 for an\n"
            "    injection), existing, cost}], total_cost\n"

@@ -13,12 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// pfparam.dat as the editor writes it.
+// pfparam.dat as the editor writes it: the method item only for Newton-Raphson.
 bool writeParameters(const fs::path& path, const PowerFlowOptions& o) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    const int ok = std::fprintf(file, "   %d  %e %e  %d\n", o.maxIterations, o.toleranceP,
-                                o.toleranceQ, o.ignoreQLimits ? 0 : 1);
+    const int ok = o.newton ? std::fprintf(file, "   %d  %e %e  %d  1\n", o.maxIterations,
+                                           o.toleranceP, o.toleranceQ, o.ignoreQLimits ? 0 : 1)
+                            : std::fprintf(file, "   %d  %e %e  %d\n", o.maxIterations,
+                                           o.toleranceP, o.toleranceQ, o.ignoreQLimits ? 0 : 1);
     return std::fclose(file) == 0 && ok > 0;
 }
 
@@ -97,10 +99,14 @@ int PowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     }
     // Status 0 also ends a run that used up its iterations with mismatches above the
     // tolerances: the results are written, but they are no solution.
-    const bool converged = tarvex::engine::powerFlowModule().solution.CONVERGED;
+    const tarvex::engine::PowerFlowModule& m = tarvex::engine::powerFlowModule();
+    const bool converged = m.solution.CONVERGED;
     out << (converged ? "Converged\n"
                       : "Not converged: the iteration limit was reached with mismatches above "
                         "the tolerances\n");
+    if (m.settings.METHOD == 1)
+        out << "Newton-Raphson: " << m.solution.ITERATIONS
+            << (m.solution.ITERATIONS == 1 ? " iteration\n" : " iterations\n");
     out << "Report: " << (dir / files::kPowerFlowReport).string() << "\n";
     return converged ? 0 : kExitNotConverged;
 }

@@ -13,6 +13,7 @@ struct PowerFlowOptions {
     double toleranceP = 0.001; // p.u.
     double toleranceQ = 0.001; // p.u.
     bool ignoreQLimits = false;
+    bool newton = false; // Newton-Raphson instead of the fast decoupled method
     // True when any of the settings options was given; otherwise an existing
     // pfparam.dat in dir is kept.
     bool settingsGiven = false;

@@ -4,6 +4,7 @@
 #include "cli/MeterResult.h"
 #include "cli/ResultsJson.h"
 #include "engine/core/ExchangeFiles.h"
+#include "engine/estimation/ChiSquareTest.h"
 #include "engine/estimation/Wls.h"
 #include "exchange/EstimationConvergence.h"
 #include "exchange/WlsCommands.h"
@@ -29,8 +30,10 @@ const char* const kHelp =
     "Without --document, runs the estimator on the exchange files in DIR (default: the\n"
     "current directory): pfinput.dat (the network), measure.dat (the meters) and\n"
     "parameter.dat (noise option, iteration limit, tolerance). It writes Vhat.dat,\n"
-    "Zhat.dat and rn.dat there and prints the estimated voltage and angle of every bus,\n"
-    "then every measurement (kind, place, measured, estimated, normalized residual and\n"
+    "Zhat.dat and rn.dat there and prints the chi-square test of the estimate (J, its\n"
+    "m - n degrees of freedom, the threshold at a confidence of 0.95, passed or failed),\n"
+    "the estimated voltage and angle of every bus, then every measurement (kind, place, measured, "
+    "estimated, normalized residual and\n"
     "class: redundant, critical, or error when its residual variance could not be\n"
     "computed).\n"
     "\n"
@@ -59,6 +62,15 @@ int runFiles(const fs::path& dir, std::ostream& out, std::ostream& err) {
     std::snprintf(line, sizeof line, "Estimated state (%d iterations%s, J = %.4g)\n", m.iterations,
                   m.converged ? "" : ", not converged", m.J);
     out << line;
+    const auto chi = tarvex::engine::ChiSquareTest::ofRun(m);
+    if (chi.applies()) {
+        std::snprintf(line, sizeof line,
+                      "Chi-square test at 0.95: J = %.4g, %d degree%s of freedom, threshold %.4g, "
+                      "%s\n",
+                      chi.j, chi.dof, chi.dof == 1 ? "" : "s", chi.threshold,
+                      chi.passed ? "passed" : "failed");
+        out << line;
+    }
     for (int i = 1; i <= m.net.NB; ++i)
         PrintStateLine(out, m.net.EXTNUM[i], m.V[i], m.TH[i] * degrees);
     out << "Measurements (measured, estimated, normalized residual, class)\n";
@@ -113,7 +125,18 @@ AnalysisSubcommand WlsSubcommand() {
     const DocumentRun document{CSkemtorApp::Mode::StateEstimation, false, runCommand,
                                CSkemtorApp::kWlsResults, printDocument};
     auto json = [](const fs::path& dir, tarvex::text::JsonWriter& writer) {
-        WriteEstimatorJson(dir, true, tarvex::engine::wlsModule().iterations, writer);
+        const tarvex::engine::WlsModule& m = tarvex::engine::wlsModule();
+        WriteEstimatorJson(dir, true, m.iterations, writer);
+        // The chi-square test of the estimate from all meters; threshold and passed are
+        // null when there is no redundancy (m - n below 1).
+        const auto chi = tarvex::engine::ChiSquareTest::ofRun(m);
+        writer.key("chi_square").beginObject().key("j").number(chi.j).key("dof").integer(chi.dof);
+        writer.key("threshold");
+        if (chi.applies())
+            writer.number(chi.threshold).key("passed").boolean(chi.passed);
+        else
+            writer.null().key("passed").null();
+        writer.endObject();
     };
     return {"wls", kHelp, {}, runFiles, document, json};
 }

@@ -116,6 +116,9 @@ CDialogAnalysisOptionsPage* CDialogAnalysisOptionsPages::PowerFlowParameters() {
     column.Buttons(
         page->ChoiceButtons(&App::m_qLimitsIgnored, {{1086, "Enforce", 0}, {1087, "Ignore", 1}}),
         "&Q Limits :", true);
+    column.Buttons(page->ChoiceButtons(&App::m_pfMethod, {{1089, "Fast decoupled (XB)", 0},
+                                                          {1090, "Newton–Raphson", 1}}),
+                   "&Method :", true);
     column.End();
     return page;
 }

@@ -1,5 +1,7 @@
 #include "exchange/AnalysisVerdict.h"
 
+#include "engine/estimation/ChiSquareTest.h"
+
 #include "exchange/ConvergenceSummary.h"
 #include "exchange/ResultFile.h"
 
@@ -15,8 +17,9 @@ std::string plural(int count, const char* one, const char* many) {
 } // namespace
 
 std::string CAnalysisVerdict::PowerFlow(const CConvergenceSummary& summary) {
-    std::string text =
-        "Power flow converged in " + plural(summary.Iterations(), "iteration", "iterations");
+    std::string text = (summary.NewtonRaphson() ? "Power flow (Newton–Raphson) converged in "
+                                                : "Power flow converged in ") +
+                       plural(summary.Iterations(), "iteration", "iterations");
     if (const std::optional<double> largest = summary.LargestMismatch();
         largest && std::isfinite(*largest)) {
         char mismatch[64];
@@ -38,6 +41,17 @@ std::string CAnalysisVerdict::Wls(int iterations, double objective, bool converg
                             : "WLS stopped at its limit of %s, J = %.3g",
                   plural(iterations, "iteration", "iterations").c_str(), objective);
     return text;
+}
+
+std::string CAnalysisVerdict::Wls(int iterations, bool converged,
+                                  const tarvex::engine::ChiSquareTest& test) {
+    std::string text = Wls(iterations, test.j, converged);
+    if (!test.applies()) return text + ", no χ² test (no redundancy)";
+    char chi[128];
+    std::snprintf(chi, sizeof chi, ", χ² test %s (J %s %.4g, %s)",
+                  test.passed ? "passed" : "failed", test.passed ? "≤" : ">", test.threshold,
+                  plural(test.dof, "degree of freedom", "degrees of freedom").c_str());
+    return text + chi;
 }
 
 std::string CAnalysisVerdict::Lav(int iterations, bool converged, int leftOut) {

@@ -185,7 +185,10 @@ bool CCaseFileWriter::WritePowerFlowParameters(const CSkemtorApp& app,
                                                const std::string& fileName) {
     CFile file(std::fopen(fileName.c_str(), "w"));
     if (!file) return false;
-    std::fprintf(file.get(), "   %d  %e %e  %d\n", app.m_pfMaxIterations, app.m_pfMaxPMismatch,
+    std::fprintf(file.get(), "   %d  %e %e  %d", app.m_pfMaxIterations, app.m_pfMaxPMismatch,
                  app.m_pfMaxQMismatch, app.m_qLimitsIgnored == 0 ? 1 : 0);
+    // The method item only for Newton-Raphson: a fast decoupled run writes four items.
+    if (app.m_pfMethod == 1) std::fprintf(file.get(), "  1");
+    std::fprintf(file.get(), "\n");
     return FinishFile(std::move(file));
 }

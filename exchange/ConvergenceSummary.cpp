@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kPLineLength = 25; // 2 blanks, %5.1f, 2 blanks, %16.6f
 constexpr std::size_t kQLineLength = 43; // 2 blanks, %5.1f, 20 blanks, %16.6f
 constexpr std::size_t kMismatchWidth = 16;
+constexpr const char* kNewtonLine = "  METHOD : NEWTON-RAPHSON, ";
 
 // The mismatch field: a number, or asterisks when the value was too wide to print
 // (taken as infinitely large); nothing when it is neither.
@@ -77,6 +78,17 @@ std::optional<CConvergenceSummary> CConvergenceSummary::Parse(const std::string&
             summary.m_lastQ = *mismatch;
         }
         summary.m_endsWithQ = qLine;
+    }
+    // A Newton-Raphson run writes one P and one Q line per iteration and, after an empty
+    // line, its method and iteration count; that count is the run's.
+    if (line.empty() && std::getline(in, line) && line.rfind(kNewtonLine, 0) == 0) {
+        int iterations = 0;
+        const char* begin = line.data() + std::char_traits<char>::length(kNewtonLine);
+        const auto [stop, error] = std::from_chars(begin, line.data() + line.size(), iterations);
+        if (error == std::errc() && stop != begin) {
+            summary.m_newton = true;
+            summary.m_iterations = iterations;
+        }
     }
     return summary;
 }

@@ -18,8 +18,11 @@ public:
     // The summary of a report's text.
     static std::optional<CConvergenceSummary> Parse(const std::string& text);
 
-    // Iterations run: the number of P lines.
+    // Iterations run: the number of P lines; for a Newton-Raphson run, the count its
+    // method line gives (one P and one Q line per iteration, the first at the flat start).
     int Iterations() const { return m_iterations; }
+    // Whether the report names the Newton-Raphson method under the summary.
+    bool NewtonRaphson() const { return m_newton; }
     // Whether the run ended with its mismatches within the tolerances. A run that
     // stopped before its limit converged (failures carry a non-zero status); a run
     // that used up the limit converged only when its last P mismatch and, when the
@@ -34,4 +37,5 @@ private:
     std::optional<double> m_lastP;
     std::optional<double> m_lastQ;
     bool m_endsWithQ = false;
+    bool m_newton = false;
 };

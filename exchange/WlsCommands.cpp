@@ -1,5 +1,6 @@
 #include "exchange/WlsCommands.h"
 
+#include "engine/estimation/ChiSquareTest.h"
 #include "engine/estimation/Wls.h"
 #include "exchange/AnalysisSteps.h"
 #include "exchange/AnalysisVerdict.h"
@@ -24,11 +25,12 @@ void CWlsCommands::RunWlsEstimation() {
         m_doc, m_app, m_engine,
         [this](CResultFile& rn) { CWlsResults::ImportNormalizedResiduals(m_doc, m_app, rn); },
         CSkemtorApp::kWlsResults);
-    // The iterations and the objective J of the estimator run just ended.
+    // The iterations, the objective J and its chi-square test of the run just ended.
     d.verdict = [] {
         const tarvex::engine::WlsModule& m = tarvex::engine::wlsModule();
         if (m.iterations < 1) return std::string();
-        return CAnalysisVerdict::Wls(m.iterations, m.J, m.converged);
+        return CAnalysisVerdict::Wls(m.iterations, m.converged,
+                                     tarvex::engine::ChiSquareTest::ofRun(m));
     };
     Run(d);
 }

@@ -74,6 +74,7 @@ public:
     double m_pfMaxPMismatch = 0.001;
     double m_pfMaxQMismatch = 0.001;
     int m_qLimitsIgnored = 0; // 0 enforced, 1 ignored
+    int m_pfMethod = 0;       // 0 fast decoupled (XB), 1 Newton-Raphson
     int m_displayChoice = 0;  // 0 bus voltages, 1 bus generation, 2 line flows
     double m_vMax = 1.05;
     double m_vMin = 0.95;

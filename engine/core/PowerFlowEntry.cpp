@@ -1,5 +1,6 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/InputFile.h"
+#include "engine/core/NewtonRaphson.h"
 #include "engine/core/PowerFlow.h"
 
 #include "text/NumberScanner.h"
@@ -13,7 +14,8 @@
 //
 // pfparam.dat, free format (items separated by blanks, tabs, commas or line ends):
 //   MAXIT (int, 0 to kMaxIterations)  TOLP (p.u.)  TOLQ (p.u.)  IQLIM (int: 0 ignores
-//   reactive limits)
+//   reactive limits)  [METHOD (int: 1 Newton-Raphson; otherwise, or when absent, fast
+//   decoupled)]
 namespace tarvex::engine {
 
 namespace {
@@ -66,6 +68,17 @@ bool readParameters(PowerFlowRun& m, PowerFlowSettings& settings) {
     const bool ok = file.open(files::kPowerFlowParameters, true) && readInt(file, settings.MAXIT) &&
                     readReal(file, settings.TOLP) && readReal(file, settings.TOLQ) &&
                     readInt(file, settings.IQLIM);
+    // The method is optional, and so are words after the four settings: only an integer
+    // 1 as the fifth item chooses Newton-Raphson; anything else runs the fast decoupled
+    // method.
+    if (ok) {
+        char token[64];
+        std::size_t length = 0;
+        int method = 0;
+        if (nextItem(file, token, sizeof token, length) &&
+            kParameterNumbers.readInt(std::string_view(token, length), method) && method == 1)
+            settings.METHOD = 1;
+    }
     file.close();
     if (!ok) {
         m.fail(3);
@@ -89,7 +102,12 @@ void run(PowerFlowModule& m) {
     m.files.openAll();
     if (readParameters(m, m.settings)) READPF(m);
     if (!m.status.failed()) YMATRX(m);
-    if (!m.status.failed()) FDLF(m);
+    if (!m.status.failed()) {
+        if (m.settings.METHOD == 1)
+            NEWTON(m);
+        else
+            FDLF(m);
+    }
     if (!m.status.failed()) PFOUT(m);
     m.files.closeAll();
 }

@@ -20,6 +20,7 @@ struct PowerFlowSolution {
     Table<double, kMaxBranches> COSD{kUnsized}, SIND{kUnsized};
 
     double HALFIT = 0.0;      // half-iteration counter
+    int ITERATIONS = 0;       // Newton-Raphson iterations (Newton-Raphson runs only)
     bool CONVERGED = false;   // both mismatches within tolerance with the limits checked
     int NTOPQ = 0, NTOPV = 0; // moves to load bus and back to voltage control in this run
 

@@ -3,6 +3,7 @@
 // here line by line, independently of the program's readers), and a failed or refused
 // run still prints its object with the exit code unchanged.
 
+#include "engine/estimation/ChiSquare.h"
 #include "tests/support/FileText.h"
 #include "tests/support/JsonParser.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -217,6 +218,17 @@ void checkEstimator(const JsonValue& doc, const fs::path& dir, bool weighted) {
         EXPECT_EQ(buses.items[k].at("number").number, whole(state[k][0]));
         expectSame(buses.items[k].at("v_pu"), state[k][1], "estimated voltage");
         expectSame(buses.items[k].at("angle_deg"), state[k][2], "estimated angle");
+    }
+    if (weighted) {
+        // The chi-square test of the estimate: every meter less the 2 NB - 1 states, the
+        // 0.95 quantile of that many degrees of freedom, passed when J is not above it.
+        const JsonValue& chi = doc.at("chi_square");
+        const int dof = static_cast<int>(doc.at("meters").items.size() + 1 - 2 * state.size());
+        EXPECT_EQ(chi.at("dof").number, dof);
+        EXPECT_GT(chi.at("j").number, 0.0);
+        EXPECT_NEAR(chi.at("threshold").number, tarvex::engine::chiSquareQuantile(dof, 0.95),
+                    1e-9 * chi.at("threshold").number);
+        EXPECT_EQ(chi.at("passed").boolean, chi.at("j").number <= chi.at("threshold").number);
     }
     std::map<Place, std::vector<std::string>> residuals;
     for (const auto& row : rows(dir / "rn.dat")) {

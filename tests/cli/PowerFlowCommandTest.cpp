@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -75,6 +76,34 @@ TEST(PowerFlowCommandTest, SettingsOptionsAreWrittenAndAnExistingFileKeptWithout
     EXPECT_EQ(readFileText("pfparam.dat"), "   0  1.000000e-03 1.000000e-03  1\n");
 }
 
+// --method newton writes the method item and runs Newton-Raphson on the same case: the
+// same result files, a report naming the method, and the iteration count on the console
+// equal to the one in the report; --method fdlf writes the four items of a plain run.
+TEST(PowerFlowCommandTest, MethodOptionChoosesNewtonRaphson) {
+    ScopedWorkDir dir;
+    CommandRun r = runCommand({"powerflow", "--case", ieee14(), "--method", "newton"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readFileText("pfparam.dat"), "   100  1.000000e-03 1.000000e-03  1  1\n");
+    const std::string report = readFileText(files::kPowerFlowReport);
+    const std::size_t method = report.find("  METHOD : NEWTON-RAPHSON, ");
+    ASSERT_NE(method, std::string::npos) << report;
+    const int iterations = std::atoi(report.c_str() + method + 27);
+    EXPECT_GE(iterations, 1);
+    EXPECT_NE(
+        r.out.find("Converged\nNewton-Raphson: " + std::to_string(iterations) + " iterations\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFileText(files::kBusResults).substr(0, 8), "      0\n");
+    const std::string branches = readFileText(files::kBranchResults);
+    EXPECT_EQ(std::count(branches.begin(), branches.end(), '\n'), 2 * 20); // both ends
+
+    r = runCommand({"powerflow", "--method", "fdlf"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readFileText("pfparam.dat"), kDefaultParameters);
+    EXPECT_EQ(readFileText(files::kPowerFlowReport).find("NEWTON"), std::string::npos);
+    EXPECT_EQ(r.out.find("Newton"), std::string::npos);
+}
+
 TEST(PowerFlowCommandTest, FailedRunPrintsItsStatusAndExitsWithOne) {
     ScopedWorkDir dir;
     std::string text = readFileText(ieee14());
@@ -122,6 +151,9 @@ TEST(CommandLineTest, RecognisesHelpAndRefusesBadUsage) {
         {{"powerflow", "--max-iterations", "-3"}, A::BadUsage},
         {{"powerflow", "--max-iterations", "ten"}, A::BadUsage},
         {{"powerflow", "--max-iterations", "1.5"}, A::BadUsage},
+        {{"powerflow", "--method", "newton"}, A::PowerFlow},
+        {{"powerflow", "--method", "gauss"}, A::BadUsage},
+        {{"powerflow", "--method"}, A::BadUsage},
     };
     for (const UsageCase& c : cases) {
         std::string joined;

@@ -88,6 +88,11 @@ TEST(WlsProgram, EstimatesAndPrintsStateAndMeasurements) {
     EXPECT_NE(o.output.find("P-flow   2-3"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("critical"), std::string::npos) << o.output; // P23 alone on bus 3
     EXPECT_NE(o.output.find("redundant"), std::string::npos) << o.output;
+    // The chi-square test of the estimate: six meters less five states leave one degree
+    // of freedom, whose 0.95 quantile is 3.841.
+    EXPECT_NE(o.output.find("Chi-square test at 0.95: J = "), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find(", 1 degree of freedom, threshold 3.841, "), std::string::npos)
+        << o.output;
 }
 
 TEST(WlsProgram, EveryInputStatusWithItsCatalogueTextAndLogLine) {

@@ -448,4 +448,22 @@ TEST_F(AnalysisOptionsTest, PowerFlowPageLabelsAreSpeltRightAndTheMnemonicWorks)
     EXPECT_EQ(limits->buddy(), page.Button(1086)); // shown as "Q Limits :", Q underlined
 }
 
+// The method of the power flow: fast decoupled checked by default, Newton–Raphson taken
+// over at OK.
+TEST_F(AnalysisOptionsTest, PowerFlowPageChoosesTheMethod) {
+    const auto made = sheet(Mode::PowerFlow);
+    made->Tabs()->setCurrentIndex(1);
+    CDialogAnalysisOptionsPage& page = *made->Page(1);
+    ASSERT_NE(page.Button(1089), nullptr);
+    ASSERT_NE(page.Button(1090), nullptr);
+    EXPECT_EQ(page.Button(1089)->text().toStdString(), "Fast decoupled (XB)");
+    EXPECT_EQ(page.Button(1090)->text().toStdString(), "Newton–Raphson");
+    EXPECT_TRUE(page.Button(1089)->isChecked());
+    EXPECT_FALSE(page.Button(1090)->isChecked());
+    page.Button(1090)->click();
+    made->accept();
+    EXPECT_EQ(made->result(), QDialog::Accepted);
+    EXPECT_EQ(app.m_pfMethod, 1);
+}
+
 } // namespace

@@ -270,6 +270,11 @@ TEST(CaseFileWriter, PowerFlowParameters) {
     ASSERT_TRUE(CCaseFileWriter::WritePowerFlowParameters(app, "pfparam.dat"));
     EXPECT_EQ(readFileText("pfparam.dat"),
               readFileText(testDataPath("exchange/limits_ignored_pfparam.dat")));
+
+    // Newton-Raphson adds the method item; the fast decoupled file has none.
+    app.m_pfMethod = 1;
+    ASSERT_TRUE(CCaseFileWriter::WritePowerFlowParameters(app, "pfparam.dat"));
+    EXPECT_EQ(readFileText("pfparam.dat"), "   25  1.000000e-04 2.500000e-03  0  1\n");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "exchange/ConvergenceSummary.h"
+#include "exchange/AnalysisVerdict.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,29 @@ TEST(ConvergenceSummary, TellsAConvergedRunFromOneThatUsedUpItsIterations) {
         ASSERT_TRUE(summary->LargestMismatch());
         EXPECT_DOUBLE_EQ(*summary->LargestMismatch(), c.largest);
     }
+}
+
+// A Newton-Raphson report: one P and one Q line per iteration (the first at the flat
+// start), then the method line; its count is the run's, and the verdict names the method.
+TEST(ConvergenceSummary, NewtonRaphsonRunTakesTheCountOfItsMethodLine) {
+    std::string text =
+        report({{'P', 0.9}, {'Q', 0.6}, {'P', 0.06}, {'Q', 0.1}, {'P', 0.0005}, {'Q', 0.0007}});
+    text.insert(text.find("\n  ****"), "\n  METHOD : NEWTON-RAPHSON, 2 ITERATIONS\n");
+    auto summary = CConvergenceSummary::Parse(text);
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->NewtonRaphson());
+    EXPECT_EQ(summary->Iterations(), 2);
+    EXPECT_TRUE(summary->Converged(2, 0.001, 0.001));
+    EXPECT_FALSE(summary->Converged(2, 0.0001, 0.001));
+    EXPECT_EQ(CAnalysisVerdict::PowerFlow(*summary),
+              "Power flow (Newton–Raphson) converged in 2 iterations (largest mismatch "
+              "0.0007 p.u.)");
+    // The fast decoupled report keeps its count of P lines and its sentence.
+    summary = CConvergenceSummary::Parse(report({{'P', 0.9}, {'Q', 0.4}, {'P', 0.0004}}));
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->NewtonRaphson());
+    EXPECT_EQ(CAnalysisVerdict::PowerFlow(*summary).substr(0, 30),
+              "Power flow converged in 2 iter");
 }
 
 TEST(ConvergenceSummary, NoIterationAtAllIsNoSolution) {

@@ -1,6 +1,8 @@
 #include "exchange/WlsCommands.h"
 
+#include "engine/estimation/ChiSquare.h"
 #include "engine/estimation/EstimationLimits.h"
+#include "engine/estimation/Wls.h"
 
 #include "exchange/ErrorReporter.h"
 #include "exchange/ResultFile.h"
@@ -218,6 +220,26 @@ TEST_F(WlsCommandsTest, TheVerdictGivesTheIterationsAndTheObjective) {
     ASSERT_GT(rows, 6);
     EXPECT_NEAR(objective, expected, 0.02 * expected + 0.01);
     EXPECT_GT(expected, 0.0);
+
+    // Then the chi-square test: every meter less the 2 NB - 1 states as degrees of
+    // freedom, the 0.95 quantile as threshold, passed when J is not above it.
+    const std::size_t chi = app.m_statusText.find(", \u03c7\u00b2 test ");
+    ASSERT_NE(chi, std::string::npos) << app.m_statusText;
+    char outcome[16] = {};
+    double threshold = 0;
+    int dof = 0;
+    const int buses = tarvex::engine::wlsModule().net.NB;
+    const std::string rest =
+        app.m_statusText.substr(chi + std::string(", \u03c7\u00b2 test ").size());
+    const bool passed = rest.rfind("passed (J \u2264 ", 0) == 0;
+    ASSERT_EQ(std::sscanf(rest.c_str() + rest.find(' ', rest.find("(J ") + 3),
+                          " %lf, %d degree%*[s] of freedom%15s", &threshold, &dof, outcome),
+              3)
+        << app.m_statusText;
+    EXPECT_EQ(dof, rows - (2 * buses - 1));
+    EXPECT_NEAR(threshold, tarvex::engine::chiSquareQuantile(dof, 0.95), 0.01);
+    EXPECT_EQ(passed, objective <= threshold) << app.m_statusText;
+    EXPECT_EQ(std::string(outcome), ")");
 }
 
 TEST_F(WlsCommandsTest, CreateMeasurementFileWritesUnderTheChosenNameInTheWorkingFolder) {
