@@ -232,11 +232,12 @@ TEST(GainFactorTest, InverseOnThePatternOfTheFactors) {
             const std::vector<double> column = denseSolve(g, n, unit);
             for (int r = 1; r <= n; ++r) inverse[r][c] = column[r];
         }
+        const int order = n; // a structured binding cannot be captured before C++20's last fixes
         auto expectOnPattern = [&](CGainFactor& factor) {
             Square z(kOrder + 1, std::vector<double>(kOrder + 1, 0.0));
             ASSERT_TRUE(factor.inverseOnPattern(z));
             for (const Entry& e : g) EXPECT_NEAR(z[e.row][e.col], inverse[e.row][e.col], 1.0E-12);
-            for (int i = 1; i <= n; ++i) EXPECT_NEAR(z[i][i], inverse[i][i], 1.0E-12);
+            for (int i = 1; i <= order; ++i) EXPECT_NEAR(z[i][i], inverse[i][i], 1.0E-12);
         };
         const Pattern pattern = patternOf(g);
         CGainFactor prepared;
