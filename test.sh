@@ -43,8 +43,10 @@ tests/install/check-install.sh build
 echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 configure build-fuzz -DTARVEX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-fuzz
+# Every analysis on the imported 118- and 300-bus cases takes minutes without optimisation;
+# the optimised run above covers it, and the smaller networks take the same code paths here.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-fuzz --output-on-failure -j2
+    ctest --test-dir build-fuzz --output-on-failure -j2 -E '^LargeCaseAnalyses\.'
 
 echo "== fuzz targets (${FUZZ_SECONDS}s each, two at a time)"
 run_fuzz_target() { # target; prints its log and fails when the fuzzer finds a fault
