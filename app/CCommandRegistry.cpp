@@ -1,5 +1,8 @@
 #include "app/CCommandRegistry.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <QAction>
 
 CCommandRegistry::CCommandRegistry(QObject* actionParent) : m_parent(actionParent) {}
@@ -20,7 +23,11 @@ QAction* CCommandRegistry::Add(Command command) {
     // The action's own toggling is undone by the rules: a check mark shows state, it is
     // not the state.
     QObject::connect(action, &QAction::triggered, action, [this, id] { Execute(id); });
-    auto [it, inserted] = m_entries.insert_or_assign(id, Entry{std::move(command), action});
+    // Two commands under one id would leave the menu running one for the other.
+    auto [it, inserted] = m_entries.try_emplace(id, Entry{std::move(command), action});
+    if (!inserted)
+        throw std::logic_error("command id " + std::to_string(static_cast<int>(id)) +
+                               " is registered twice");
     Apply(it->second);
     return action;
 }
