@@ -103,24 +103,35 @@ template <class T> void serializeArray(CArchive& ar, CElementArray<T>& array) {
     }
 }
 
-// The bus array: a bus with a shunt conductance is an object of its own class.
-void serializeArray(CArchive& ar, CElementArray<CBus>& array) {
+// An array whose elements may be saved under a second class that appends fields (a bus
+// with a shunt conductance, a fault through an impedance): each element names its class
+// (ArchiveClassName) and reads the extra fields only when its class record is the second.
+template <class T>
+void serializeTwoClassArray(CArchive& ar, CElementArray<T>& array, const char* extendedClass) {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<std::uint32_t>(array.Count()));
-        for (const auto& bus : array) {
-            ar.WriteObjectTag(bus->ArchiveClassName());
-            bus->Serialize(ar);
+        for (const auto& element : array) {
+            ar.WriteObjectTag(element->ArchiveClassName());
+            element->Serialize(ar);
         }
         return;
     }
     const std::uint32_t count = ar.ReadCount();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const int found = ar.ReadObjectTag(CBus::kClassName, CBus::kShuntClassName);
+        const int found = ar.ReadObjectTag(T::kClassName, extendedClass);
         if (found == 0) continue;
-        auto bus = std::make_unique<CBus>();
-        bus->Serialize(ar, found == 2);
-        array.Add(std::move(bus));
+        auto element = std::make_unique<T>();
+        element->Serialize(ar, found == 2);
+        array.Add(std::move(element));
     }
+}
+
+void serializeArray(CArchive& ar, CElementArray<CBus>& array) {
+    serializeTwoClassArray(ar, array, CBus::kShuntClassName);
+}
+
+void serializeArray(CArchive& ar, CElementArray<CShort>& array) {
+    serializeTwoClassArray(ar, array, CShort::kImpedanceClassName);
 }
 } // namespace
 

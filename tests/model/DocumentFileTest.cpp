@@ -204,6 +204,61 @@ TEST_F(DocumentFileTest, BusShuntConductanceGetsAClassOfItsOwn) {
     EXPECT_EQ(doc.GetBus(2)->m_number, 3);
 }
 
+// A fault through an impedance is saved under a class of its own, CShort's fields then R
+// and X; a bolted fault stays a plain CShort. Faults: 1 bolted, 2 and 3 through an
+// impedance (the third refers to the class record of the second, index 3). Before, the
+// impedance was lost on save and on every undo.
+TEST_F(DocumentFileTest, FaultImpedanceGetsAClassOfItsOwn) {
+    struct Fault {
+        int bus, type;
+        double r, x;
+    };
+    const Fault faults[] = {{1, CShort::kThreePhase, 0, 0},
+                            {2, CShort::kLineToLine, 0.01, 0.2},
+                            {3, CShort::kDoubleLineToGround, 0, -0.05}};
+    for (const Fault& f : faults) {
+        auto fault = std::make_unique<CShort>(100 * f.bus, 50, 0, f.bus);
+        fault->SetFaultType(f.type);
+        fault->m_faultR = f.r;
+        fault->m_faultX = f.x;
+        m_doc.AddShort(std::move(fault));
+    }
+    m_app.m_caseName = "Faults";
+    ASSERT_TRUE(CDocumentFile::Save("faults.tvx", m_doc, m_app).ok);
+
+    ArchiveBytes b;
+    b.f64(100.0).str("Faults");
+    for (int array = 1; array <= 7; ++array) b.u16(0);
+    b.u16(3);
+    auto fields = [&](int i) {
+        const CRectL r = m_doc.GetShort(i)->GetRect();
+        b.rect(r.m_yMax, r.m_xMin, r.m_yMin, r.m_xMax);
+        b.i32(faults[i].bus).i32(faults[i].type).i32(0);
+    };
+    b.newClass("CShort");
+    fields(0);
+    b.newClass("CShortImpedance");
+    fields(1);
+    b.f64(0.01).f64(0.2);
+    b.classRef(3);
+    fields(2);
+    b.f64(0).f64(-0.05);
+    for (int array = 9; array <= 11; ++array) b.u16(0);
+    EXPECT_EQ(readFileText("faults.tvx"), b.bytes());
+
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    const auto result = CDocumentFile::Load("faults.tvx", doc, app);
+    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_EQ(doc.GetShortCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc.GetShort(i)->m_bus, faults[i].bus);
+        EXPECT_EQ(doc.GetShort(i)->m_faultType, faults[i].type);
+        EXPECT_EQ(doc.GetShort(i)->m_faultR, faults[i].r);
+        EXPECT_EQ(doc.GetShort(i)->m_faultX, faults[i].x);
+    }
+}
+
 TEST_F(DocumentFileTest, RoundTripKeepsTheNetworkAndDropsResultsAndSelection) {
     fillEveryClass(m_doc);
     m_app.m_mvaBase = 250.0;
