@@ -13,6 +13,7 @@
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -350,6 +351,77 @@ void WritePlacementJson(const fs::path& dir, JsonWriter& json) {
     json.key("total_cost").integer(total);
 }
 
+namespace {
+
+const char* faultTypeName(int type) {
+    switch (type) {
+    case 3:
+        return "three-phase";
+    case 1:
+        return "line-to-ground";
+    case 2:
+        return "line-to-line";
+    case 4:
+        return "double-line-to-ground";
+    default:
+        return "other";
+    }
+}
+
+// One line of shfault.out: the sequence (0, 1, 2) and phase (a, b, c) currents into the
+// fault as magnitude and angle, and the Thevenin impedances Z0 (absent when the bus has no
+// zero-sequence path to ground), Z1 and Z2.
+struct FaultDetail {
+    int bus = 0, type = 0;
+    bool read = false; // from shfault.out (the fields below are filled)
+    std::array<double, 3> sequence{}, sequenceAngle{}, phase{}, phaseAngle{};
+    bool grounded = false;
+    std::array<double, 6> thevenin{};
+};
+
+std::vector<FaultDetail> readFaultDetails(const fs::path& path) {
+    std::vector<FaultDetail> details;
+    std::istringstream text(fileText(path));
+    std::string line;
+    while (std::getline(text, line)) {
+        std::istringstream items(line);
+        int grounded = 0;
+        FaultDetail d;
+        items >> d.bus >> d.type;
+        for (int s = 0; s < 3; ++s) items >> d.sequence[s] >> d.sequenceAngle[s];
+        for (int p = 0; p < 3; ++p) items >> d.phase[p] >> d.phaseAngle[p];
+        items >> grounded;
+        for (double& z : d.thevenin) items >> z;
+        if (!items) break;
+        d.grounded = grounded == 1;
+        d.read = true;
+        details.push_back(d);
+    }
+    return details;
+}
+
+void writeTriple(JsonWriter& json, const char* key, const std::array<double, 3>& values) {
+    json.key(key).beginArray();
+    for (double v : values) json.single(v);
+    json.endArray();
+}
+
+void writeFaultDetail(const FaultDetail& d, JsonWriter& json) {
+    writeTriple(json, "phase_currents_pu", d.phase);
+    writeTriple(json, "phase_current_angles_deg", d.phaseAngle);
+    writeTriple(json, "sequence_currents_pu", d.sequence);
+    writeTriple(json, "sequence_current_angles_deg", d.sequenceAngle);
+    json.key("thevenin_z0_pu");
+    if (d.grounded)
+        json.beginArray().single(d.thevenin[0]).single(d.thevenin[1]).endArray();
+    else
+        json.null();
+    json.key("thevenin_z1_pu").beginArray().single(d.thevenin[2]).single(d.thevenin[3]).endArray();
+    json.key("thevenin_z2_pu").beginArray().single(d.thevenin[4]).single(d.thevenin[5]).endArray();
+}
+
+} // namespace
+
 void WriteShortCircuitJson(const fs::path& dir, JsonWriter& json) {
     std::vector<CResultFile::FaultBusRow> buses;
     CResultFile busFile((dir / files::kShortCircuitBuses).string());
@@ -376,17 +448,22 @@ void WriteShortCircuitJson(const fs::path& dir, JsonWriter& json) {
         }
         if (!faults.empty()) faults.pop_back();
     }
+    // The faults in short.dat order with their phase and sequence results (shfault.out);
+    // from short.dat alone when a run left no shfault.out.
+    std::vector<FaultDetail> details = readFaultDetails(dir / files::kShortCircuitFaults);
+    if (details.empty())
+        for (const auto& [at, type] : faults) details.push_back({.bus = at, .type = type});
     json.key("faults").beginArray();
-    for (const auto& [at, type] : faults) {
-        json.beginObject().key("bus").integer(at).key("type").string(type == 3   ? "three-phase"
-                                                                     : type == 1 ? "line-to-ground"
-                                                                                 : "other");
+    for (const FaultDetail& fault : details) {
+        const int at = fault.bus;
+        json.beginObject().key("bus").integer(at).key("type").string(faultTypeName(fault.type));
         for (const auto& b : buses)
             if (b.bus == at) {
                 json.key("i_pu").single(b.current).key("i_angle_deg").single(b.currentAngle);
                 json.key("v_pu").single(b.voltage).key("v_angle_deg").single(b.voltageAngle);
                 break;
             }
+        if (fault.read) writeFaultDetail(fault, json);
         json.endObject();
     }
     json.endArray();

@@ -22,7 +22,8 @@ void CShortCircuitCommands::RunShortCircuit() {
                          m_doc, files::kShortCircuitInput));
                  }}};
     d.engine = m_engine;
-    d.staleOutputs = {files::kShortCircuitBuses, files::kShortCircuitLines};
+    d.staleOutputs = {files::kShortCircuitBuses, files::kShortCircuitLines,
+                      files::kShortCircuitFaults};
     d.statusFile = files::kShortCircuitBuses;
     d.requiredOnSuccess = {files::kShortCircuitLines};
     d.import = [this](CResultFile& buses) {

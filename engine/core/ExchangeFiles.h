@@ -48,6 +48,9 @@ inline constexpr const char* kOptimalPowerFlowReport = "opfoutput.dat";
 inline constexpr const char* kShortCircuitInput = "short.dat";
 inline constexpr const char* kShortCircuitBuses = "shbus.out";
 inline constexpr const char* kShortCircuitLines = "shline.out";
+// Beyond the classic files: the phase and sequence currents and the Thevenin impedances
+// of each fault (written by SCOUT, documented there).
+inline constexpr const char* kShortCircuitFaults = "shfault.out";
 
 // Editor settings and error catalogue.
 inline constexpr const char* kSettings = "tvx.ini";

@@ -1,12 +1,12 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 
-// SHORTCKT, the short-circuit entry point. Sequence: open shbus.out, shline.out and
-// ERROR.LOG (each created when missing, replaced only when written), read short.dat,
-// find the islands, the impedance columns of both sequence networks, the fault currents
+// SHORTCKT, the short-circuit entry point. Sequence: open shbus.out, shline.out,
+// shfault.out and ERROR.LOG (each created when missing, replaced only when written), read
+// short.dat, find the islands, the impedance columns of both sequence networks, the fault currents
 // and the results. A failing phase has written its status record and log line; the
-// later phases do not run, and shline.out is then left as it was (the editor reads it
-// only after a zero status).
+// later phases do not run, and shline.out and shfault.out are then left as they were (the editor
+// reads it only after a zero status).
 namespace tarvex::engine::shortcircuit {
 
 namespace {
@@ -41,6 +41,7 @@ void SHORTCKT() {
     m.reset();
     m.busFile.open(files::kShortCircuitBuses);
     m.lineFile.open(files::kShortCircuitLines);
+    m.faultFile.open(files::kShortCircuitFaults);
     m.log.open(files::kErrorLog);
     READSC(m);
     if (!m.status.failed()) ISLANDS(m);
@@ -56,6 +57,7 @@ void SHORTCKT() {
     }
     m.busFile.close();
     m.lineFile.close();
+    m.faultFile.close();
     m.log.close();
 }
 

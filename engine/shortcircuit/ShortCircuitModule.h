@@ -12,7 +12,7 @@
 namespace tarvex::engine::shortcircuit {
 
 struct ShortCircuitModule : ShortCircuitTables {
-    EngineFile busFile, lineFile, log;
+    EngineFile busFile, lineFile, faultFile, log;
     EngineStatus status;
     CSparseStorage<kMaxMatrixEntries, 2 * kMaxBuses> SOLVER;
     CSparseStorage<kMaxPatternEntries, kMaxBuses> PATTERN;

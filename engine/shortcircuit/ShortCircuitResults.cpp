@@ -43,6 +43,39 @@ bool representable(Complex value) {
            std::abs(value) <= kMaxResultMagnitude;
 }
 
+// shfault.out, one line per fault in short.dat order, every value in per unit and degrees:
+//   columns  1-5   faulted bus
+//            7-8   fault type (3 three-phase, 1 line to ground, 2 line to line,
+//                  4 double line to ground)
+//   then six pairs "magnitude (14.6) angle (10.4)", each after one blank: the sequence
+//   currents I0, I1, I2 drawn into the fault, then the phase currents Ia, Ib, Ic
+//   (phase a the reference, Ia = I0 + I1 + I2);
+//   then, each after one blank, the Thevenin impedances seen from the faulted bus before
+//   the fault: a flag (1, or 0 when the bus's zero-sequence network has no path to
+//   ground and Z0 is infinite), Z0 as R X (12.6 each, 0 0 when infinite), Z1 as R X and
+//   Z2 as R X (the negative-sequence network equals the positive one).
+void writeFaults(ShortCircuitModule& m) {
+    double magnitude = 0, angle = 0;
+    for (int f = 1; f <= m.NFAULT; ++f) {
+        const int k = m.FBUS[f];
+        Record r;
+        r.integer(k, 5).blanks(1).integer(m.FTYPE[f], 2);
+        auto pair = [&](Complex value) {
+            polar(value, magnitude, angle);
+            r.blanks(1).real(magnitude, 14, 6).blanks(1).real(angle, 10, 4);
+        };
+        for (int s = 0; s < 3; ++s) pair(m.IFAULT[s][f]);
+        for (int p = 0; p < 3; ++p) pair(m.IFAULTPH[p][f]);
+        const bool grounded = m.ZERO.isGrounded(k);
+        const Complex z0 = grounded ? m.ZERO.zcol[f][k] : Complex(0.0, 0.0);
+        const Complex z1 = m.POS.zcol[f][k];
+        r.blanks(1).integer(grounded ? 1 : 0, 1);
+        for (const Complex z : {z0, z1, z1})
+            r.blanks(1).real(z.real(), 12, 6).blanks(1).real(z.imag(), 12, 6);
+        m.faultFile.write(r);
+    }
+}
+
 } // namespace
 
 void SCRESULT(ShortCircuitModule& m) {
@@ -122,6 +155,7 @@ void SCOUT(ShortCircuitModule& m) {
         r.real(current, 14, 6).blanks(1).real(currentAngle, 10, 4);
         m.lineFile.write(r);
     }
+    writeFaults(m);
 }
 
 } // namespace tarvex::engine::shortcircuit

@@ -12,12 +12,15 @@
 
 #include <sys/wait.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -350,22 +353,49 @@ void checkShortCircuit(const JsonValue& doc, const fs::path& dir) {
         expectSame(branches.items[k].at("i_pu"), lineRows[k][2], "branch current");
         expectSame(branches.items[k].at("i_angle_deg"), lineRows[k][3], "branch current angle");
     }
-    // The faults of short.dat: its "BUS TYPE" lines before the network's counts.
-    std::vector<std::vector<std::string>> faults;
-    for (const auto& row : rows(dir / "short.dat")) {
-        if (row.size() != 2) break;
-        faults.push_back(row);
-    }
-    faults.pop_back();
+    // The faults in short.dat order as shfault.out lists them: bus, type, the sequence
+    // then the phase currents (magnitude, angle), the zero-sequence flag and Z0, Z1, Z2.
+    const auto faults = rows(dir / "shfault.out");
     const JsonValue& json = doc.at("faults");
     ASSERT_EQ(json.items.size(), faults.size());
+    ASSERT_FALSE(faults.empty());
+    const std::map<int, std::string> typeNames = {{3, "three-phase"},
+                                                  {1, "line-to-ground"},
+                                                  {2, "line-to-line"},
+                                                  {4, "double-line-to-ground"}};
     for (std::size_t k = 0; k < faults.size(); ++k) {
-        const int bus = whole(faults[k][0]);
-        EXPECT_EQ(json.items[k].at("bus").number, bus);
-        EXPECT_EQ(json.items[k].at("type").string,
-                  whole(faults[k][1]) == 3 ? "three-phase" : "line-to-ground");
-        expectSame(json.items[k].at("i_pu"), byBus.at(bus)[3], "fault current at the fault");
-        expectSame(json.items[k].at("v_pu"), byBus.at(bus)[1], "voltage at the fault");
+        const auto& row = faults[k];
+        ASSERT_EQ(row.size(), 21u);
+        const JsonValue& fault = json.items[k];
+        const int bus = whole(row[0]);
+        EXPECT_EQ(fault.at("bus").number, bus);
+        EXPECT_EQ(fault.at("type").string, typeNames.at(whole(row[1])));
+        expectSame(fault.at("i_pu"), byBus.at(bus)[3], "fault current at the fault");
+        expectSame(fault.at("v_pu"), byBus.at(bus)[1], "voltage at the fault");
+        std::array<std::complex<double>, 3> sequence;
+        for (std::size_t s = 0; s < 3; ++s) {
+            expectSame(fault.at("sequence_currents_pu").items.at(s), row[2 + 2 * s], "I0 I1 I2");
+            expectSame(fault.at("sequence_current_angles_deg").items.at(s), row[3 + 2 * s],
+                       "I0 I1 I2 angle");
+            expectSame(fault.at("phase_currents_pu").items.at(s), row[8 + 2 * s], "Ia Ib Ic");
+            expectSame(fault.at("phase_current_angles_deg").items.at(s), row[9 + 2 * s],
+                       "Ia Ib Ic angle");
+            sequence[s] =
+                std::polar(real(row[2 + 2 * s]), real(row[3 + 2 * s]) * std::numbers::pi / 180);
+        }
+        // Phase a is the reference: Ia = I0 + I1 + I2.
+        EXPECT_NEAR(std::abs(sequence[0] + sequence[1] + sequence[2]),
+                    fault.at("phase_currents_pu").items.at(0).number, 1.0E-5);
+        // The results files carry phase a of faults of types 3 and 1.
+        const int type = whole(row[1]);
+        if (type == 3 || type == 1)
+            expectSame(fault.at("phase_currents_pu").items.at(0), byBus.at(bus)[3], "Ia");
+        expectSame(fault.at("thevenin_z1_pu").items.at(1), row[18], "X1");
+        expectSame(fault.at("thevenin_z2_pu").items.at(1), row[20], "X2");
+        if (whole(row[14]) == 1)
+            expectSame(fault.at("thevenin_z0_pu").items.at(1), row[16], "X0");
+        else
+            EXPECT_TRUE(fault.at("thevenin_z0_pu").isNull());
     }
 }
 

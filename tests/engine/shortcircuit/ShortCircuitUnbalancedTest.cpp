@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,33 @@ TEST(ShortCircuitUnbalanced, EveryFaultTypeMatchesTheSymmetricalComponentsOnRand
             }
             break;
         }
+        // shfault.out carries the same currents (magnitude, angle: sequence then phase)
+        // and the Thevenin impedances seen from the fault, to its printed digits.
+        {
+            std::istringstream line(tarvex::test::readFileText(tarvex::files::kShortCircuitFaults));
+            int bus = 0, faultType = 0, hasZero = 0;
+            line >> bus >> faultType;
+            EXPECT_EQ(bus, k);
+            EXPECT_EQ(faultType, type);
+            for (const Triple* t : {&sequence, &phase})
+                for (const Complex expected : *t) {
+                    double magnitude = 0, angle = 0;
+                    line >> magnitude >> angle;
+                    EXPECT_NEAR(magnitude, std::abs(expected), 1.0E-3 * largest(phase) + 1.0E-6);
+                }
+            line >> hasZero;
+            const Complex z1 = zbus(net.buses, net.positive)[k - 1][k - 1];
+            const Complex z0 = grounded ? zbus(net.buses, net.zero)[k - 1][k - 1] : Complex(0.0);
+            EXPECT_EQ(hasZero, grounded ? 1 : 0);
+            for (const Complex expected : {z0, z1, z1}) {
+                double r = 0, x = 0;
+                line >> r >> x;
+                EXPECT_NEAR(r, expected.real(), 1.0E-6 * std::max(1.0, std::abs(expected)));
+                EXPECT_NEAR(x, expected.imag(), 1.0E-6 * std::max(1.0, std::abs(expected)));
+            }
+            EXPECT_TRUE(line) << "shfault.out ends early";
+        }
+
         const int reported = type == 2 || type == 4 ? 1 : 0;
         EXPECT_EQ(m.REPORTPHASE, reported);
         EXPECT_EQ(m.IA[k], m.IFAULTPH[reported][1]);
