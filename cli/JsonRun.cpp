@@ -106,5 +106,7 @@ const char* JsonRun::SchemaHelp() {
            "    stable_fault_duration_s and first_unstable_clearing_time_s, or\n"
            "    search_outcome\n"
            "  opf: generators [{bus, p_mw, q_mvar, incremental_cost, cost}], total_cost,\n"
-           "    base_mva, buses and branches as for powerflow\n";
+           "    passes [{pass, phase (\"losses\", \"limits\"), cost, losses_mw,\n"
+           "    marginal_bus, incremental_cost (null without a marginal generator),\n"
+           "    violated_limits}], base_mva, buses and branches as for powerflow\n";
 }

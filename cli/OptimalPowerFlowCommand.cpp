@@ -51,7 +51,8 @@ const char* const kHelp =
 
 bool printDispatch(std::ostream& out, const fs::path& dir) {
     const auto dispatch =
-        COptimalPowerFlowCommands::ReadDispatch((dir / files::kOptimalPowerFlowReport).string());
+        COptimalPowerFlowCommands::ReadDispatch((dir / files::kOptimalPowerFlowReport).string(),
+                                                (dir / files::kOptimalPowerFlowPasses).string());
     if (!dispatch.complete) return false;
     out << COptimalPowerFlowCommands::FormatDispatch(dispatch) << "\n";
     return static_cast<bool>(out);
@@ -75,7 +76,8 @@ void runCommand(DocumentSession& s) {
     // A solved run whose report holds no dispatch table is a failure too.
     const bool solved = s.app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults;
     const auto dispatch =
-        COptimalPowerFlowCommands::ReadDispatch((s.dir / files::kOptimalPowerFlowReport).string());
+        COptimalPowerFlowCommands::ReadDispatch((s.dir / files::kOptimalPowerFlowReport).string(),
+                                                (s.dir / files::kOptimalPowerFlowPasses).string());
     if (solved && !dispatch.complete) s.exitCode = 1;
 }
 

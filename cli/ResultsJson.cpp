@@ -538,7 +538,8 @@ std::optional<double> costAt(const std::vector<std::pair<double, double>>& curve
 
 void WriteOptimalPowerFlowJson(const fs::path& dir, JsonWriter& json) {
     const auto dispatch =
-        COptimalPowerFlowCommands::ReadDispatch((dir / files::kOptimalPowerFlowReport).string());
+        COptimalPowerFlowCommands::ReadDispatch((dir / files::kOptimalPowerFlowReport).string(),
+                                                (dir / files::kOptimalPowerFlowPasses).string());
     const auto curves = readCostCurves(dir / files::kGeneratorCosts);
     json.key("generators").beginArray();
     for (const auto& row : dispatch.rows) {
@@ -560,5 +561,24 @@ void WriteOptimalPowerFlowJson(const fs::path& dir, JsonWriter& json) {
     json.key("total_cost");
     optionalNumber(json,
                    dispatch.complete ? std::optional<double>(dispatch.totalCost) : std::nullopt);
+    json.key("passes").beginArray();
+    for (const auto& pass : dispatch.passes) {
+        json.beginObject()
+            .key("pass")
+            .integer(pass.pass)
+            .key("phase")
+            .string(pass.phase == 1 ? "losses" : "limits")
+            .key("cost")
+            .number(pass.cost)
+            .key("losses_mw")
+            .number(pass.losses)
+            .key("marginal_bus");
+        if (pass.marginalBus > 0)
+            json.integer(pass.marginalBus).key("incremental_cost").number(pass.lambda);
+        else
+            json.null().key("incremental_cost").null();
+        json.key("violated_limits").integer(pass.violations).endObject();
+    }
+    json.endArray();
     WritePowerFlowTables(dir, json);
 }

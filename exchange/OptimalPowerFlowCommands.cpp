@@ -38,7 +38,7 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
                  }}};
     d.engine = m_engine;
     d.staleOutputs = {files::kBusResults, files::kBranchResults, files::kLossResults,
-                      files::kOptimalPowerFlowReport};
+                      files::kOptimalPowerFlowReport, files::kOptimalPowerFlowPasses};
     d.statusFile = files::kBusResults;
     d.requiredOnSuccess = {files::kBranchResults};
     d.import = [this](CResultFile& buses) {
@@ -57,8 +57,20 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
 }
 
 COptimalPowerFlowCommands::Dispatch
-COptimalPowerFlowCommands::ReadDispatch(const std::string& reportFileName) {
+COptimalPowerFlowCommands::ReadDispatch(const std::string& reportFileName,
+                                        const std::string& passesFileName) {
     Dispatch dispatch;
+    if (!passesFileName.empty()) {
+        std::ifstream passes(passesFileName, std::ios::binary);
+        std::string line;
+        while (std::getline(passes, line)) {
+            Pass p;
+            if (std::sscanf(line.c_str(), "%d %d %lf %lf %lf %d %d", &p.pass, &p.phase, &p.cost,
+                            &p.losses, &p.lambda, &p.marginalBus, &p.violations) != 7)
+                break;
+            dispatch.passes.push_back(p);
+        }
+    }
     std::ifstream in(reportFileName, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -79,6 +91,33 @@ COptimalPowerFlowCommands::ReadDispatch(const std::string& reportFileName) {
     return dispatch;
 }
 
+namespace {
+
+// The programs of the run, one sentence each, so that the losses loop can be seen
+// converging; nothing when the run left no list.
+std::string passesText(const COptimalPowerFlowCommands::Dispatch& dispatch) {
+    if (dispatch.passes.empty()) return {};
+    std::string text = "\n\nThe linear programs of the run:";
+    char line[200];
+    for (const COptimalPowerFlowCommands::Pass& p : dispatch.passes) {
+        std::snprintf(line, sizeof line, "\nPass %d, %s: cost %.2f $/hr, losses %.4f MW", p.pass,
+                      p.phase == 1 ? "losses loop" : "limit constraints", p.cost, p.losses);
+        text += line;
+        if (p.marginalBus > 0) {
+            std::snprintf(line, sizeof line, ", marginal generator at bus %d at %.2f $/MWh",
+                          p.marginalBus, p.lambda);
+            text += line;
+        }
+        if (p.phase == 2) {
+            std::snprintf(line, sizeof line, ", %d limits violated", p.violations);
+            text += line;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 std::string COptimalPowerFlowCommands::FormatDispatch(const Dispatch& dispatch) {
     std::string text = "Generator bus       P (MW)    Q (MVAr)    Incremental cost ($/MWh)\n";
     char line[160];
@@ -88,7 +127,8 @@ std::string COptimalPowerFlowCommands::FormatDispatch(const Dispatch& dispatch) 
         text += line;
     }
     std::snprintf(line, sizeof line, "\nTotal cost: %.2f $/hr", dispatch.totalCost);
-    return text + line;
+    text += line;
+    return text + passesText(dispatch);
 }
 
 std::string COptimalPowerFlowCommands::FormatDispatchMessage(const Dispatch& dispatch) {
@@ -106,11 +146,13 @@ std::string COptimalPowerFlowCommands::FormatDispatchMessage(const Dispatch& dis
     std::snprintf(line, sizeof line,
                   "\nTotal cost: %.2f $/hr above the generators' first cost points.",
                   dispatch.totalCost);
-    return text + line;
+    text += line;
+    return text + passesText(dispatch);
 }
 
 void COptimalPowerFlowCommands::ShowDispatch() {
-    const Dispatch dispatch = ReadDispatch(files::kOptimalPowerFlowReport);
+    const Dispatch dispatch =
+        ReadDispatch(files::kOptimalPowerFlowReport, files::kOptimalPowerFlowPasses);
     if (m_app.m_resultState != CSkemtorApp::kOptimalPowerFlowResults || !dispatch.complete) {
         m_ui.ShowMessage(kDispatchTitle,
                          "No optimal power flow dispatch to show.  Run the optimal power flow "

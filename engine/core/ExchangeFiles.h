@@ -43,6 +43,9 @@ inline constexpr const char* kTransientPlot = "dyplot.dat";
 inline constexpr const char* kTransientStatus = "tsstatus.dat";
 inline constexpr const char* kGeneratorCosts = "opfinputgen.dat";
 inline constexpr const char* kOptimalPowerFlowReport = "opfoutput.dat";
+// Beyond the classic files: one line per dispatch program of a run (written by OPFMAIN,
+// documented there).
+inline constexpr const char* kOptimalPowerFlowPasses = "opfpass.out";
 
 // Short circuit.
 inline constexpr const char* kShortCircuitInput = "short.dat";

@@ -258,6 +258,7 @@ bool OPFLP(OpfModule& s, bool constrained) {
 
     s.disp.F = f;
     s.disp.COST = 0.0;
+    s.disp.MARGINAL = 0;
     for (int g = 1; g <= nopg; ++g) {
         double p = s.cost.PMIN[g];
         const int first = (g - 1) * (s.cost.NSEG - 1) + 1;
@@ -268,6 +269,7 @@ bool OPFLP(OpfModule& s, bool constrained) {
             p += x;
             s.disp.COST += s.cost.SLOPE[l] * x;
             if (x > kUnusedSegment) s.disp.LAMBDA[g] = s.cost.SLOPE[l];
+            if (x > kUnusedSegment && x < s.cost.WIDTH[l] - kUnusedSegment) s.disp.MARGINAL = g;
         }
         s.disp.PDISP[g] = p;
         s.disp.QDISP[g] = s.cost.QLO[g] + s.lp.LPX[nsegv + g - 1];

@@ -25,6 +25,10 @@ struct OpfDispatchState {
     Table<double, kMaxOpfGenerators> LFAC{};
     double PSTEP = 0.0;
     double F = 0.0, FPREV = 0.0, DCOST = 0.0, COST = 0.0;
+    // The generator of the last program whose output ends inside a cost segment (its
+    // incremental cost prices the next MW); 0 when every generator ends on a breakpoint.
+    int MARGINAL = 0;
+    int PASS = 0; // programs solved in the run (the lines of opfpass.out)
     int OITER = 0;
     double PDEM = 0.0, QDEM = 0.0;
 };

@@ -22,6 +22,18 @@
 // With "Minimise losses" each program of the economic dispatch weighs the generators'
 // outputs by their incremental losses at the last power flow, and the moves of the
 // outputs are bounded by a step that halves whenever a generator turns back.
+//
+// opfpass.out lists the programs of the run, one line each, so that the losses loop can be
+// watched converging:
+//   columns  1-4   pass (1, 2, ... over the whole run)
+//            6     phase (1 economic dispatch with losses, 2 limit-constrained dispatch)
+//            8-19  cost of the program's dispatch, $/hr (the report's TOTAL COST)
+//           21-32  losses of the power flow the program started from, MW
+//           34-45  incremental cost of the marginal generator, $/MWh (0 when none)
+//           47-51  bus of the marginal generator (0 when every generator ends on a
+//                  breakpoint of its cost curve)
+//           53-56  violated branch ratings and bus voltages the program was given (0 in
+//                  phase 1)
 namespace tarvex::engine {
 
 namespace {
@@ -53,6 +65,18 @@ bool lossSensitivities(OpfModule& s) {
     return false;
 }
 
+void writePass(OpfModule& s, int phase) {
+    const int g = s.disp.MARGINAL;
+    const double base = s.pf.network.BASEMVA;
+    Record r;
+    r.integer(++s.disp.PASS, 4).blanks(1).integer(phase, 1).blanks(1);
+    r.real(s.disp.COST, 12, 2).blanks(1).real(s.pf.solution.PLOSS, 12, 4).blanks(1);
+    r.real(g > 0 ? s.disp.LAMBDA[g] / base : 0.0, 12, 4).blanks(1);
+    r.integer(g > 0 ? s.cost.OGBUS[g] : 0, 5).blanks(1);
+    r.integer(phase == 2 ? s.viol.NVL + s.viol.NVV : 0, 4);
+    s.passes.write(r);
+}
+
 void economicDispatch(OpfModule& s) {
     s.disp.DCOST = kStartingCostChange;
     s.disp.FPREV = 0.0;
@@ -62,6 +86,7 @@ void economicDispatch(OpfModule& s) {
         if (!OPFPF(s, false)) return;
         if (!lossSensitivities(s)) return;
         if (!OPFLP(s, false)) return;
+        writePass(s, 1);
         if (s.set.MINLOSS != 0) {
             // A generator that turns back halves the step of every later program.
             bool turned = false;
@@ -109,6 +134,7 @@ void constrainedDispatch(OpfModule& s) {
         if (!OPFSENS(s)) return;
         if (!lossSensitivities(s)) return;
         if (!OPFLP(s, true)) return;
+        writePass(s, 2);
         OPFSAVE(s);
         ++s.disp.OITER;
     }
@@ -124,6 +150,7 @@ void run(OpfModule& s) {
     PowerFlowModule& m = s.pf;
     m.reset();
     m.files.log.open(files::kErrorLog);
+    s.passes.open(files::kOptimalPowerFlowPasses);
     if (readParameters(s)) {
         // The case once, for the generator mapping and the base.
         READPF(m);
@@ -152,6 +179,9 @@ void run(OpfModule& s) {
             constrainedDispatch(s);
     }
     m.files.closeAll();
+    // A run that failed before its first program still replaces an earlier run's passes.
+    if (!s.passes.written()) s.passes.writeRaw("", 0);
+    s.passes.close();
 }
 
 } // namespace
@@ -168,6 +198,7 @@ void OPFMAIN() {
     } catch (...) {
         // Nothing may cross the boundary to the editor.
         s.pf.files.closeAll();
+        s.passes.close();
     }
 }
 

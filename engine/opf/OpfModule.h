@@ -24,6 +24,8 @@ struct OpfModule {
     OpfProgram lp;
     PowerFlowModule pf;
     EngineStatus status;
+    // opfpass.out, one line per dispatch program (see OPFMAIN).
+    EngineFile passes;
 
     // Empties every table but the power flow module's (each power flow run resets that).
     void reset();

@@ -448,6 +448,21 @@ void checkOptimalPowerFlow(const JsonValue& doc, const fs::path& dir, const std:
         EXPECT_NEAR(g.at("cost").number, printedCost.at(whole(table[k][0])), 0.1);
     }
     expectSame(doc.at("total_cost"), total, "total cost");
+    // The programs of opfpass.out in order; the last one's cost is the report's.
+    const auto passRows = rows(dir / "opfpass.out");
+    const JsonValue& passes = doc.at("passes");
+    ASSERT_EQ(passes.items.size(), passRows.size());
+    ASSERT_FALSE(passRows.empty());
+    for (std::size_t k = 0; k < passRows.size(); ++k) {
+        const JsonValue& p = passes.items[k];
+        EXPECT_EQ(p.at("pass").number, whole(passRows[k][0]));
+        EXPECT_EQ(p.at("phase").string, whole(passRows[k][1]) == 1 ? "losses" : "limits");
+        expectSame(p.at("cost"), passRows[k][2], "pass cost");
+        expectSame(p.at("losses_mw"), passRows[k][3], "pass losses");
+        EXPECT_EQ(p.at("marginal_bus").number, whole(passRows[k][5]));
+        expectSame(p.at("incremental_cost"), passRows[k][4], "marginal incremental cost");
+    }
+    expectSame(passes.items.back().at("cost"), total, "cost of the last pass");
 }
 
 struct JsonRunCase {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 namespace tarvex::test {
 namespace {
@@ -174,6 +175,71 @@ double apparentMva(const engine::PowerFlowModule& m, int from, int to, bool from
             return m.network.BASEMVA * std::hypot(f.p, f.q);
         }
     return std::nan("");
+}
+
+struct Pass {
+    int pass = 0, phase = 0, marginalBus = 0, violations = 0;
+    double cost = 0, losses = 0, lambda = 0;
+};
+
+std::vector<Pass> readPasses() {
+    std::vector<Pass> passes;
+    std::istringstream in(readFileText("opfpass.out"));
+    Pass p;
+    while (in >> p.pass >> p.phase >> p.cost >> p.losses >> p.lambda >> p.marginalBus >>
+           p.violations)
+        passes.push_back(p);
+    return passes;
+}
+
+// opfpass.out lists every program of the run: numbered from 1, the losses loop first,
+// its last cost and losses those of the report (the loop has converged), the marginal
+// generator the one the dispatch leaves inside a cost segment, at that segment's slope.
+// With an overloaded line the constrained programs follow, each given the limits the
+// power flow before it violated.
+TEST(OpfMain, PassesShowTheLossesLoopConvergingAndTheConstrainedPrograms) {
+    for (const bool withLimits : {false, true}) {
+        SCOPED_TRACE(withLimits ? "with limits" : "economic dispatch");
+        ScopedWorkDir dir;
+        OpfSettings settings;
+        settings.constraints = withLimits ? 1 : 0;
+        const auto costs = sixBusCosts();
+        ASSERT_EQ(runOpf(sixBusCase(100.0, withLimits ? 48 : 200), generatorFile(costs, settings)),
+                  0)
+            << readFileText("ERROR.LOG");
+        const DispatchTable t = readDispatch(readFileText("opfoutput.dat"));
+        const std::vector<Pass> passes = readPasses();
+        ASSERT_GE(passes.size(), 2u);
+        int lastPhase = 1;
+        std::size_t economic = 0;
+        for (std::size_t k = 0; k < passes.size(); ++k) {
+            EXPECT_EQ(passes[k].pass, static_cast<int>(k) + 1);
+            EXPECT_GE(passes[k].phase, lastPhase);
+            lastPhase = passes[k].phase;
+            if (passes[k].phase == 1) economic = k + 1;
+            if (passes[k].phase == 2) {
+                EXPECT_GT(passes[k].violations, 0);
+            }
+        }
+        EXPECT_EQ(lastPhase, withLimits ? 2 : 1);
+        ASSERT_GE(economic, 2u);
+        // The losses loop stops when the cost no longer changes by more than the tolerance.
+        EXPECT_LE(std::fabs(passes[economic - 1].cost - passes[economic - 2].cost),
+                  settings.tolerance + 0.005);
+        EXPECT_NEAR(passes.back().cost, t.totalCost, 0.005);
+        if (withLimits) continue;
+        EXPECT_NEAR(passes.back().losses, reportedLossMw(), 0.01);
+        const Pass& last = passes.back();
+        for (std::size_t g = 0; g < t.rows.size(); ++g) {
+            double below, above;
+            slopesAround(costs[g], t.rows[g].p, below, above);
+            if (t.rows[g].bus == last.marginalBus) {
+                EXPECT_EQ(below, above) << "the marginal generator is inside a segment";
+                EXPECT_NEAR(last.lambda, below, 0.005);
+            }
+        }
+        EXPECT_NE(last.marginalBus, 0);
+    }
 }
 
 TEST(OpfMain, LimitConstraintsBringTheOverloadedLineWithinItsRatingAtHigherCost) {
