@@ -33,10 +33,13 @@ CDialogBusEdit::CDialogBusEdit(const CBus& bus, QWidget* parent)
 
     auto* bottom = new QGridLayout;
     AddNumberRow(bottom, 0, QStringLiteral("&Area Number:"), kArea, Kind::Integer, bus.m_area);
+    AddNumberRow(bottom, 1, QStringLiteral("Shunt &Conductance:"), kShuntG, Kind::Real,
+                 bus.m_shuntG, nullptr, QStringLiteral("p.u."));
     layout->addLayout(bottom);
     AddOkCancel(layout);
     LimitToBusNumbers(kNumber);
     LimitToColumn(kArea, CaseColumns::kBusArea, QStringLiteral("The area number"));
+    LimitToColumn(kShuntG, CaseColumns::kShuntG, QStringLiteral("The shunt conductance (p.u.)"));
 }
 
 void CDialogBusEdit::Step(int spinId, int direction) {
@@ -55,4 +58,5 @@ void CDialogBusEdit::StoreInto(CBus& bus) const {
     bus.m_name = Fields().Text(kName).toStdString();
     bus.m_number = Fields().IntValue(kNumber);
     bus.m_area = Fields().IntValue(kArea);
+    bus.m_shuntG = Fields().Value(kShuntG);
 }

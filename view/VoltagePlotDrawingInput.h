@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/PowerFlowLimits.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -22,7 +24,8 @@ class CSkemtorApp;
 // records written can differ by one from T, so records are read to the end of the file.
 class CVoltagePlotDrawingInput {
 public:
-    static constexpr int kMaxBusRows = 102;
+    // Every bus the power flow can solve has its row.
+    static constexpr int kMaxBusRows = tarvex::engine::kMaxBuses;
     static constexpr int kMaxPairs = 9;
     // Files announcing this many records or more are refused.
     static constexpr int kRecordLimit = 10000;

@@ -1,5 +1,6 @@
 #include "view/VoltageProfileDrawing.h"
 
+#include "engine/core/PowerFlowLimits.h"
 #include "model/SkemtorApp.h"
 #include "view/PlotAxis.h"
 #include "view/PlotPixel.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -121,17 +123,57 @@ void CVoltageProfileDrawing::Draw(CDrawSurface& surface, const CSkemtorApp& app,
     surface.Text(right + 6, tops[1], TextAlign::Left, minName);
     surface.SetTextColor(tarvex::colors::kBlack);
 
-    // Bus numbers under the bars, as many as fit side by side.
-    const int every = std::max(1, static_cast<int>(std::ceil(28.0 / pitch)));
-    const int halfBar = std::clamp(static_cast<int>(pitch * 0.3), 1, 8);
-    for (const auto& [bus, v] : rows) {
-        const int x = xOf(bus);
-        const CColor color = (v < vMin || v > vMax) ? tarvex::colors::kRed : tarvex::colors::kBlue;
+    // One bar per bus, about six tenths of the pitch wide and thinning to a single pixel
+    // on a crowded chart. Where the pitch is below a pixel the bars share pixels: then the
+    // ones outside the limits are drawn last, so that no neighbour hides them.
+    const int barExtent = std::clamp(static_cast<int>(pitch * 0.6) - 1, 0, 16);
+    std::vector<BusVoltage> bars = rows;
+    auto outside = [vMin, vMax](const BusVoltage& row) {
+        return row.voltage < vMin || row.voltage > vMax;
+    };
+    if (pitch < 1.0)
+        std::stable_partition(bars.begin(), bars.end(),
+                              [&outside](const BusVoltage& row) { return !outside(row); });
+    for (const BusVoltage& row : bars) {
+        const int x = xOf(row.bus) - barExtent / 2;
+        const CColor color = outside(row) ? tarvex::colors::kRed : tarvex::colors::kBlue;
         surface.SetPen(solidPen(color));
         surface.SetBrush(CBrush{true, color});
-        surface.Rectangle(CRectL{x - halfBar, bottom, x + halfBar, std::min(bottom, yOf(v))});
-        if (bus == 1 || bus % every == 0)
-            surface.Text(x, bottom + 4, TextAlign::Center, std::to_string(bus));
+        surface.Rectangle(CRectL{x, bottom, x + barExtent, std::min(bottom, yOf(row.voltage))});
     }
+
+    // Bus numbers under the bars: bus 1 and the multiples of the smallest round step
+    // (1, 2, 5, 10, 20, 50, ...) whose labels fit side by side, each left out when it
+    // would come closer than a small gap to the one before it.
+    for (const TickLabel& label : BusTicks(surface, rows, pitch, xOf))
+        surface.Text(label.x, bottom + 4, TextAlign::Center, label.text);
     surface.Text(right, bottom + 4 + text, TextAlign::Right, "Bus number");
+}
+
+std::vector<CVoltageProfileDrawing::TickLabel>
+CVoltageProfileDrawing::BusTicks(const CDrawSurface& surface, const std::vector<BusVoltage>& rows,
+                                 double pitch, const std::function<int(int)>& xOf) {
+    int widest = 0;
+    for (const BusVoltage& row : rows)
+        widest = std::max(widest, surface.TextWidth(FontKind::Default, std::to_string(row.bus)));
+    const double needed = widest + kTickGap;
+    int step = 1;
+    for (int decade = 1; step * pitch < needed && decade <= tarvex::engine::kMaxBusNumber;
+         decade *= 10)
+        for (const int factor : {1, 2, 5}) {
+            step = factor * decade;
+            if (step * pitch >= needed) break;
+        }
+    std::vector<TickLabel> labels;
+    int freeFrom = std::numeric_limits<int>::min(); // the first pixel clear of the last label
+    for (const BusVoltage& row : rows) {
+        if (row.bus != 1 && row.bus % step != 0) continue;
+        TickLabel label{xOf(row.bus), std::to_string(row.bus)};
+        const int width = surface.TextWidth(FontKind::Default, label.text);
+        const int leftEdge = label.x - width / 2;
+        if (leftEdge < freeFrom) continue;
+        freeFrom = leftEdge + width + kTickGap;
+        labels.push_back(std::move(label));
+    }
+    return labels;
 }

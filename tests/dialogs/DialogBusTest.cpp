@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,73 @@ TEST_F(EditBusTest, CancelOrAnUnchangedOkLeaveTheDocumentUnmodified) {
     app.m_mode = CSkemtorApp::Mode::PowerFlow;
     EXPECT_TRUE(EditBus(nullptr, bus, app, doc));
     EXPECT_FALSE(history.HasUnsavedChanges()) << "the power flow Bus Data dialog neither";
+}
+
+// The shunt conductance field creates, changes and removes the bus's conductance, each
+// edit one step of the history; with the conductance gone the document is byte for byte
+// what it was before it had one, and undo walks the same way back.
+TEST_F(EditBusTest, ShuntConductanceFieldAddsChangesAndRemovesItInOneStepEach) {
+    CBus& bus = AddBus(200, 100, 1);
+    AddBus(400, 100, 2);
+    CUndoStack history(doc, app);
+    const std::string without = CUndoStack::Content(doc, app);
+    ASSERT_EQ(without.find(CBus::kShuntClassName), std::string::npos);
+    const struct {
+        const char* typed;
+        double kept;
+    } edits[] = {{"0.05", 0.05}, {"-0,012", -0.012}, {"0", 0.0}};
+    std::vector<std::string> contents = {without};
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.typed);
+        ui.script = [&edit](QDialog& d) {
+            Type(dynamic_cast<CDialogBusEdit&>(d), CDialogBusEdit::kShuntG, edit.typed);
+            d.accept();
+        };
+        ASSERT_TRUE(EditBus(nullptr, bus, app, doc));
+        EXPECT_EQ(bus.m_shuntG, edit.kept);
+        EXPECT_TRUE(history.Checkpoint()) << "one step per dialog";
+        EXPECT_FALSE(history.Checkpoint());
+        const std::string content = CUndoStack::Content(doc, app);
+        EXPECT_EQ(content.find(CBus::kShuntClassName) != std::string::npos, edit.kept != 0.0);
+        contents.push_back(content);
+    }
+    EXPECT_EQ(contents.back(), without) << "removed: the bytes of a document that never had one";
+    EXPECT_FALSE(history.HasUnsavedChanges());
+    for (std::size_t k = contents.size() - 1; k-- > 0;) {
+        ASSERT_TRUE(history.Undo());
+        EXPECT_EQ(CUndoStack::Content(doc, app), contents[k]) << "undo back to edit " << k;
+    }
+    EXPECT_FALSE(history.CanUndo());
+}
+
+// The field shows an imported conductance exactly, so an OK without typing keeps it to the
+// last bit; a value the case file's columns 107-114 cannot hold is refused.
+TEST_F(EditBusTest, ShuntConductanceOpensExactAndStaysWithinTheCaseFileColumns) {
+    CBus& bus = AddBus(200, 100, 1);
+    bus.m_shuntG = 0.0123456789;
+    CUndoStack history(doc, app);
+    ui.script = [](QDialog& d) {
+        EXPECT_EQ(TextOf(dynamic_cast<CDialogBusEdit&>(d), CDialogBusEdit::kShuntG),
+                  "0.0123456789");
+        d.accept();
+    };
+    ASSERT_TRUE(EditBus(nullptr, bus, app, doc));
+    EXPECT_EQ(bus.m_shuntG, 0.0123456789);
+    EXPECT_FALSE(history.Checkpoint());
+
+    bool stayedOpen = false;
+    ui.script = [&stayedOpen](QDialog& d) {
+        Type(dynamic_cast<CDialogBusEdit&>(d), CDialogBusEdit::kShuntG, "1000");
+        d.accept();
+        stayedOpen = d.result() != QDialog::Accepted;
+        d.reject();
+    };
+    EXPECT_FALSE(EditBus(nullptr, bus, app, doc));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("shunt conductance")))
+        << ui.messages[0].text.toStdString();
+    EXPECT_EQ(bus.m_shuntG, 0.0123456789);
 }
 
 TEST_F(EditBusTest, AreaChangeReachesTheBranchesAtTheBusAndDeselectsIt) {

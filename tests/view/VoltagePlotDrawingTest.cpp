@@ -227,6 +227,87 @@ TEST_F(VoltageProfileTest, AZeroScaleFromZeroAndOtherResultStatesDrawNothingButT
     }
 }
 
+// A centred text as drawn: its centre, top and text.
+struct Label {
+    int x = 0;
+    int y = 0;
+    std::string text;
+};
+
+std::vector<Label> centredTexts(const RecordingSurface& surface) {
+    std::vector<Label> found;
+    for (const std::string& call : surface.Calls("text ")) {
+        if (call.find(" center ") == std::string::npos) continue;
+        Label label;
+        std::sscanf(call.c_str(), "text %d,%d", &label.x, &label.y);
+        label.text = call.substr(call.find('[') + 1, call.size() - call.find('[') - 2);
+        found.push_back(label);
+    }
+    return found;
+}
+
+// The IEEE 300-bus case's size on panes from wide to narrower than a pixel per bus: every
+// bus has its bar, the bars stand apart in bus order where the pane has room, no bar
+// outside the limits is covered by one inside them, and the bus numbers under the bars
+// stand at their bars, start with bus 1, step evenly and never touch.
+TEST_F(VoltageProfileTest, EveryBusOfAThreeHundredBusCaseHasItsBarAndTheNumbersNeverOverlap) {
+    std::string file = "     0\n";
+    for (int bus = 1; bus <= 300; ++bus)
+        file += busRow(bus, bus % 37 == 0 ? "1.0700" : bus % 53 == 0 ? "0.9300" : "1.0100");
+    writeFileText("busotp.dat", file);
+    app.m_powerFlowBusCount = 300;
+    const int widths[] = {2400, 1200, 800, 370};
+    for (const int width : widths) {
+        SCOPED_TRACE(width);
+        RecordingSurface surface;
+        drawing.Draw(surface, app, width, 400);
+        const std::vector<Box> bars = rects(surface);
+        ASSERT_EQ(bars.size(), 300u);
+        const Calls coloured = VoltagePlotBars(surface);
+        int blueSeen = 0, redAfterBlue = 0;
+        for (std::size_t k = 0; k < bars.size(); ++k) {
+            EXPECT_GE(bars[k].left, CVoltageProfileDrawing::kLeftMargin);
+            EXPECT_LT(bars[k].right, width);
+            const bool red = coloured[k].rfind("brush solid 255,0,0 ", 0) == 0;
+            blueSeen += red ? 0 : 1;
+            redAfterBlue += red && blueSeen > 0 ? 1 : 0;
+        }
+        const double pitch = (bars.back().left - bars.front().left) / 299.0;
+        if (pitch >= 1.0) {
+            // In bus order, each bar ending before the next begins.
+            for (std::size_t k = 1; k < bars.size(); ++k)
+                ASSERT_LT(bars[k - 1].right, bars[k].left) << "bar " << k + 1;
+        } else {
+            EXPECT_EQ(redAfterBlue, 8 + 5) << "the out-of-limit bars come last";
+        }
+
+        const std::vector<Label> labels = centredTexts(surface);
+        ASSERT_GE(labels.size(), 3u);
+        EXPECT_EQ(labels.front().text, "1");
+        const int step = std::stoi(labels[1].text);
+        for (std::size_t k = 1; k < labels.size(); ++k) {
+            const int bus = std::stoi(labels[k].text);
+            EXPECT_EQ(bus % step, 0) << labels[k].text;
+            if (k > 1) {
+                EXPECT_EQ(bus - std::stoi(labels[k - 1].text), step) << labels[k].text;
+            }
+            const int previousRight =
+                labels[k - 1].x + surface.TextWidth(FontKind::Default, labels[k - 1].text) / 2;
+            const int left = labels[k].x - surface.TextWidth(FontKind::Default, labels[k].text) / 2;
+            EXPECT_GT(left, previousRight) << labels[k - 1].text << " and " << labels[k].text;
+        }
+        // Each number stands under its own bar.
+        for (const Label& label : labels) {
+            const Box& bar = bars[static_cast<std::size_t>(std::stoi(label.text) - 1)];
+            if (pitch >= 1.0) {
+                EXPECT_NEAR(label.x, (bar.left + bar.right) / 2, 1) << label.text;
+            }
+        }
+        // The last numbered bus is within one step of the end.
+        EXPECT_GT(std::stoi(labels.back().text), 300 - step);
+    }
+}
+
 TEST(VoltageProfileScaleTest, TheBandWidensToHoldEveryVoltage) {
     CSkemtorApp app;
     using Row = CVoltageProfileDrawing::BusVoltage;
