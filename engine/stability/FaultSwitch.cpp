@@ -4,10 +4,11 @@
 #include <utility>
 
 // FAULTSW: a bolted three-phase fault is a very large shunt admittance on the faulted
-// bus's diagonal; clearing restores the diagonal and, for a line fault, removes the
-// line's series admittance from the network. Its charging stays in the diagonals unless
-// the settings ask for it to go too: then half the charging of every line card between
-// the two ends leaves each end's diagonal (a transformer's charging is not in them).
+// bus's diagonal; clearing restores the diagonal and, for a line fault, opens the branch
+// between the two ends: its off-diagonal elements leave the matrix and what its series
+// admittance added to each end's diagonal leaves with them. Its charging stays in the
+// diagonals unless the settings ask for it to go too: then half the charging of every
+// branch card between the two ends leaves each end's diagonal.
 namespace tarvex::engine::stability {
 
 namespace {
@@ -78,6 +79,56 @@ void networkStart(const StabilityCaseData& c, const StabilityMachineData& g,
     }
 }
 
+// The admittance G + jB = -y/t the listed elements of a branch between positions `a`
+// (its tap bus) and `b` turn by the phase shift phi: Yab = (G + jB) e^(j phi) and
+// Yba = (G + jB) e^(-j phi), so (G + jB)^2 = Yab Yba, and of the two roots the one within
+// 90 degrees of Yab (no branch shifts the phase that far). Without a shift it is the
+// element itself.
+Complex unshiftedElement(const StabilityNetwork& net, int a, int b) {
+    const Complex yab = net.YB[a][b];
+    const Complex yba = net.YB[b][a];
+    if (yab == yba) return yab;
+    const Complex root = std::sqrt(yab * yba);
+    return (root * std::conj(yab)).real() < 0.0 ? -root : root;
+}
+
+// Opens the branch between positions f and t. The series admittance y of a branch with
+// turns ratio t at its tap bus added y/t^2 = -(G + jB)/t to the tap bus's diagonal and
+// y = -t (G + jB) to the other's; the last branch card between the two ends is the one
+// whose elements the matrix holds (a later listed element replaces an earlier one).
+void openBranch(const StabilityCaseData& c, const StabilitySettings& s, StabilityNetwork& net) {
+    const int f = s.FBUS, t = s.TBUS;
+    int tapSide = f, otherSide = t;
+    double tap = 1.0;
+    for (int k = 1; k <= c.NBRANCH; ++k) {
+        const int from = c.BRFROM[k], to = c.BRTO[k];
+        if (from < 1 || from > c.NBUS || to < 1 || to > c.NBUS) continue;
+        const int a = net.POS[from], b = net.POS[to];
+        if (!((a == f && b == t) || (a == t && b == f))) continue;
+        tapSide = a;
+        otherSide = b;
+        tap = c.BRTAP[k];
+        if (s.RMCHARGE) {
+            net.YB[f][f] -= Complex(0.0, c.BRHALFB[k]);
+            net.YB[t][t] -= Complex(0.0, c.BRHALFB[k]);
+        }
+    }
+    const Complex element = unshiftedElement(net, tapSide, otherSide);
+    if (tap == 1.0) {
+        net.YB[tapSide][tapSide] += element;
+        net.YB[otherSide][otherSide] += element;
+    } else {
+        net.YB[tapSide][tapSide] += element / tap;
+        net.YB[otherSide][otherSide] += element * tap;
+    }
+    for (int p : {f, t}) {
+        if (std::abs(net.YB[p][p]) < kMinimumDiagonal)
+            net.YB[p][p] = Complex(kMinimumDiagonal, 0.0);
+    }
+    net.YB[f][t] = Complex();
+    net.YB[t][f] = Complex();
+}
+
 } // namespace
 
 void FAULTSW(const StabilityCaseData& c, const StabilityMachineData& g, const StabilitySettings& s,
@@ -99,23 +150,7 @@ void FAULTSW(const StabilityCaseData& c, const StabilityMachineData& g, const St
         }
     }
     if (net.LTRIP) {
-        const int f = s.FBUS, t = s.TBUS;
-        const Complex series = net.YB[f][t];
-        for (int k = 1; s.RMCHARGE && k <= c.NBRANCH; ++k) {
-            const int from = c.BRFROM[k], to = c.BRTO[k];
-            if (!c.BRLINE[k] || from < 1 || from > c.NBUS || to < 1 || to > c.NBUS) continue;
-            const int a = net.POS[from], b = net.POS[to];
-            if (!((a == f && b == t) || (a == t && b == f))) continue;
-            net.YB[f][f] -= Complex(0.0, c.BRHALFB[k]);
-            net.YB[t][t] -= Complex(0.0, c.BRHALFB[k]);
-        }
-        for (int p : {f, t}) {
-            net.YB[p][p] += series;
-            if (std::abs(net.YB[p][p]) < kMinimumDiagonal)
-                net.YB[p][p] = Complex(kMinimumDiagonal, 0.0);
-        }
-        net.YB[f][t] = Complex();
-        net.YB[t][f] = Complex();
+        openBranch(c, s, net);
         net.LTRIP = false;
         changed = true;
     }

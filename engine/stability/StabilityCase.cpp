@@ -66,9 +66,9 @@ bool readBus(StabilityCaseData& c, StabilityLog& run, const CaseCard& card, int 
     return true;
 }
 
-// One branch card: its buses, half its line charging (columns 41-50) and whether its
-// turns ratio (columns 77-82) makes it a line. Only a tripped line's charging is used,
-// so a card that cannot be read is marked rather than ending the run.
+// One branch card: its buses, half its line charging (columns 41-50) and its turns ratio
+// (columns 77-82; 0 or 1 is a line). Only a tripped line's cards are used, so a card that
+// cannot be read is marked rather than ending the run.
 void readBranch(StabilityCaseData& c, const CaseCard& card, int number) {
     const int k = c.NBRANCH;
     int to = 0;
@@ -78,7 +78,7 @@ void readBranch(StabilityCaseData& c, const CaseCard& card, int number) {
     c.BRFROM[k] = number;
     c.BRTO[k] = read ? to : 0;
     c.BRHALFB[k] = read ? 0.5 * charging : 0.0;
-    c.BRLINE[k] = tap == 0.0 || tap == 1.0;
+    c.BRTAP[k] = read && tap != 0.0 ? tap : 1.0;
     c.BRUNREAD[k] = !read;
 }
 

@@ -124,8 +124,9 @@ void TSPARM(const StabilityCaseData& c, StabilitySettings& s, StabilityLog& run)
         run.fail(kShortInput, r);
         return;
     }
-    // The charging to remove comes from the branch cards of the tripped line.
-    for (int k = 1; s.LFAULT && s.RMCHARGE && k <= c.NBRANCH; ++k) {
+    // The turns ratio of the tripped line and the charging to remove come from its
+    // branch cards.
+    for (int k = 1; s.LFAULT && k <= c.NBRANCH; ++k) {
         if (!c.BRUNREAD[k] || (c.BRFROM[k] != s.FBUS && c.BRFROM[k] != s.TBUS)) continue;
         Record r;
         r.text(" DATA ERROR : ").text(files::kCaseFile).text(": A BRANCH CARD OF BUS ");

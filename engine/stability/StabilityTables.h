@@ -42,11 +42,11 @@ struct StabilityCaseData {
     double BASEMVA = 0.0;
 
     // Branch cards by bus number (tap bus, Z bus), half their line charging (p.u.) and
-    // whether they are lines (turns ratio 0 or 1, whose charging sits in the admittance
-    // diagonals); a card whose charging or turns ratio cannot be read is marked.
+    // their turns ratio t at the tap bus (1 for a line: 0 or 1 on the card); a card whose
+    // charging or turns ratio cannot be read is marked.
     Table<int, kMaxBranches> BRFROM{}, BRTO{};
-    Table<double, kMaxBranches> BRHALFB{};
-    Table<bool, kMaxBranches> BRLINE{}, BRUNREAD{};
+    Table<double, kMaxBranches> BRHALFB{}, BRTAP{};
+    Table<bool, kMaxBranches> BRUNREAD{};
 
     // Admittance entries of ymatrix.dat (bus numbers; positions after TSINIT).
     Table<int, kMaxAdmittances> IY{}, JY{};

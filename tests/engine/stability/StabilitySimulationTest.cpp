@@ -1,13 +1,18 @@
 #include "engine/stability/Stability.h"
 #include "engine/stability/StabilityLimits.h"
+#include "engine/stability/StabilityModule.h"
+#include "tests/engine/core/CaseBuilder.h"
+#include "tests/engine/core/PowerFlowHarness.h"
 #include "tests/engine/stability/StabilityInputs.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -133,9 +138,9 @@ TEST(NetworkInjectionTest, MatchesTheComplexPowerInEveryQuadrant) {
 }
 
 // Opening a faulted line 1-2 takes its series admittance out of the network and, when
-// asked, the charging of its line cards too (half at each end): two parallel line cards
-// (one named 2-1) with B = 0.2 and 0.1, a transformer card 1-2 whose charging is not in
-// the diagonals, and a line 1-3 that stays. Bus 1 also has a shunt of j0.5.
+// asked, the charging of its cards too (half at each end): two parallel line cards (one
+// named 2-1) with B = 0.2 and 0.1, and a line 1-3 that stays. Bus 1 also has a shunt of
+// j0.5.
 TEST(TrippedLineTest, TheChargingLeavesTheDiagonalsOnlyWhenAsked) {
     using C = std::complex<double>;
     for (const bool remove : {false, true}) {
@@ -149,14 +154,13 @@ TEST(TrippedLineTest, TheChargingLeavesTheDiagonalsOnlyWhenAsked) {
         const struct {
             int from, to;
             double halfB;
-            bool line;
-        } cards[] = {{1, 2, 0.1, true}, {2, 1, 0.05, true}, {1, 2, 0.3, false}, {1, 3, 0.07, true}};
+        } cards[] = {{1, 2, 0.1}, {2, 1, 0.05}, {1, 3, 0.07}};
         for (const auto& card : cards) {
             ++c.NBRANCH;
             c.BRFROM[c.NBRANCH] = card.from;
             c.BRTO[c.NBRANCH] = card.to;
             c.BRHALFB[c.NBRANCH] = card.halfB;
-            c.BRLINE[c.NBRANCH] = card.line;
+            c.BRTAP[c.NBRANCH] = 1.0;
         }
         const C y12(1.0, -8.0), y13(0.5, -4.0);
         net.YB[1][1] = C(0.0, 0.5) + y12 + y13 + C(0.0, 0.1 + 0.05 + 0.07);
@@ -180,6 +184,88 @@ TEST(TrippedLineTest, TheChargingLeavesTheDiagonalsOnlyWhenAsked) {
             EXPECT_EQ(net.YB[2][2], C(engine::stability::kMinimumDiagonal, 0.0));
         else
             EXPECT_NEAR(std::abs(net.YB[2][2] - C(0.0, 0.15)), 0.0, 1.0E-12);
+    }
+}
+
+// A phase-shifting transformer beside lines 1-2 and 2-3, tripped as the faulted line
+// 1-3 with its charging: with its turns ratio at either end, with and without an
+// off-nominal ratio. The same case without the branch, its admittances built by the power
+// flow, is the network the trip must leave: the same matrix and, from the same state, the
+// same swings.
+struct ShifterTrip {
+    int from, to;
+    double tap, degrees;
+};
+
+// Reads the three-bus case (with or without the shifter) into `m` as a run would.
+void readShifterCase(StabilityModule& m, const ShifterTrip& shifter, bool withShifter) {
+    ScopedWorkDir dir;
+    CaseBuilder builder;
+    builder.bus({1, 2, 1.02, 0, 0, 80, 0, 60, -40})
+        .bus({2, 3, 1.0})
+        .bus({3, 0, 1.0, 120, 40})
+        .branch({1, 2, 0.01, 0.1, 0.02})
+        .branch({2, 3, 0.02, 0.15, 0.03});
+    if (withShifter)
+        builder.branch({shifter.from, shifter.to, 0.005, 0.08, 0.04, shifter.tap, shifter.degrees});
+    runPowerFlow(builder.text()); // writes the admittance list of the case
+    Settings settings;
+    settings.step = 1.0 / 120.0;
+    settings.faultKind = withShifter ? 1 : 0; // a line fault needs its line
+    settings.bus1 = 1;
+    settings.bus2 = 3;
+    writeFileText("dyinput.dat", dynamicText({{1, 1, 5.0, 0.0}, {2, 1, 8.0, 0.0}}));
+    writeFileText("TSparameter.dat", settingsText(settings) + "REMOVE TRIPPED LINE CHARGING\n");
+    m.reset();
+    engine::stability::TSCASE(m.caseData, m.run);
+    engine::stability::DYNRD(m.caseData, m.machines, m.exciters, m.network, m.run);
+    engine::stability::TSINIT(m.caseData, m.machines, m.exciters, m.settings, m.network, m.state,
+                              m.newton, m.run);
+}
+
+TEST(TrippedLineTest, APhaseShifterOpensAsIfItHadNeverBeenThere) {
+    const ShifterTrip cases[] = {{1, 3, 1.05, 10.0}, {3, 1, 0.95, -8.0}, {1, 3, 1.0, 12.0}};
+    for (const ShifterTrip& shifter : cases) {
+        SCOPED_TRACE(testing::Message() << shifter.from << "-" << shifter.to << " ratio "
+                                        << shifter.tap << " at " << shifter.degrees << " deg");
+        const auto tripped = std::make_unique<StabilityModule>();
+        const auto without = std::make_unique<StabilityModule>();
+        readShifterCase(*tripped, shifter, true);
+        readShifterCase(*without, shifter, false);
+        ASSERT_FALSE(tripped->run.status.failed());
+        ASSERT_FALSE(without->run.status.failed());
+        ASSERT_EQ(tripped->network.ORD, without->network.ORD);
+
+        tripped->network.LTRIP = true;
+        engine::stability::FAULTSW(tripped->caseData, tripped->machines, tripped->settings,
+                                   tripped->network, tripped->state, tripped->newton);
+        // The listing holds six decimals: the sums differ by their rounding.
+        for (int p = 1; p <= 3; ++p)
+            for (int q = 1; q <= 3; ++q)
+                EXPECT_NEAR(std::abs(tripped->network.YB[p][q] - without->network.YB[p][q]), 0.0,
+                            1.0E-5)
+                    << "Y(" << p << "," << q << ")";
+
+        without->state = tripped->state;
+        const double startApart = tripped->state.DELTA[1] - tripped->state.DELTA[2];
+        double largestSwing = 0.0;
+        for (int step = 1; step <= 240; ++step) {
+            for (StabilityModule* m : {tripped.get(), without.get()}) {
+                engine::stability::TSSTEP(m->caseData, m->machines, m->exciters, m->settings,
+                                          m->network, m->state, m->newton, m->records, m->run);
+                ASSERT_FALSE(m->run.status.failed()) << "step " << step;
+            }
+            for (int i = 1; i <= 2; ++i) {
+                ASSERT_NEAR(tripped->state.DELTA[i], without->state.DELTA[i], 1.0E-4)
+                    << "machine " << i << " step " << step;
+                ASSERT_NEAR(tripped->state.OMEGA[i], without->state.OMEGA[i], 1.0E-4)
+                    << "machine " << i << " step " << step;
+            }
+            const double apart = tripped->state.DELTA[1] - tripped->state.DELTA[2];
+            largestSwing = std::max(largestSwing, std::abs(apart - startApart));
+        }
+        // The machines do swing apart after the trip: the comparison is not of two rests.
+        EXPECT_GT(largestSwing, 1.0 * M_PI / 180.0);
     }
 }
 
