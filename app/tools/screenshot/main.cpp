@@ -2,7 +2,7 @@
 // guide.
 //
 //   tarvex-screenshot [--ANALYSIS] [--display=voltages|generation|flows] [--plot=HEIGHT]
-//                     [--scale-around-limits] [--size=WIDTHxHEIGHT]
+//                     [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]
 //                     [--export=DIAGRAM.png|svg|pdf] [--print-preview=PAGE.png]
 //                     OUTPUT.png [DOCUMENT.tvx]
 //   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [...] OUTPUT.png DOCUMENT.tvx
@@ -25,7 +25,9 @@
 // --display chooses the power flow labels (bus voltages, generation or line flows),
 // --plot shows the plot pane HEIGHT pixels high, --scale-around-limits draws the voltage
 // profile around the limits, --size sets the window's size (960x640 unless given; a
-// larger window shows more of a large diagram), and --export also writes the diagram as
+// larger window shows more of a large diagram), --zoom shows the diagram at that zoom
+// from the canvas's top-left corner instead of fitted to the window (an imported case has
+// its slack bus there), and --export also writes the diagram as
 // File > Export Diagram does. A value option is written "--name=value" or "--name value".
 //
 // The analyses normally exchange their files in a temporary folder; --program-folder has
@@ -53,6 +55,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSize>
 #include <QSplitter>
@@ -138,7 +141,7 @@ void PrintUsage() {
     }
     std::fprintf(stderr, "]\n"
                          "       [--display=voltages|generation|flows] [--plot=HEIGHT]\n"
-                         "       [--scale-around-limits] [--size=WIDTHxHEIGHT]"
+                         "       [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]"
                          " [--export=DIAGRAM] [--print-preview=PAGE.png]\n"
                          "       [--program-folder]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
@@ -238,11 +241,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString clear, fault, display, plot, size, exportName, previewName;
+    QString clear, fault, display, plot, size, zoom, exportName, previewName;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
-        !TakeValue(arguments, "--size", size) || !TakeValue(arguments, "--export", exportName) ||
+        !TakeValue(arguments, "--size", size) || !TakeValue(arguments, "--zoom", zoom) ||
+        !TakeValue(arguments, "--export", exportName) ||
         !TakeValue(arguments, "--print-preview", previewName)) {
         PrintUsage();
         return 2;
@@ -264,13 +268,16 @@ int main(int argc, char** argv) {
     const int displayChoice = display.isEmpty() ? -1 : static_cast<int>(displays.indexOf(display));
     bool plotOk = true;
     const int plotHeight = plot.isEmpty() ? 0 : plot.toInt(&plotOk);
+    bool zoomOk = true;
+    const int zoomPercent = zoom.isEmpty() ? 0 : zoom.toInt(&zoomOk);
     QSize windowSize(960, 640);
     if (!size.isEmpty() && !ParseSize(size, windowSize)) {
         std::fprintf(stderr, "tarvex-screenshot: --size takes WIDTHxHEIGHT, 200 to 4000 each\n");
         PrintUsage();
         return 2;
     }
-    if ((!display.isEmpty() && displayChoice < 0) || !plotOk || plotHeight < 0) {
+    if ((!display.isEmpty() && displayChoice < 0) || !plotOk || plotHeight < 0 || !zoomOk ||
+        zoomPercent < 0) {
         PrintUsage();
         return 2;
     }
@@ -345,6 +352,14 @@ int main(int argc, char** argv) {
         ShowPlotPane(frame, plotHeight);
     else if (chosen == &kStability)
         ShowPlotPane(frame, frame.height() * 2 / 3);
+    if (zoomPercent > 0) {
+        auto* view = frame.findChild<CSkemtorView*>(QStringLiteral("diagramPane"));
+        if (view != nullptr) {
+            view->SetZoom(zoomPercent / 100.0);
+            view->horizontalScrollBar()->setValue(0);
+            view->verticalScrollBar()->setValue(0);
+        }
+    }
     if (!exportName.isEmpty()) {
         auto* view = frame.findChild<CSkemtorView*>(QStringLiteral("diagramPane"));
         QString error;
