@@ -4,11 +4,11 @@
 #include <utility>
 
 // FAULTSW: a bolted three-phase fault is a very large shunt admittance on the faulted
-// bus's diagonal; clearing restores the diagonal and, for a line fault, opens the branch
-// between the two ends: its off-diagonal elements leave the matrix and what its series
-// admittance added to each end's diagonal leaves with them. Its charging stays in the
-// diagonals unless the settings ask for it to go too: then half the charging of every
-// branch card between the two ends leaves each end's diagonal.
+// bus's diagonal; clearing restores the diagonal and, for a line fault, opens every
+// branch card between the two ends: their off-diagonal elements leave the matrix and what
+// their series admittances added to each end's diagonal leaves with them. Their charging
+// stays in the diagonals unless the settings ask for it to go too: then half the charging
+// of each card leaves each end's diagonal.
 namespace tarvex::engine::stability {
 
 namespace {
@@ -79,48 +79,70 @@ void networkStart(const StabilityCaseData& c, const StabilityMachineData& g,
     }
 }
 
-// The admittance G + jB = -y/t the listed elements of a branch between positions `a`
-// (its tap bus) and `b` turn by the phase shift phi: Yab = (G + jB) e^(j phi) and
-// Yba = (G + jB) e^(-j phi), so (G + jB)^2 = Yab Yba, and of the two roots the one within
-// 90 degrees of Yab (no branch shifts the phase that far). Without a shift it is the
-// element itself.
-Complex unshiftedElement(const StabilityNetwork& net, int a, int b) {
-    const Complex yab = net.YB[a][b];
-    const Complex yba = net.YB[b][a];
+// The admittance G + jB = -y/t that the two elements of a branch from `a` (its tap bus)
+// to `b` turn by the phase shift phi: Yab = (G + jB) e^(j phi) and Yba = (G + jB)
+// e^(-j phi), so (G + jB)^2 = Yab Yba, and of the two roots the one within 90 degrees of
+// Yab (no branch shifts the phase that far). Without a shift it is the element itself.
+Complex unshifted(Complex yab, Complex yba) {
     if (yab == yba) return yab;
     const Complex root = std::sqrt(yab * yba);
     return (root * std::conj(yab)).real() < 0.0 ? -root : root;
 }
 
-// Opens the branch between positions f and t. The series admittance y of a branch with
-// turns ratio t at its tap bus added y/t^2 = -(G + jB)/t to the tap bus's diagonal and
-// y = -t (G + jB) to the other's; the last branch card between the two ends is the one
-// whose elements the matrix holds (a later listed element replaces an earlier one).
+// The element from position i to position j that the m-th branch card between the two
+// listed: the listing holds each card's two elements in card order. A listing that holds
+// the pair in the other direction only stands for both.
+Complex listedElement(const StabilityCaseData& c, int i, int j, int m) {
+    for (const bool reversed : {false, true}) {
+        int seen = 0;
+        for (int e = 1; e <= c.NY; ++e) {
+            const bool pair =
+                reversed ? (c.IY[e] == j && c.JY[e] == i) : (c.IY[e] == i && c.JY[e] == j);
+            if (pair && ++seen == m) return c.YV[e];
+        }
+        if (seen > 0) break;
+    }
+    return Complex();
+}
+
+// Takes out what the series admittance y of a branch with turns ratio t at its tap bus
+// `a` added to the diagonals: y/t^2 = -(G + jB)/t at `a` and y = -t (G + jB) at `b`.
+void removeSeries(StabilityNetwork& net, int a, int b, double tap, Complex element) {
+    if (tap == 1.0) {
+        net.YB[a][a] += element;
+        net.YB[b][b] += element;
+    } else {
+        net.YB[a][a] += element / tap;
+        net.YB[b][b] += element * tap;
+    }
+}
+
+// Opens every branch card between positions f and t: their off-diagonal elements leave
+// the matrix and their series admittances the diagonals, with their charging when the
+// settings ask for it.
 void openBranch(const StabilityCaseData& c, const StabilitySettings& s, StabilityNetwork& net) {
     const int f = s.FBUS, t = s.TBUS;
-    int tapSide = f, otherSide = t;
-    double tap = 1.0;
+    bool listed = false;
+    for (int e = 1; e <= c.NY; ++e)
+        listed = listed || (c.IY[e] == f && c.JY[e] == t) || (c.IY[e] == t && c.JY[e] == f);
+    int cards = 0;
     for (int k = 1; k <= c.NBRANCH; ++k) {
         const int from = c.BRFROM[k], to = c.BRTO[k];
         if (from < 1 || from > c.NBUS || to < 1 || to > c.NBUS) continue;
         const int a = net.POS[from], b = net.POS[to];
         if (!((a == f && b == t) || (a == t && b == f))) continue;
-        tapSide = a;
-        otherSide = b;
-        tap = c.BRTAP[k];
+        ++cards;
         if (s.RMCHARGE) {
             net.YB[f][f] -= Complex(0.0, c.BRHALFB[k]);
             net.YB[t][t] -= Complex(0.0, c.BRHALFB[k]);
         }
+        if (listed)
+            removeSeries(net, a, b, c.BRTAP[k],
+                         unshifted(listedElement(c, a, b, cards), listedElement(c, b, a, cards)));
     }
-    const Complex element = unshiftedElement(net, tapSide, otherSide);
-    if (tap == 1.0) {
-        net.YB[tapSide][tapSide] += element;
-        net.YB[otherSide][otherSide] += element;
-    } else {
-        net.YB[tapSide][tapSide] += element / tap;
-        net.YB[otherSide][otherSide] += element * tap;
-    }
+    // Without a card or a listed element the two ends are joined by what the matrix
+    // holds, taken as a line.
+    if (cards == 0 || !listed) removeSeries(net, f, t, 1.0, unshifted(net.YB[f][t], net.YB[t][f]));
     for (int p : {f, t}) {
         if (std::abs(net.YB[p][p]) < kMinimumDiagonal)
             net.YB[p][p] = Complex(kMinimumDiagonal, 0.0);

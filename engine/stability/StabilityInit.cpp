@@ -2,6 +2,8 @@
 #include "engine/stability/StabilityStatus.h"
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 // TSINIT: after the settings, the case tables move from bus numbers to internal
 // positions, the admittance matrix is built from the listed entries, loads become
@@ -92,19 +94,25 @@ void TSINIT(StabilityCaseData& c, const StabilityMachineData& g, const Stability
     st.VA = c.VA0;
     s.FBUS = n.POS[s.FBUS];
     if (s.LFAULT) s.TBUS = n.POS[s.TBUS];
-    // Entries are assigned, not summed: a later entry for the same pair replaces one
-    // before it (two parallel branches keep the off-diagonal of the last listed).
+    // The listing holds the diagonal of every bus and each branch card's two elements,
+    // (to, from) and (from, to), so the elements of parallel branches add up. A pair
+    // listed in one direction only stands for both.
+    std::vector<unsigned char> listed(static_cast<std::size_t>((c.NBUS + 1) * (c.NBUS + 1)), 0);
+    auto at = [&c](int i, int j) { return static_cast<std::size_t>(i * (c.NBUS + 1) + j); };
     for (int e = 1; e <= c.NY; ++e) {
         const int i = n.POS[c.IY[e]];
         const int j = n.POS[c.JY[e]];
         c.IY[e] = i;
         c.JY[e] = j;
-        n.YB[i][j] = c.YV[e];
-        n.YB[j][i] = c.YV[e];
+        if (listed[at(i, j)])
+            n.YB[i][j] += c.YV[e];
+        else
+            n.YB[i][j] = c.YV[e];
+        listed[at(i, j)] = 1;
     }
-    // A phase shifter's two elements differ (Ytf listed as (to, from), Yft as (from, to)):
-    // an element listed in its own direction keeps its own value.
-    for (int e = 1; e <= c.NY; ++e) n.YB[c.IY[e]][c.JY[e]] = c.YV[e];
+    for (int i = 1; i <= c.NBUS; ++i)
+        for (int j = 1; j <= c.NBUS; ++j)
+            if (!listed[at(i, j)] && listed[at(j, i)]) n.YB[i][j] = n.YB[j][i];
     // A bus without any admittance to the rest of the network leaves its rows of the
     // Jacobian empty.
     for (int p = 1; p <= c.NBUS; ++p) {

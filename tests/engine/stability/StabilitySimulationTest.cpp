@@ -187,14 +187,43 @@ TEST(TrippedLineTest, TheChargingLeavesTheDiagonalsOnlyWhenAsked) {
     }
 }
 
+// Two parallel branches of j1 each (each card listed with its own two elements) are the
+// one branch of j2 of the two-machine network: the elements add up.
+TEST(TrippedLineTest, ParallelBranchesAddUpInTheNetwork) {
+    std::vector<std::vector<Admittance>> listings = {twoMachineAdmittances(),
+                                                     {{1, 1, 0.0, -2.0},
+                                                      {2, 2, 0.0, -2.0},
+                                                      {2, 1, -0.0, 1.0},
+                                                      {1, 2, -0.0, 1.0},
+                                                      {2, 1, -0.0, 1.0},
+                                                      {1, 2, -0.0, 1.0}}};
+    std::vector<std::unique_ptr<StabilityModule>> modules;
+    for (const auto& listing : listings) {
+        ScopedWorkDir dir;
+        Settings settings;
+        writeInputs(twoMachineBuses(), listing, {{1, 1, 5.0, 0.0}, {2, 1, 8.0, 0.0}}, settings);
+        auto& m = *modules.emplace_back(std::make_unique<StabilityModule>());
+        m.reset();
+        engine::stability::TSCASE(m.caseData, m.run);
+        engine::stability::DYNRD(m.caseData, m.machines, m.exciters, m.network, m.run);
+        engine::stability::TSINIT(m.caseData, m.machines, m.exciters, m.settings, m.network,
+                                  m.state, m.newton, m.run);
+        ASSERT_FALSE(m.run.status.failed()) << readFileText("ERROR.LOG");
+    }
+    for (int p = 1; p <= 2; ++p)
+        for (int q = 1; q <= 2; ++q)
+            EXPECT_EQ(modules[1]->network.YB[p][q], modules[0]->network.YB[p][q]) << p << "," << q;
+}
+
 // A phase-shifting transformer beside lines 1-2 and 2-3, tripped as the faulted line
 // 1-3 with its charging: with its turns ratio at either end, with and without an
-// off-nominal ratio. The same case without the branch, its admittances built by the power
-// flow, is the network the trip must leave: the same matrix and, from the same state, the
-// same swings.
+// off-nominal ratio, alone or with a line in parallel (the trip opens both). The same
+// case without them, its admittances built by the power flow, is the network the trip
+// must leave: the same matrix and, from the same state, the same swings.
 struct ShifterTrip {
     int from, to;
     double tap, degrees;
+    bool parallelLine;
 };
 
 // Reads the three-bus case (with or without the shifter) into `m` as a run would.
@@ -206,6 +235,7 @@ void readShifterCase(StabilityModule& m, const ShifterTrip& shifter, bool withSh
         .bus({3, 0, 1.0, 120, 40})
         .branch({1, 2, 0.01, 0.1, 0.02})
         .branch({2, 3, 0.02, 0.15, 0.03});
+    if (withShifter && shifter.parallelLine) builder.branch({3, 1, 0.03, 0.2, 0.05});
     if (withShifter)
         builder.branch({shifter.from, shifter.to, 0.005, 0.08, 0.04, shifter.tap, shifter.degrees});
     runPowerFlow(builder.text()); // writes the admittance list of the case
@@ -224,10 +254,14 @@ void readShifterCase(StabilityModule& m, const ShifterTrip& shifter, bool withSh
 }
 
 TEST(TrippedLineTest, APhaseShifterOpensAsIfItHadNeverBeenThere) {
-    const ShifterTrip cases[] = {{1, 3, 1.05, 10.0}, {3, 1, 0.95, -8.0}, {1, 3, 1.0, 12.0}};
+    const ShifterTrip cases[] = {{1, 3, 1.05, 10.0, false},
+                                 {3, 1, 0.95, -8.0, false},
+                                 {1, 3, 1.0, 12.0, false},
+                                 {1, 3, 1.05, 10.0, true}};
     for (const ShifterTrip& shifter : cases) {
-        SCOPED_TRACE(testing::Message() << shifter.from << "-" << shifter.to << " ratio "
-                                        << shifter.tap << " at " << shifter.degrees << " deg");
+        SCOPED_TRACE(testing::Message()
+                     << shifter.from << "-" << shifter.to << " ratio " << shifter.tap << " at "
+                     << shifter.degrees << " deg" << (shifter.parallelLine ? " with a line" : ""));
         const auto tripped = std::make_unique<StabilityModule>();
         const auto without = std::make_unique<StabilityModule>();
         readShifterCase(*tripped, shifter, true);
