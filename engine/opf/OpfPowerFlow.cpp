@@ -35,6 +35,18 @@ void fixedReal(Record& r, double value, int width, int decimals) {
     r.blanks(width - length).text(text);
 }
 
+// A value of the dispatch table: as fixedReal, but one that does not fit the width takes
+// the room it needs (a machine of 1000 MW or more, or one absorbing 100 MW or more), so
+// that the table stays readable; the blanks before it keep it apart from its neighbour.
+void dispatchReal(Record& r, double value, int width, int decimals) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    if (static_cast<int>(std::strlen(buffer)) <= width)
+        fixedReal(r, value, width, decimals);
+    else
+        r.text(buffer);
+}
+
 void line(EngineFile& file, const char* text) {
     Record r;
     r.text(text);
@@ -173,11 +185,11 @@ void OPFDISP(OpfModule& s) {
         const int i = s.cost.GBUS[g];
         Record r;
         r.blanks(2).integer(s.cost.OGBUS[g], 4).blanks(10);
-        fixedReal(r, m.solution.PGEN[i] * base, 6, 2);
+        dispatchReal(r, m.solution.PGEN[i] * base, 6, 2);
         r.blanks(3);
-        fixedReal(r, m.solution.QGEN[i] * base, 6, 2);
+        dispatchReal(r, m.solution.QGEN[i] * base, 6, 2);
         r.blanks(2);
-        fixedReal(r, s.disp.LAMBDA[g] / base, 6, 2);
+        dispatchReal(r, s.disp.LAMBDA[g] / base, 6, 2);
         f.write(r);
     }
     f.writeEmpty();

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,49 @@ void TypicalDynamics(CGenerator& machine, double outputMw, double baseMva) {
     machine.m_h = kTypicalInertia * rating / baseMva;
     machine.m_xdPrime = kTypicalTransientReactance * baseMva / rating;
     machine.m_damping = kTypicalDamping;
+}
+
+// Dispatch data of an imported machine without a cost record (the common data format
+// carries none, and a MATPOWER case may leave gencost out): a typical quadratic cost on
+// the machine's output range Pmin..Pmax, whose incremental cost rises linearly from
+// 20 $/MWh at Pmin to 60 $/MWh at Pmax,
+//   C(P) = 20 (P - Pmin) + 20 (P - Pmin)^2 / (Pmax - Pmin)   $/h,
+// sampled at Pmin, a quarter and a half of the range, and Pmax, rounded to 0.01 (the
+// precision of the optimal power flow's generator file). A range narrower than 1 MW (a
+// synchronous condenser, a machine of fixed output) is widened to Pmin + 1 MW, since the
+// cost points must increase.
+constexpr double kTypicalStartIncrement = 20.0; // $/MWh at Pmin
+constexpr double kTypicalEndIncrement = 60.0;   // $/MWh at Pmax
+constexpr double kNarrowestRange = 1.0;         // MW
+constexpr double kSizeIncrement = 0.001;        // $/MWh per MW
+
+double Hundredths(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+void TypicalCost(CGenerator& machine, double pMin, double pMax) {
+    const double low = Hundredths(pMin);
+    const double span = std::max(Hundredths(pMax) - low, kNarrowestRange);
+    const double rise = (kTypicalEndIncrement - kTypicalStartIncrement) / 2.0;
+    constexpr std::array<double, 4> kFractions{0.0, 0.25, 0.5, 1.0};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double above = span * kFractions[i];
+        machine.m_costP[i] = Hundredths(low + above);
+        machine.m_costPValue[i] =
+            Hundredths(kTypicalStartIncrement * above + rise * above * above / span +
+                       kSizeIncrement * above * above);
+    }
+}
+
+// The output range of a machine of the common data format, which gives only the
+// scheduled output P (MW): Pmin 0 and Pmax 2 P for a machine that generates; a machine
+// that generates nothing or absorbs power (a synchronous condenser, a load the case
+// models as a voltage-controlling machine) keeps its output (Pmin = P, widened by
+// TypicalCost). The slack bus's scheduled output is taken as at least the load that the
+// other machines' schedules leave to it, as files may keep 0 there.
+std::pair<double, double> ScheduledRange(double scheduled) {
+    if (scheduled > 0) return {0.0, 2.0 * scheduled};
+    return {scheduled, scheduled};
 }
 
 void Check(const CCaseFileColumn& column, double value, int line, const std::string& field) {
@@ -161,6 +205,13 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
             for (std::size_t i = 0; i < n; ++i)
                 if (buses[i].type != CBus::kLoad) machines[i].push_back(0);
         }
+        // The output the slack bus's machines must give at least: the load the other
+        // machines' scheduled outputs leave.
+        double slackShare = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            slackShare += buses[i].loadP;
+            if (buses[i].type != CBus::kSlack) slackShare -= buses[i].genP;
+        }
 
         auto doc2 = std::make_unique<CSkemtorDoc>();
         CSkemtorDoc& built = *doc2;
@@ -258,11 +309,18 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
                 TypicalDynamics(*machine,
                                 source.hasGeneratorRecords ? source.generators[g].p : from.genP,
                                 source.baseMva);
-                if (source.hasGeneratorRecords) {
+                if (!source.hasGeneratorRecords) {
+                    const double scheduled =
+                        from.type == CBus::kSlack ? std::max(from.genP, slackShare) : from.genP;
+                    const auto [pMin, pMax] = ScheduledRange(scheduled);
+                    TypicalCost(*machine, pMin, pMax);
+                } else {
                     const ImportedCase::Generator& gen = source.generators[g];
                     if (gen.cost.kind != ImportedCase::Cost::Kind::None)
                         CostPoints(gen.cost, gen.pMin, gen.pMax, machine->m_costP,
                                    machine->m_costPValue);
+                    else
+                        TypicalCost(*machine, gen.pMin, gen.pMax);
                     if (gen.reactiveCost.kind != ImportedCase::Cost::Kind::None)
                         CostPoints(gen.reactiveCost, gen.qMin, gen.qMax, machine->m_costQ,
                                    machine->m_costQValue);

@@ -1,15 +1,18 @@
 // Every analysis on the IEEE 118 and 300-bus cases as the import draws them, through
 // tarvex-engine --document: the power flow, short circuit, observability and both
 // estimators on both, transient stability on the 118-bus case (and its refusal of the
-// 300-bus case by its capacity). The estimators' meters come from the power flow's
-// results: a voltage meter at every bus and a flow meter between every pair of buses
-// joined by branches (the flow of the pair's circuits together).
+// 300-bus case by its capacity), and the optimal power flow on the 30-, 57-, 118- and
+// 300-bus cases with the typical costs the import gives their machines. The estimators' meters come
+// from the power flow's results: a voltage meter at every bus and a flow meter between every pair
+// of buses joined by branches (the flow of the pair's circuits together).
 #include "model/DocumentFile.h"
+#include "model/Generator.h"
 #include "model/PowerFlow.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "model/Voltage.h"
 #include "tests/support/FileText.h"
+#include "tests/support/JsonParser.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScopedWorkDir.h"
 
@@ -85,6 +88,56 @@ TEST(LargeCaseAnalyses, EveryAnalysisRunsOnTheImportedIeee118And300BusCases) {
         } else {
             EXPECT_NE(swing.output.find("Error: 66."), std::string::npos) << swing.output;
         }
+    }
+}
+
+// The optimal power flow dispatches every imported machine within its cost points and
+// its final power flow balances: the dispatch table holds every machine (outputs of
+// 1000 MW and more, and machines absorbing 100 MW or more, included) with the output its
+// bus shows, and the generation is the load plus the losses of lossotp.dat.
+TEST(LargeCaseAnalyses, OptimalPowerFlowBalancesOnTheImportedStandardCases) {
+    using tarvex::test::JsonValue;
+    for (const int buses : {30, 57, 118, 300}) {
+        SCOPED_TRACE(buses);
+        const tarvex::test::ScopedWorkDir dir;
+        const std::string source =
+            tarvex::test::casePath("ieee" + std::to_string(buses) + "cdf.txt").string();
+        ASSERT_EQ(runProgram("import '" + source + "' --output case.tvx").status, 0);
+        const auto run = runProgram("opf --document case.tvx --json");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const JsonValue result = tarvex::test::JsonParser::parse(run.output);
+        ASSERT_EQ(result.at("status").string, "ok");
+        EXPECT_GT(result.at("total_cost").number, 0.0);
+
+        CSkemtorDoc doc;
+        CSkemtorApp app;
+        ASSERT_TRUE(CDocumentFile::Load("case.tvx", doc, app).ok);
+        const auto& generators = result.at("generators").items;
+        const auto& busRows = result.at("buses").items;
+        ASSERT_EQ(generators.size(), static_cast<std::size_t>(doc.GetGeneratorCount()));
+        for (std::size_t g = 0; g < generators.size(); ++g) {
+            const int bus = static_cast<int>(generators[g].at("bus").number);
+            const double p = generators[g].at("p_mw").number;
+            const CGenerator* machine = nullptr;
+            for (int k = 0; k < doc.GetGeneratorCount(); ++k)
+                if (doc.GetGenerator(k)->m_bus == bus) machine = doc.GetGenerator(k);
+            ASSERT_NE(machine, nullptr) << bus;
+            const auto& row = busRows[static_cast<std::size_t>(bus - 1)];
+            ASSERT_EQ(row.at("number").number, bus);
+            EXPECT_NEAR(p, row.at("p_gen_mw").number, 0.006) << bus;
+            if (row.at("type").string == "slack") continue; // balances the final power flow
+            EXPECT_GE(p, machine->m_costP[0] - 0.006) << bus;
+            EXPECT_LE(p, machine->m_costP[3] + 0.006) << bus;
+        }
+        double generation = 0, load = 0;
+        for (const JsonValue& row : busRows) {
+            generation += row.at("p_gen_mw").number;
+            load += row.at("p_load_mw").number;
+        }
+        double losses = -1;
+        std::istringstream(tarvex::test::readFileText("lossotp.dat")) >> losses;
+        ASSERT_GT(losses, 0.0);
+        EXPECT_NEAR(generation, load + losses, 0.05);
     }
 }
 
