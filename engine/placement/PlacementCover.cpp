@@ -140,7 +140,8 @@ void solvePlacementCover(PlacementModule& m, std::ostream& log, std::ostream& co
     if (m.NROW > kCoveringMaxRows || m.NCOL > kCoveringMaxColumns) {
         if (!m.status.failed())
             log << " THE COVERING PROBLEM HAS " << m.NROW << " ROWS AND " << m.NCOL
-                << " COLUMNS, MORE THAN 200\n";
+                << " COLUMNS, MORE THAN " << kCoveringMaxRows << " AND " << kCoveringMaxColumns
+                << "\n";
         m.status.fail(kPlacementCoveringTooLarge);
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/placement/PlacementText.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -27,6 +28,18 @@ constexpr int kSectionEnd = -999;
 void fail(PlacementModule& m, int code, std::ostream& log, const char* what) {
     if (!m.status.failed()) log << ' ' << what << '\n';
     m.status.fail(code);
+}
+
+// The two bus numbers of a flow record: the first in columns 1-3, the second in columns
+// 4-6, or, when it needs three characters (above 99, below -9), after a separating blank
+// in columns 5-7, as the editor writes them for networks of 100 buses and more. Read as
+// columns 4-6 alone, " 12 117" would be a meter from bus 12 to bus 11.
+bool flowEnds(const char* line, int& from, int& to) {
+    if (!fixedInteger(line, 1, 3, from)) return false;
+    const std::size_t length = std::strlen(line);
+    auto filled = [&](std::size_t i) { return i < length && line[i] != ' '; };
+    const bool separated = length > 3 && line[3] == ' ' && filled(4) && filled(5) && filled(6);
+    return separated ? fixedInteger(line, 5, 7, to) : fixedInteger(line, 4, 6, to);
 }
 
 int positionOf(const PlacementModule& m, int bus) {
@@ -154,7 +167,7 @@ void readPlacementMeters(PlacementModule& m, std::ostream& log, const char* file
             } else if (group == 4) {
                 int from = 0;
                 int to = 0;
-                if (!fixedInteger(line, 1, 3, from) || !fixedInteger(line, 4, 6, to))
+                if (!flowEnds(line, from, to))
                     return fail(m, kPlacementMeasurementError, log,
                                 "BAD FLOW METER IN MEASURE.DAT");
                 const int i = positionOf(m, from);

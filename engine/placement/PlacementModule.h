@@ -14,16 +14,20 @@
 // candidate injection per unmetered bus, so NR = NB + NBR.
 namespace tarvex::engine {
 
-inline constexpr int kPlacementMaxBuses = 200;
-inline constexpr int kPlacementMaxBranches = 400;
+inline constexpr int kPlacementMaxBuses = 300;
+inline constexpr int kPlacementMaxBranches = 600;
 inline constexpr int kPlacementMaxRows = kPlacementMaxBuses + kPlacementMaxBranches;
 // Entries of the measurement matrix: two per flow row, one plus one per branch end for
 // the injection rows.
 inline constexpr int kPlacementMaxEntries = 4 * kPlacementMaxBranches + kPlacementMaxBuses;
-// The covering problem given to KOVRAL and its workspace for 200 rows and 200 columns.
-inline constexpr int kCoveringMaxRows = 200;
-inline constexpr int kCoveringMaxColumns = 200;
-inline constexpr long kCoveringWorkspace = 166605;
+// The covering problem given to KOVRAL: a row per basis measurement (at most one per
+// state) and a column per candidate meter; its workspace (kovralWorkspace) for the
+// largest.
+inline constexpr int kCoveringMaxRows = kPlacementMaxBuses;
+inline constexpr int kCoveringMaxColumns = kPlacementMaxRows;
+inline constexpr long kCoveringWorkspace = 2L * kCoveringMaxColumns * kCoveringMaxColumns +
+                                           2L * kCoveringMaxColumns * kCoveringMaxRows +
+                                           28L * kCoveringMaxColumns + 5L * kCoveringMaxRows + 5;
 inline constexpr int kCoveringIterationLimit = 5000;
 
 // Status codes of the placement (catalogue tvx.err).

@@ -1,10 +1,10 @@
 // Every analysis on the IEEE 118 and 300-bus cases as the import draws them, through
-// tarvex-engine --document: the power flow, short circuit, observability and both
-// estimators on both, transient stability on the 118-bus case (and its refusal of the
-// 300-bus case by its capacity), and the optimal power flow on the 30-, 57-, 118- and
-// 300-bus cases with the typical costs the import gives their machines. The estimators' meters come
-// from the power flow's results: a voltage meter at every bus and a flow meter between every pair
-// of buses joined by branches (the flow of the pair's circuits together).
+// tarvex-engine --document: the power flow, short circuit, observability, both
+// estimators and the meter placement on both, transient stability on the 118-bus case (and its
+// refusal of the 300-bus case by its capacity), and the optimal power flow on the 30-, 57-, 118-
+// and 300-bus cases with the typical costs the import gives their machines. The estimators' meters
+// come from the power flow's results: a voltage meter at every bus and a flow meter between every
+// pair of buses joined by branches (the flow of the pair's circuits together).
 #include "model/DocumentFile.h"
 #include "model/Generator.h"
 #include "model/PowerFlow.h"
@@ -72,7 +72,7 @@ TEST(LargeCaseAnalyses, EveryAnalysisRunsOnTheImportedIeee118And300BusCases) {
         EXPECT_NE(flow.output.find("bus  " + std::to_string(buses) + "  V"), std::string::npos);
         addMeters();
 
-        for (const char* analysis : {"observe", "wls", "lav"}) {
+        for (const char* analysis : {"observe", "wls", "lav", "placement"}) {
             const auto run = runProgram(std::string(analysis) + " --document metered.tvx");
             EXPECT_EQ(run.status, 0) << analysis << ": " << run.output;
             EXPECT_EQ(run.output.find("Error"), std::string::npos)

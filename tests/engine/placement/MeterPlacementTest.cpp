@@ -1,4 +1,5 @@
 #include "engine/placement/MeterPlacement.h"
+#include "engine/placement/PlacementModule.h"
 
 #include "engine/estimation/Observability.h"
 
@@ -82,7 +83,9 @@ std::string measurementText(const std::vector<Meter>& meters) {
             inj += test::format("%3d %11.5f %g 0\n", m.a, 0.1, 0.01);
             ++ninj;
         } else {
-            flow += test::format("%3d%3d %11.5f %g 0\n", m.a, m.b, 0.1, 0.01);
+            // A second bus of three characters after a separating blank.
+            flow +=
+                test::format("%3d%s%3d %11.5f %g 0\n", m.a, m.b > 99 ? " " : "", m.b, 0.1, 0.01);
             ++nflow;
         }
     }
@@ -194,7 +197,10 @@ std::vector<Meter> readBasis() {
     for (int k = count(); k > 0; --k) std::getline(in, line);
     for (int k = count(); k > 0; --k) {
         std::getline(in, line);
-        basis.push_back(Meter{4, std::stoi(line.substr(0, 3)), std::stoi(line.substr(3, 3))});
+        std::istringstream ends(line);
+        Meter flow{4, 0, 0};
+        ends >> flow.a >> flow.b;
+        basis.push_back(flow);
     }
     return basis;
 }
@@ -459,11 +465,9 @@ TEST(MeterPlacement, FailuresLeaveNoProposalAndReportTheirStatus) {
     Network n;
     n.buses = 3;
     n.branches = {{1, 2, 0.1}, {2, 3, 0.2}};
-    // 150 buses and 250 branches: 251 candidate meters, more than the covering problem's
-    // 200 columns.
+    // One bus more than the placement holds.
     std::mt19937 rng(93);
-    Network large = randomNetwork(rng, 150, 400);
-    large.branches.resize(250);
+    const Network large = randomNetwork(rng, kPlacementMaxBuses + 1, 0);
     struct Case {
         const char* name;
         int status;
@@ -483,7 +487,7 @@ TEST(MeterPlacement, FailuresLeaveNoProposalAndReportTheirStatus) {
                   "NO BRANCH WITH NON-ZERO REACTANCE LINKS BUS 4 TO BUS 1"},
              Case{"flow on no branch", 91, nullptr, "FLOW METER ON NO BRANCH"},
              Case{"missing case", 90, nullptr, "CANNOT OPEN PFINPUT.DAT"},
-             Case{"too large", 93, nullptr, "THE COVERING PROBLEM HAS"},
+             Case{"too large", 90, nullptr, "TOO MANY BUSES FOR THE METER PLACEMENT"},
          }) {
         SCOPED_TRACE(c.name);
         test::ScopedWorkDir dir;
@@ -683,6 +687,30 @@ TEST(MeterPlacement, MetersThatAlreadyProtectTheNetworkGetNoNewMeter) {
         EXPECT_TRUE(protectedSet(n, all));
         EXPECT_EQ(test::readFileText("ERROR.LOG"), "");
     }
+}
+
+// A chain of 120 buses with a flow meter on every branch, written as the editor writes
+// them (" 99 100", "105 106"): observable by the meters, so the basis is all of them and
+// every proposal is a spare injection. Read by fixed columns 4-6, " 99 100" would be a
+// meter from bus 99 to bus 10, on no branch.
+TEST(MeterPlacement, FlowMetersBetweenThreeDigitBusesReadAsWritten) {
+    test::ScopedWorkDir dir;
+    Network chain;
+    chain.buses = 120;
+    std::vector<Meter> flows;
+    for (int i = 1; i < chain.buses; ++i) {
+        chain.branches.push_back({i, i + 1, 0.1 + 0.001 * i});
+        flows.push_back({4, i, i + 1});
+    }
+    const Outcome o = run(chain, flows, Costs{});
+    ASSERT_EQ(o.status, 0) << o.log;
+    EXPECT_EQ(o.log, "");
+    std::set<Meter> have, basis;
+    for (const Meter& m : flows) have.insert(canonical(chain, m));
+    for (const Meter& m : o.basis) basis.insert(canonical(chain, m));
+    EXPECT_EQ(basis, have);
+    ASSERT_FALSE(o.proposals.empty());
+    for (const Meter& m : o.proposals) EXPECT_EQ(m.type, 2) << m.a << "-" << m.b;
 }
 
 TEST(MeterPlacement, BusesWithManyBranchesKeepThemAll) {
