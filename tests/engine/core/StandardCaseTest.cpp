@@ -37,7 +37,7 @@ double field(const std::string& line, int first, int last) {
 // A case of the common data format read on its own terms, by its columns.
 struct Case {
     struct Bus {
-        int number = 0, type = 0;
+        int number = 0, type = 0, zone = 0;
         double voltage = 0, angle = 0; // published solution, p.u. and degrees
         double desired = 0, pLoad = 0, qLoad = 0, pGen = 0, qGen = 0, qMax = 0, qMin = 0;
         double g = 0, b = 0;
@@ -78,6 +78,7 @@ Case readCase(const std::string& text) {
         Case::Bus b;
         b.number = static_cast<int>(field(l, 1, 4));
         b.type = static_cast<int>(field(l, 25, 26));
+        b.zone = static_cast<int>(field(l, 21, 23));
         b.voltage = field(l, 28, 33);
         b.angle = field(l, 34, 40);
         b.pLoad = field(l, 41, 49);
@@ -236,16 +237,30 @@ TEST_P(Ieee14PhaseShifterTest, AgreesWithAnIndependentNewtonSolution) {
 
 INSTANTIATE_TEST_SUITE_P(Shifts, Ieee14PhaseShifterTest, testing::Values(5.0, -5.0));
 
-// IEEE 300: the power flow reproduces the voltages and angles stored on the bus cards.
-// The cards round them to four and two decimals; the solution from the cards' own data
-// comes within 0.0004 p.u. and 0.045 degrees of them (the stored generation and branch
-// data are rounded too), so the tolerances are 0.0005 p.u. and 0.05 degrees. Without the
-// bus shunt conductances the solution is 0.67 degrees and 0.004 p.u. off, and with the
-// phase shift's sign reversed bus 2040 is 19.8 degrees off. Type 1 bus cards (load buses with voltage limits)
-// are given the load bus code 0, as the import does. Runs once the power flow's tables
-// hold 300 buses and bus numbers up to 9533 (and the factorization storage its fill-in);
-// until then the engine refuses the case with its capacity message and the test is
-// skipped with that message.
+// IEEE 300: the power flow reproduces the voltages and angles stored on the bus cards,
+// which round them to four and two decimals (0.00005 p.u. and 0.005 degrees). Without
+// the bus shunt conductances the solution is 0.67 degrees and 0.004 p.u. off, without the
+// charging of the transformer branches 0.004 p.u., and with the phase shift's sign
+// reversed bus 2040 is 19.8 degrees off.
+//
+// Loss zones 1 to 3 (265 buses) come within 0.00012 p.u. and 0.006 degrees: the published
+// rounding plus what the rounding of the cards' own data adds (the set points and the
+// slack's voltage to four decimals, loads to 0.01 MW), so the tolerances are 0.00015 p.u.
+// and 0.007 degrees. Zone 9, the 35 buses 9001-9533 of the 0.6 to 13.8 kV feeders,
+// cannot be held to the rounding by the cards' data, whatever the model (checked against
+// an independent Newton solution with the shunt conductances, transformer charging, phase
+// shift sign, tap side and reactive limits each varied):
+// - its loads of 0.45 MW sit behind branches of 4 p.u. reactance and more, where the
+//   cards' rounding of a load to 0.01 MW alone moves the angle by 0.018 degrees (0.005 MW
+//   at bus 9025), and buses 9022-9038 come 0.017-0.029 degrees off;
+// - across the transformer 9053-9533 (x 0.75, ratio 0.9583, no resistance) the published
+//   voltages and angles (1.0000 at -17.68 and 1.0402 at -18.24) carry 1.41 MW into bus
+//   9533, where its load and shunt conductance take 1.30 MW (1.19 MW and 0.001 p.u.); the
+//   angle rounding accounts for at most 0.03 MW of the difference. Bus 9533 comes 0.00032
+//   p.u. and 0.042 degrees off (0.00005 p.u. and 0.004 degrees were the transformer's
+//   impedance on its tap side, as it is for no other transformer of the case).
+// So zone 9 is held to 0.0004 p.u. and 0.045 degrees. Type 1 bus cards (load buses with
+// voltage limits) are given the load bus code 0, as the import does.
 TEST(StandardCaseTest, Ieee300ReproducesThePublishedSolution) {
     ScopedWorkDir dir;
     std::string text;
@@ -271,9 +286,10 @@ TEST(StandardCaseTest, Ieee300ReproducesThePublishedSolution) {
     double worstV = 0, worstA = 0;
     for (const Case::Bus& b : c.buses) {
         const int i = m.network.INTIDX[b.number];
-        SCOPED_TRACE(testing::Message() << "bus " << b.number);
-        EXPECT_NEAR(m.solution.VMAG[i], b.voltage, 0.0005);
-        EXPECT_NEAR(m.solution.VANG[i] * 180.0 / kPi, b.angle, 0.05);
+        SCOPED_TRACE(testing::Message() << "bus " << b.number << " in zone " << b.zone);
+        const bool feeder = b.zone == 9;
+        EXPECT_NEAR(m.solution.VMAG[i], b.voltage, feeder ? 0.0004 : 0.00015);
+        EXPECT_NEAR(m.solution.VANG[i] * 180.0 / kPi, b.angle, feeder ? 0.045 : 0.007);
         worstV = std::max(worstV, std::fabs(m.solution.VMAG[i] - b.voltage));
         worstA = std::max(worstA, std::fabs(m.solution.VANG[i] * 180.0 / kPi - b.angle));
     }
