@@ -38,33 +38,39 @@ void TypicalDynamics(CGenerator& machine, double outputMw, double baseMva) {
 
 // Dispatch data of an imported machine without a cost record (the common data format
 // carries none, and a MATPOWER case may leave gencost out): a typical quadratic cost on
-// the machine's output range Pmin..Pmax, whose incremental cost rises linearly from
-// 20 $/MWh at Pmin to 60 $/MWh at Pmax,
-//   C(P) = 20 (P - Pmin) + 20 (P - Pmin)^2 / (Pmax - Pmin)   $/h,
+// the machine's output range Pmin..Pmax, whose incremental cost rises linearly by
+// 40 $/MWh from 20 $/MWh at Pmin to 60 $/MWh at Pmax, each machine 0.01 $/MWh dearer
+// than the one before it in the document (k = 0, 1, 2, ...),
+//   C(P) = (20 + 0.01 k) (P - Pmin) + 20 (P - Pmin)^2 / (Pmax - Pmin)   $/h,
 // sampled at Pmin, a quarter and a half of the range, and Pmax, rounded to 0.01 (the
-// precision of the optimal power flow's generator file). A range narrower than 1 MW (a
-// synchronous condenser, a machine of fixed output) is widened to Pmin + 1 MW, since the
-// cost points must increase.
+// precision of the optimal power flow's generator file). The order keeps two machines of
+// the same range from tying: with equal costs the dispatch would be free to move the
+// load from one to the other at every loss iteration and never settle. A range narrower
+// than 1 MW (a synchronous condenser, a machine of fixed output) is widened to Pmin + 1 MW,
+// since the cost points must increase, with the linear cost 20 (P - Pmin): cheaper than
+// every segment of a machine with a range, so that the dispatch runs it to Pmin + 1 MW and
+// it never shares the last megawatts with another machine (its points are exact in cents,
+// so rounding cannot bend the line).
 constexpr double kTypicalStartIncrement = 20.0; // $/MWh at Pmin
 constexpr double kTypicalEndIncrement = 60.0;   // $/MWh at Pmax
+constexpr double kMeritOrderStep = 0.01;        // $/MWh from one machine to the next
 constexpr double kNarrowestRange = 1.0;         // MW
-constexpr double kSizeIncrement = 0.001;        // $/MWh per MW
 
 double Hundredths(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
-void TypicalCost(CGenerator& machine, double pMin, double pMax) {
+void TypicalCost(CGenerator& machine, double pMin, double pMax, int order) {
     const double low = Hundredths(pMin);
-    const double span = std::max(Hundredths(pMax) - low, kNarrowestRange);
-    const double rise = (kTypicalEndIncrement - kTypicalStartIncrement) / 2.0;
+    const bool fixed = Hundredths(pMax) - low < kNarrowestRange;
+    const double span = fixed ? kNarrowestRange : Hundredths(pMax) - low;
+    const double start = kTypicalStartIncrement + (fixed ? 0 : kMeritOrderStep * order);
+    const double rise = fixed ? 0.0 : (kTypicalEndIncrement - kTypicalStartIncrement) / 2.0;
     constexpr std::array<double, 4> kFractions{0.0, 0.25, 0.5, 1.0};
     for (std::size_t i = 0; i < 4; ++i) {
         const double above = span * kFractions[i];
         machine.m_costP[i] = Hundredths(low + above);
-        machine.m_costPValue[i] =
-            Hundredths(kTypicalStartIncrement * above + rise * above * above / span +
-                       kSizeIncrement * above * above);
+        machine.m_costPValue[i] = Hundredths(start * above + rise * above * above / span);
     }
 }
 
@@ -313,14 +319,14 @@ CCaseDocumentBuilder::Result CCaseDocumentBuilder::Build(const ImportedCase& sou
                     const double scheduled =
                         from.type == CBus::kSlack ? std::max(from.genP, slackShare) : from.genP;
                     const auto [pMin, pMax] = ScheduledRange(scheduled);
-                    TypicalCost(*machine, pMin, pMax);
+                    TypicalCost(*machine, pMin, pMax, built.GetGeneratorCount());
                 } else {
                     const ImportedCase::Generator& gen = source.generators[g];
                     if (gen.cost.kind != ImportedCase::Cost::Kind::None)
                         CostPoints(gen.cost, gen.pMin, gen.pMax, machine->m_costP,
                                    machine->m_costPValue);
                     else
-                        TypicalCost(*machine, gen.pMin, gen.pMax);
+                        TypicalCost(*machine, gen.pMin, gen.pMax, built.GetGeneratorCount());
                     if (gen.reactiveCost.kind != ImportedCase::Cost::Kind::None)
                         CostPoints(gen.reactiveCost, gen.qMin, gen.qMax, machine->m_costQ,
                                    machine->m_costQValue);

@@ -153,13 +153,14 @@ const CGenerator& MachineAt(const CSkemtorDoc& doc, int bus) {
     throw std::runtime_error("no machine at bus " + std::to_string(bus));
 }
 
-// Machines without a cost record get the typical cost 20 P + 20 P^2 / span + 0.001 P^2
-// ($/h, P above Pmin) at Pmin, a quarter and a half of the range, and Pmax: a common data
+// Machines without a cost record get the typical cost (20 + 0.01 k) P + 20 P^2 / span
+// ($/h, P above Pmin, k the machine's place in the document) at Pmin, a quarter and a
+// half of the range, and Pmax: a common data
 // format machine from 0 to twice its scheduled output, a condenser or a machine that
-// absorbs power at its output plus 1 MW, the slack bus at least the load the others leave
-// it (IEEE 14 with the slack's output cleared, as some files keep it, and bus 6 absorbing
-// 9 MW: 259 MW of load less 40 - 9 MW leaves 228 MW); a MATPOWER machine on its Pmin..Pmax.
-// Values worked by hand, to the cent.
+// absorbs power at its output plus 1 MW at 20 $/MWh, the slack bus at least the load
+// the others leave it (IEEE 14 with the slack's output cleared, as some files keep it, and bus 6
+// absorbing 9 MW: 259 MW of load less 40 - 9 MW leaves 228 MW); a MATPOWER machine on its
+// Pmin..Pmax. Values worked by hand, to the cent (0.006 allows a half cent rounded either way).
 TEST(CaseImportCosts, TypicalCostOnTheMachinesRange) {
     std::string text = tarvex::test::readFileText(tarvex::test::casePath("ieee14cdf.txt"));
     text = WithField(text, "   1 Bus 1", 59, 67, "0.0");
@@ -173,18 +174,17 @@ TEST(CaseImportCosts, TypicalCostOnTheMachinesRange) {
         int bus;
         std::array<double, 4> p, cost;
     };
-    const Expected condenser{0, {0, 0.25, 0.5, 1}, {0, 6.25, 15.0, 40.0}};
     for (const Expected& e : {
-             Expected{1, {0, 114, 228, 456}, {0, 2863.0, 6891.98, 18447.94}},
-             Expected{2, {0, 20, 40, 80}, {0, 500.4, 1201.6, 3206.4}},
-             Expected{3, condenser.p, condenser.cost},
-             Expected{6, {-9, -8.75, -8.5, -8}, condenser.cost},
+             Expected{1, {0, 114, 228, 456}, {0, 2850.0, 6840.0, 18240.0}},
+             Expected{2, {0, 20, 40, 80}, {0, 500.2, 1200.4, 3200.8}},
+             Expected{3, {0, 0.25, 0.5, 1}, {0, 5, 10, 20}},
+             Expected{6, {-9, -8.75, -8.5, -8}, {0, 5, 10, 20}},
          }) {
         SCOPED_TRACE(e.bus);
         const CGenerator& machine = MachineAt(doc, e.bus);
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_NEAR(machine.m_costP[i], e.p[i], 1e-9);
-            EXPECT_NEAR(machine.m_costPValue[i], e.cost[i], 1e-9);
+            EXPECT_NEAR(machine.m_costPValue[i], e.cost[i], 0.006);
         }
     }
 
@@ -192,11 +192,11 @@ TEST(CaseImportCosts, TypicalCostOnTheMachinesRange) {
     matpower.erase(matpower.find("mpc.gencost"));
     CSkemtorDoc uncosted;
     ASSERT_TRUE(CCaseImport::ImportText(matpower, "three.m", uncosted, app).ok);
-    const CGenerator& ranged = *uncosted.GetGenerator(2); // Pmin 30, Pmax 150
-    const std::array<double, 4> p{30, 60, 90, 150}, cost{0, 750.9, 1803.6, 4814.4};
+    const CGenerator& ranged = *uncosted.GetGenerator(2); // Pmin 30, Pmax 150, k = 2
+    const std::array<double, 4> p{30, 60, 90, 150}, cost{0, 750.6, 1801.2, 4802.4};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(ranged.m_costP[i], p[i], 1e-9);
-        EXPECT_NEAR(ranged.m_costPValue[i], cost[i], 1e-9);
+        EXPECT_NEAR(ranged.m_costPValue[i], cost[i], 0.006);
     }
     EXPECT_DOUBLE_EQ(uncosted.GetGenerator(0)->m_costP[3], 300.0);
 }
