@@ -22,6 +22,17 @@ const char* busKind(int type) {
     }
 }
 
+// The name with its blanks trimmed and each run of them made one (case files pad names).
+std::string tidy(const std::string& name) {
+    std::string tidied;
+    for (char c : name) {
+        if (c == ' ' && (tidied.empty() || tidied.back() == ' ')) continue;
+        tidied += c;
+    }
+    if (!tidied.empty() && tidied.back() == ' ') tidied.pop_back();
+    return tidied;
+}
+
 std::string voltageVerdict(double voltage, const CFlowColours::Band& band) {
     const std::string limits = FormatText("%.3f - %.3f p.u.", band.vMin, band.vMax);
     switch (CFlowColours::Classify(voltage, band)) {
@@ -39,7 +50,7 @@ std::string voltageVerdict(double voltage, const CFlowColours::Band& band) {
 std::string CResultTooltip::ForBus(const CBus& bus, const CSkemtorApp& app) {
     if (!CFlowDisplay::HasResults(app) || !bus.m_pfValid) return {};
     std::string text = FormatText("Bus %d", bus.m_number);
-    if (!bus.m_name.empty()) text += " " + bus.m_name;
+    if (const std::string name = tidy(bus.m_name); !name.empty()) text += " \"" + name + "\"";
     text += FormatText(" (%s)\n", busKind(bus.m_type));
     text += FormatText("V = %.4f p.u.   angle = %.2f\xC2\xB0\n", bus.m_pfVoltage, bus.m_pfAngle);
     text += FormatText("Generation: P = %.2f MW, Q = %.2f MVAr\n", bus.m_pfP, bus.m_pfQ);

@@ -265,8 +265,9 @@ TEST_F(FlowPicturesTest, TooltipsGiveTheFullResultsWithUnits) {
     Branch().m_mvaLimit = 50;
     doc.GetBus(1)->m_loadP = 39.0;
     doc.GetBus(1)->m_loadQ = 8.0;
+    doc.GetBus(1)->m_name = "Bus 2     LV ";
     const std::string bus = CResultTooltip::ForBus(*doc.GetBus(1), app);
-    EXPECT_EQ(bus, "Bus 2 (load)\n"
+    EXPECT_EQ(bus, "Bus 2 \"Bus 2 LV\" (load)\n"
                    "V = 0.9700 p.u.   angle = -3.50\xC2\xB0\n"
                    "Generation: P = 0.00 MW, Q = 0.00 MVAr\n"
                    "Load: P = 39.00 MW, Q = 8.00 MVAr\n"
