@@ -1,6 +1,7 @@
 #include "view/CSkemtorView.h"
 
 #include "editor/DiagramPainter.h"
+#include "editor/FlowLegend.h"
 #include "editor/ResultTooltip.h"
 #include "model/SkemtorDoc.h"
 #include "view/CDetailSurface.h"
@@ -230,6 +231,14 @@ void CSkemtorView::DrawDiagram(QPainter& painter, double pixelsPerUnit, bool wit
             CFlowDisplay still = m_flows;
             still.animated = false;
             CDiagramPainter::Draw(surface, m_doc, m_app, still);
+            // The colours' legend, which the pane shows in its corner, goes below the
+            // diagram's lowest element, clear of the labels under it.
+            const auto legend = CFlowLegend::Blocks(m_flows, m_app);
+            if (!legend.empty()) {
+                const CRectL elements = CDiagramPainter::Bounds(m_doc, m_app, 0);
+                CFlowLegend::Draw(surface, legend, elements.m_xMin,
+                                  elements.m_yMin - kPictureLegendGap, -1);
+            }
         }
     }
     painter.restore();

@@ -67,6 +67,8 @@ public:
     // The diagram on any painter (screen, printer, picture) at `pixelsPerUnit`; the
     // ghost of the armed tool is drawn only on screen, where the texts and then the small
     // pictures too small to read at the zoom are left out (CDetailSurface).
+    // A picture or a page (no ghost) holds the flow arrows still and carries the legend
+    // of the flow colours kPictureLegendGap below the diagram's lowest element.
     void DrawDiagram(QPainter& painter, double pixelsPerUnit, bool withGhost);
 
     // The pictures of a solved power flow (arrows, colours, tooltips, moving arrows).
@@ -79,6 +81,7 @@ public:
     // tooltips are asked for; empty otherwise.
     QString ToolTipAt(QPoint canvasPixel) const;
     static constexpr int kFlowFrameMs = 50;
+    static constexpr int kPictureLegendGap = 60;
 
     // CEditorHost
     void CanvasResized() override;

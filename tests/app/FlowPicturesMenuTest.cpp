@@ -2,6 +2,7 @@
 // start to the next, the legend, the result tooltips and the moving arrows' clock.
 #include "app/CFlowChoices.h"
 #include "tests/app/ProgramFixture.h"
+#include "view/CDiagramExporter.h"
 #include "view/CSkemtorView.h"
 
 #include <QApplication>
@@ -113,8 +114,13 @@ TEST_F(FlowPicturesMenuTest, TheLegendAndTheTooltipFollowTheTogglesAndTheResults
     auto* legend = view().viewport()->findChild<QWidget*>(QStringLiteral("flowLegend"));
     ASSERT_NE(legend, nullptr);
     EXPECT_FALSE(legend->isVisible());
+    const CRectL plain = CDiagramExporter::PictureBounds(view());
     trigger(Id::ViewLoadingColours);
     EXPECT_TRUE(legend->isVisible());
+    // A picture of the diagram carries the legend below it.
+    const CRectL withLegend = CDiagramExporter::PictureBounds(view());
+    EXPECT_LT(withLegend.m_yMin, plain.m_yMin - CSkemtorView::kPictureLegendGap);
+    EXPECT_EQ(withLegend.m_yMax, plain.m_yMax);
     EXPECT_TRUE(view().viewport()->rect().contains(legend->geometry()));
     run(Id::ClearResults);
     EXPECT_FALSE(legend->isVisible()) << "no results, no legend";
