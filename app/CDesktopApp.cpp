@@ -1,6 +1,7 @@
 #include "app/CDesktopApp.h"
 
 #include "app/CDesktopUserInterface.h"
+#include "app/CFlowChoices.h"
 #include "app/CMainFrame.h"
 #include "app/CProgramFolders.h"
 #include "app/CQtWaitCursor.h"
@@ -54,7 +55,10 @@ CDesktopApp::CDesktopApp(CDesktopUserInterface& ui, QSettings& profile, CErrorRe
                                            [this](int code) { m_errors.ReportError(m_ui, code); });
     if (auto* plot = qobject_cast<CVoltagePlotView*>(m_frame->PlotPane()))
         plot->UseProfile(profile);
-    if (CSkemtorView* view = m_frame->DiagramPane().view) view->Editor().SetHistory(&m_history);
+    if (CSkemtorView* view = m_frame->DiagramPane().view) {
+        view->Editor().SetHistory(&m_history);
+        view->SetFlows(CFlowChoices::Load(m_profile));
+    }
     m_frame->onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
     m_frame->onCloseRequested = [this] {
         if (!SaveModified()) return false;

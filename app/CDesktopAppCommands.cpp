@@ -3,6 +3,7 @@
 #include "app/CDesktopApp.h"
 
 #include "app/CDesktopUserInterface.h"
+#include "app/CFlowChoices.h"
 #include "app/CMainFrame.h"
 #include "app/CQtWaitCursor.h"
 #include "dialogs/CommandDialogs.h"
@@ -372,6 +373,49 @@ void CDesktopApp::RegisterViewCommands() {
            .shortcuts = keys({QKeySequence(Qt::CTRL | Qt::Key_0)}),
            .prompt = "Show the whole diagram in the window",
            .run = [view] { view()->FitToWindow(); }});
+    // The pictures of a solved power flow: each toggle is kept in the profile at once.
+    struct FlowToggle {
+        Id id;
+        const char* label;
+        const char* prompt;
+        bool CFlowDisplay::*member;
+    };
+    const FlowToggle toggles[] = {
+        {Id::ViewFlowArrows, "Flow &Arrows",
+         "Show arrows on the branches in the direction of the real power, sized by the MW",
+         &CFlowDisplay::arrows},
+        {Id::ViewMovingArrows, "&Moving Arrows",
+         "Move the flow arrows along the branches at a speed that follows the MW",
+         &CFlowDisplay::animated},
+        {Id::ViewLoadingColours, "&Loading Colours",
+         "Colour the branches by their loading in percent of their MVA rating",
+         &CFlowDisplay::loadingColours},
+        {Id::ViewVoltageColours, "&Voltage Colours",
+         "Colour the buses by their voltage against the voltage limits",
+         &CFlowDisplay::voltageColours},
+        {Id::ViewResultTooltips, "&Result Tooltips",
+         "Show the full results of the bus or branch under the pointer", &CFlowDisplay::tooltips},
+    };
+    for (const FlowToggle& toggle : toggles) {
+        const auto member = toggle.member;
+        c.Add({.id = toggle.id,
+               .label = QString::fromLatin1(toggle.label),
+               .prompt = QString::fromLatin1(toggle.prompt),
+               // The moving arrows move the flow arrows.
+               .enabled =
+                   [this, view, toggle] {
+                       return m_frame &&
+                              (toggle.id != Id::ViewMovingArrows || view()->Flows().arrows);
+                   },
+               .checked = [this, view, member] { return m_frame && view()->Flows().*member; },
+               .run =
+                   [this, view, member] {
+                       CFlowDisplay flows = view()->Flows();
+                       flows.*member = !(flows.*member);
+                       view()->SetFlows(flows);
+                       CFlowChoices::Save(m_profile, flows);
+                   }});
+    }
     c.Add({.id = Id::NextPane,
            .label = "Next Pane",
            .shortcuts = keys({QKeySequence(Qt::Key_F6)}),

@@ -42,6 +42,12 @@ enum class CommandId : int {
     ViewZoomIn = 33101,
     ViewZoomOut = 33102,
     ViewFitToWindow = 33103,
+    // Beyond the classic command set: pictures of a solved power flow, each a toggle.
+    ViewFlowArrows = 33220,
+    ViewLoadingColours = 33221,
+    ViewVoltageColours = 33222,
+    ViewResultTooltips = 33223,
+    ViewMovingArrows = 33224,
     NextPane = 57680,
     PreviousPane = 57681,
 

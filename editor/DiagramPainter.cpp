@@ -1,5 +1,8 @@
 #include "editor/DiagramPainter.h"
 
+#include "editor/FlowArrows.h"
+#include "editor/FlowColours.h"
+
 #include "model/ModeTraits.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -60,9 +63,32 @@ template <class Array> auto clearOfBars(const Array& array, const BusesByNumber&
     return shown;
 }
 
+// A solved branch redrawn in its loading colour; a selected one keeps its selection
+// colour.
+void drawLoading(CDrawSurface& surface, const CLine& line, double mvaBase) {
+    if (line.IsSelected() || !(line.m_flowValid1 || line.m_flowValid2)) return;
+    const CColor colour =
+        CFlowColours::Colour(CFlowColours::Classify(CFlowColours::LoadingPercent(line, mvaBase)));
+    surface.SetPen(CSymbolDrawing::Solid(colour, 2));
+    std::vector<CPointL> points;
+    for (int i = 0; i < std::clamp(line.GetPointCount(), 0, CLine::kMaxPoints); ++i)
+        points.push_back(line.GetPoint(i));
+    surface.Polyline(points.data(), static_cast<int>(points.size()));
+}
+
+// A solved bus bar filled in its voltage colour inside its outline.
+void drawVoltage(CDrawSurface& surface, const CBus& bus, const CFlowColours::Band& band) {
+    if (!bus.m_pfValid) return;
+    const CColor colour = CFlowColours::Colour(CFlowColours::Classify(bus.m_pfVoltage, band));
+    surface.SetPen(CSymbolDrawing::Solid(colour));
+    surface.SetBrush(CSymbolDrawing::Fill(colour));
+    surface.Rectangle(CSymbolDrawing::Inset(bus.GetRect(), 1));
+}
+
 } // namespace
 
-void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app) {
+void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app,
+                           const CFlowDisplay& flows) {
     const CModeTraits& mode = CModeTraits::Of(app.m_mode);
     const bool estimation = mode.showsMeters;
     const bool shortCircuit = mode.showsFaults;
@@ -93,9 +119,32 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
         addInk(layout, grounds);
     }
     if (generators) addInk(layout, machines);
+    // The flow arrows: a still one on each branch is ink that the labels keep clear of,
+    // moving ones are not.
+    std::vector<CFlowArrows::Arrow> arrows;
+    const bool moving = flows.MovesArrows(app);
+    if (flows.ShowsArrows(app)) {
+        for (const auto& line : doc.LineArray()) {
+            if (moving) {
+                const auto some = CFlowArrows::Moving(*line, app.m_mvaBase, flows.seconds);
+                arrows.insert(arrows.end(), some.begin(), some.end());
+            } else if (const auto arrow = CFlowArrows::Still(*line, app.m_mvaBase)) {
+                arrows.push_back(*arrow);
+                layout.AddObstacle(arrow->Bounds());
+            }
+        }
+    }
 
-    for (const auto& line : doc.LineArray()) line->Draw(surface, app, app.m_resultState);
+    const bool loading = flows.ShowsLoading(app);
+    for (const auto& line : doc.LineArray()) {
+        line->Draw(surface, app, app.m_resultState);
+        if (loading) drawLoading(surface, *line, app.m_mvaBase);
+    }
     drawAll(surface, doc.BusArray(), app);
+    if (flows.ShowsVoltage(app)) {
+        const CFlowColours::Band band = CFlowColours::VoltageBand(app);
+        for (const auto& bus : doc.BusArray()) drawVoltage(surface, *bus, band);
+    }
     drawAll(surface, capacitors, app);
     drawAll(surface, doc.BreakerArray(), app);
     if (estimation) {
@@ -109,6 +158,7 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
     } else if (generators) {
         drawAll(surface, machines, app);
     }
+    for (const CFlowArrows::Arrow& arrow : arrows) CFlowArrows::Draw(surface, arrow);
 
     // The labels last, on top of every symbol: the bus labels first, since they belong
     // at their bar, then the branch labels in the places left free.

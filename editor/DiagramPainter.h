@@ -4,15 +4,20 @@ class CDrawSurface;
 class CSkemtorDoc;
 class CSkemtorApp;
 
+#include "editor/FlowDisplay.h"
 #include "model/Rect.h"
 
 // Draws the whole one-line diagram in its fixed order: branches under buses, buses under
 // the symbols on them, and the meters, faults and generators only in the modes that use
 // them; the result labels last, each in a place clear of the ink around it. Painting only reads
-// the document.
+// the document. With power flow results on display, `flows` adds its pictures: branches
+// in their loading colour over their own, bus bars filled in their voltage colour, and
+// the flow arrows over every symbol but under the labels (a still arrow is ink that the
+// labels keep clear of).
 class CDiagramPainter {
 public:
-    static void Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app);
+    static void Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app,
+                     const CFlowDisplay& flows = {});
 
     // The rectangle holding every element drawn in the mode, widened by `margin` on each
     // side for the labels around them; a small rectangle at the origin for an empty

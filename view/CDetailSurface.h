@@ -29,6 +29,7 @@ public:
     void MoveTo(int x, int y) override { m_target.MoveTo(x, y); }
     void LineTo(int x, int y) override { m_target.LineTo(x, y); }
     void Polyline(const CPointL* points, int count) override { m_target.Polyline(points, count); }
+    void Polygon(const CPointL* points, int count) override { m_target.Polygon(points, count); }
     void Text(int x, int y, TextAlign align, const std::string& text) override;
     void Glyph(GlyphKind glyph, int orientation, int x, int y) override;
     int TextWidth(FontKind font, const std::string& text) const override {

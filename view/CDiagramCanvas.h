@@ -12,6 +12,7 @@ public:
     explicit CDiagramCanvas(CSkemtorView& view);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

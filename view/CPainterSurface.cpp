@@ -122,6 +122,13 @@ void CPainterSurface::Polyline(const CPointL* points, int count) {
     m_painter.restore();
 }
 
+void CPainterSurface::Polygon(const CPointL* points, int count) {
+    if (count < 2) return;
+    QPolygon polygon(count);
+    for (int i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
+    m_painter.drawPolygon(polygon);
+}
+
 void CPainterSurface::Text(int x, int y, TextAlign align, const std::string& text) {
     if (text.empty()) return;
     m_painter.save();

@@ -36,6 +36,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Polyline(const CPointL* points, int count) override;
+    void Polygon(const CPointL* points, int count) override;
     void Text(int x, int y, TextAlign align, const std::string& text) override;
     void Glyph(GlyphKind glyph, int orientation, int x, int y) override;
     // Measured with the font's own metrics, in the caller's units.

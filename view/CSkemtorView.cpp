@@ -1,10 +1,13 @@
 #include "view/CSkemtorView.h"
 
 #include "editor/DiagramPainter.h"
+#include "editor/FlowLegend.h"
+#include "editor/ResultTooltip.h"
 #include "model/SkemtorDoc.h"
 #include "view/CDetailSurface.h"
 #include "view/CDiagramCanvas.h"
 #include "view/CDiagramExporter.h"
+#include "view/CFlowLegendWidget.h"
 #include "view/CPainterSurface.h"
 
 #include <QPainter>
@@ -30,7 +33,9 @@ bool isEmpty(const CSkemtorDoc& doc) {
 CSkemtorView::CSkemtorView(CSkemtorDoc& doc, CSkemtorApp& app, CUserInterface& ui,
                            CElementDialogRequests& dialogs, QWidget* parent)
     : QScrollArea(parent), m_doc(doc), m_app(app), m_canvas(new CDiagramCanvas(*this)),
-      m_editor(doc, app, ui, dialogs, *this) {
+      m_editor(doc, app, ui, dialogs, *this), m_legend(new CFlowLegendWidget(*this, viewport())) {
+    m_flowTimer.setInterval(kFlowFrameMs);
+    connect(&m_flowTimer, &QTimer::timeout, this, [this] { FlowTick(); });
     setWidget(m_canvas);
     setWidgetResizable(false);
     // The main window focuses the pane itself; the keys belong to the canvas, which is
@@ -139,8 +144,54 @@ void CSkemtorView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void CSkemtorView::SetFlows(const CFlowDisplay& flows) {
+    const double seconds = m_flows.seconds;
+    m_flows = flows;
+    m_flows.seconds = seconds;
+    SyncFlowPictures();
+    m_canvas->update();
+}
+
+QString CSkemtorView::ToolTipAt(QPoint canvasPixel) const {
+    if (!m_flows.tooltips) return {};
+    const CPointL at = ToLogical(canvasPixel);
+    return QString::fromStdString(CResultTooltip::At(at.x, at.y, m_doc, m_app));
+}
+
+void CSkemtorView::SyncFlowPictures() {
+    m_legend->Sync();
+    const bool moving = m_flows.MovesArrows(m_app) && isVisible();
+    if (moving && !m_flowTimer.isActive()) {
+        m_flowClock.start();
+        m_flowTimer.start();
+    } else if (!moving && m_flowTimer.isActive()) {
+        m_flowTimer.stop();
+    }
+}
+
+void CSkemtorView::FlowTick() {
+    if (!m_flows.MovesArrows(m_app) || !isVisible()) {
+        m_flowTimer.stop();
+        m_canvas->update();
+        return;
+    }
+    m_flows.seconds += m_flowClock.restart() / 1000.0;
+    m_canvas->update();
+}
+
+void CSkemtorView::hideEvent(QHideEvent* event) {
+    QScrollArea::hideEvent(event);
+    m_flowTimer.stop();
+}
+
+void CSkemtorView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    m_legend->Sync();
+}
+
 void CSkemtorView::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
+    SyncFlowPictures();
     // The window's layout gives the pane its final size only after it shows.
     if (m_pendingFit > 0)
         QTimer::singleShot(0, this, [this] {
@@ -173,10 +224,21 @@ void CSkemtorView::DrawDiagram(QPainter& painter, double pixelsPerUnit, bool wit
         if (withGhost) {
             // On screen, what is too small to read at this zoom is left out.
             CDetailSurface detail(surface, pixelsPerUnit);
-            CDiagramPainter::Draw(detail, m_doc, m_app);
+            CDiagramPainter::Draw(detail, m_doc, m_app, m_flows);
             if (m_app.m_tool != CSkemtorApp::Tool::Pointer) m_editor.DrawGhost(surface);
         } else {
-            CDiagramPainter::Draw(surface, m_doc, m_app);
+            // A picture or a page holds still.
+            CFlowDisplay still = m_flows;
+            still.animated = false;
+            CDiagramPainter::Draw(surface, m_doc, m_app, still);
+            // The colours' legend, which the pane shows in its corner, goes below the
+            // diagram's lowest element, clear of the labels under it.
+            const auto legend = CFlowLegend::Blocks(m_flows, m_app);
+            if (!legend.empty()) {
+                const CRectL elements = CDiagramPainter::Bounds(m_doc, m_app, 0);
+                CFlowLegend::Draw(surface, legend, elements.m_xMin,
+                                  elements.m_yMin - kPictureLegendGap, -1);
+            }
         }
     }
     painter.restore();
@@ -212,6 +274,8 @@ void CSkemtorView::CanvasResized() {
         verticalScrollBar()->setValue(verticalScrollBar()->value() +
                                       static_cast<int>(std::lround(moved.y * scale)));
     if (moved.x != 0 || moved.y != 0) m_canvas->update();
+    // Called whenever the results or the mode change: the legend and the clock follow.
+    SyncFlowPictures();
 }
 
 void CSkemtorView::SetCursorHidden(bool hidden) {

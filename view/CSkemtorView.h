@@ -2,10 +2,14 @@
 
 #include "editor/DiagramEditor.h"
 #include "editor/EditorHost.h"
+#include "editor/FlowDisplay.h"
 
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QTimer>
 
 class CDiagramCanvas;
+class CFlowLegendWidget;
 class CElementDialogRequests;
 class CSkemtorDoc;
 class CUserInterface;
@@ -63,7 +67,21 @@ public:
     // The diagram on any painter (screen, printer, picture) at `pixelsPerUnit`; the
     // ghost of the armed tool is drawn only on screen, where the texts and then the small
     // pictures too small to read at the zoom are left out (CDetailSurface).
+    // A picture or a page (no ghost) holds the flow arrows still and carries the legend
+    // of the flow colours kPictureLegendGap below the diagram's lowest element.
     void DrawDiagram(QPainter& painter, double pixelsPerUnit, bool withGhost);
+
+    // The pictures of a solved power flow (arrows, colours, tooltips, moving arrows).
+    // Pictures and printouts show them too, with still arrows. The moving arrows' clock
+    // runs only while they are asked for, the pane is shown and results are on display.
+    const CFlowDisplay& Flows() const { return m_flows; }
+    void SetFlows(const CFlowDisplay& flows);
+    bool FlowsMoving() const { return m_flowTimer.isActive(); }
+    // The tooltip text over the canvas point: the results of the bus or branch there when
+    // tooltips are asked for; empty otherwise.
+    QString ToolTipAt(QPoint canvasPixel) const;
+    static constexpr int kFlowFrameMs = 50;
+    static constexpr int kPictureLegendGap = 60;
 
     // CEditorHost
     void CanvasResized() override;
@@ -74,9 +92,15 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ScrollTo(double x, double y, QPoint viewportPixel);
+    // The legend and the moving arrows' clock after a change of the pictures, the
+    // results or the pane.
+    void SyncFlowPictures();
+    void FlowTick();
 
     CSkemtorDoc& m_doc;
     CSkemtorApp& m_app;
@@ -86,4 +110,8 @@ private:
     CPointL m_origin{0, 0};
     QSize m_canvasUnits;     // the canvas's size in logical units
     double m_pendingFit = 0; // the `largest` of a fit asked for before the pane was shown
+    CFlowDisplay m_flows;
+    CFlowLegendWidget* m_legend;
+    QTimer m_flowTimer;
+    QElapsedTimer m_flowClock;
 };

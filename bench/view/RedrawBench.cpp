@@ -4,7 +4,16 @@
 // the case file's own solution), at true size with every label and at the zooms where the
 // texts and then the small pictures are left out. Every element is drawn and every label
 // placed, as on the screen; the painter clips what falls outside the pane.
+//
+// The flow pictures are drawn on the same case solved by the power flow (run once, in a
+// temporary folder): the arrows with the loading and voltage colours, at true size with
+// the bus voltage labels and with the line flow labels, and the moving arrows at a tick
+// of their clock.
 #include "editor/DiagramPainter.h"
+#include "engine/core/PowerFlow.h"
+#include "exchange/ErrorReporter.h"
+#include "exchange/PowerFlowCommands.h"
+#include "exchange/UserInterface.h"
 #include "exchange/import/CaseImport.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -18,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,10 +65,53 @@ SolvedCase& ieee300() {
     return c;
 }
 
+// Tells nobody anything: the power flow of the benchmark runs without a screen.
+class SilentUserInterface : public CUserInterface {
+public:
+    void ShowMessage(const std::string& title, const std::string& text, Icon) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    std::optional<std::string> AskSaveFileName(const SaveFileRequest&) override { return {}; }
+    std::optional<std::string> AskCaseName(const std::string&) override { return {}; }
+    void ShowLosses(const Losses&) override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void RedrawAllViews() override {}
+    void ShowAnalysisStatus(const std::string&) override {}
+};
+
+// The imported case solved by the power flow, its exchange files in a temporary folder.
+SolvedCase& ieee300Solved() {
+    static SolvedCase c;
+    static const bool solved = [] {
+        std::ifstream in(std::string(TARVEX_CASES_DIR) + "/ieee300cdf.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!CCaseImport::ImportText(text.str(), "ieee300cdf.txt", c.doc, c.app).ok) std::abort();
+        namespace fs = std::filesystem;
+        const fs::path previous = fs::current_path();
+        const fs::path work = fs::temp_directory_path() / "tarvex-redraw-bench";
+        fs::create_directories(work);
+        fs::current_path(work);
+        c.app.m_mode = CSkemtorApp::Mode::PowerFlow;
+        SilentUserInterface ui;
+        CPowerFlowCommands(c.doc, c.app, ui, CErrorReporter{{}}, tarvex::engine::PFLINFLO)
+            .RunPowerFlow();
+        fs::current_path(previous);
+        fs::remove_all(work);
+        return c.app.m_resultState == CSkemtorApp::kPowerFlowResults;
+    }();
+    if (!solved) std::abort();
+    return c;
+}
+
 // The diagram at `zoom` (true size at 96 pixels an inch), as the pane paints it, with
-// the bus voltages or (`display`) another choice of labels.
-void redraw(benchmark::State& state, double zoom, int display = CResultDisplay::kBusVoltages) {
-    SolvedCase& c = ieee300();
+// the bus voltages or (`display`) another choice of labels, and the flow pictures of
+// `flows` on the solved case.
+void redraw(benchmark::State& state, double zoom, int display = CResultDisplay::kBusVoltages,
+            const CFlowDisplay* flows = nullptr) {
+    SolvedCase& c = flows ? ieee300Solved() : ieee300();
     c.app.m_displayChoice = display;
     const double pixelsPerUnit = 0.96 * zoom;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -68,8 +122,16 @@ void redraw(benchmark::State& state, double zoom, int display = CResultDisplay::
         painter.scale(pixelsPerUnit, -pixelsPerUnit);
         CPainterSurface surface(painter, true);
         CDetailSurface detail(surface, pixelsPerUnit);
-        CDiagramPainter::Draw(detail, c.doc, c.app);
+        CDiagramPainter::Draw(detail, c.doc, c.app, flows ? *flows : CFlowDisplay{});
     }
+}
+
+CFlowDisplay arrowsAndColours(bool moving = false) {
+    CFlowDisplay flows;
+    flows.arrows = flows.loadingColours = flows.voltageColours = true;
+    flows.animated = moving;
+    flows.seconds = 1.25;
+    return flows;
 }
 
 void BM_RedrawIeee300(benchmark::State& state) {
@@ -85,7 +147,28 @@ void BM_RedrawIeee300BarsAndBranches(benchmark::State& state) {
     redraw(state, 0.1);
 }
 
+void BM_RedrawIeee300SolvedArrowsColours(benchmark::State& state) {
+    const CFlowDisplay flows = arrowsAndColours();
+    redraw(state, 1.0, CResultDisplay::kBusVoltages, &flows);
+}
+void BM_RedrawIeee300SolvedArrowsColoursLineFlows(benchmark::State& state) {
+    const CFlowDisplay flows = arrowsAndColours();
+    redraw(state, 1.0, CResultDisplay::kLineFlows, &flows);
+}
+void BM_RedrawIeee300SolvedMovingArrows(benchmark::State& state) {
+    const CFlowDisplay flows = arrowsAndColours(true);
+    redraw(state, 1.0, CResultDisplay::kBusVoltages, &flows);
+}
+void BM_RedrawIeee300SolvedArrowsColoursWithoutTexts(benchmark::State& state) {
+    const CFlowDisplay flows = arrowsAndColours();
+    redraw(state, 0.3, CResultDisplay::kBusVoltages, &flows);
+}
+
 BENCHMARK(BM_RedrawIeee300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawIeee300SolvedArrowsColours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawIeee300SolvedArrowsColoursLineFlows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawIeee300SolvedMovingArrows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawIeee300SolvedArrowsColoursWithoutTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawIeee300LineFlows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawIeee300WithoutTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawIeee300BarsAndBranches)->Unit(benchmark::kMillisecond);

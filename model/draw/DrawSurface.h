@@ -81,6 +81,14 @@ public:
     // A line from the current position with the current pen; the end becomes current.
     virtual void LineTo(int x, int y) = 0;
     virtual void Polyline(const CPointL* points, int count) = 0;
+    // A closed shape: outline with the current pen, inside filled with the current brush.
+    // A surface without its own keeps the outline only.
+    virtual void Polygon(const CPointL* points, int count) {
+        if (count < 2) return;
+        Polyline(points, count);
+        MoveTo(points[count - 1].x, points[count - 1].y);
+        LineTo(points[0].x, points[0].y);
+    }
     virtual void Text(int x, int y, TextAlign align, const std::string& text) = 0;
     // The glyph of the given orientation (0, 90, 180, 270) with its upper-left corner
     // at (x, y).

@@ -27,9 +27,11 @@ TEST_F(MenuBarTest, StaticMenusHoldTheirItemsInOrder) {
     EXPECT_EQ(menuTexts(Menu::kEdit),
               QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "---", "Cu&t\tCtrl+X",
                            "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
-    EXPECT_EQ(menuTexts(Menu::kView),
-              QStringList({"&Toolbar", "&Status Bar", "---", "Zoom &In\tCtrl++",
-                           "Zoom &Out\tCtrl+-", "&Fit to Window\tCtrl+0"}));
+    EXPECT_EQ(
+        menuTexts(Menu::kView),
+        QStringList({"&Toolbar", "&Status Bar", "---", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-",
+                     "&Fit to Window\tCtrl+0", "---", "Flow &Arrows", "&Moving Arrows",
+                     "&Loading Colours", "&Voltage Colours", "&Result Tooltips"}));
     EXPECT_EQ(menuTexts(Menu::kMode),
               QStringList({"&Network Edit", "&Power Flow", "&State Estimation", "---",
                            "Short &Circuit", "&Transient Stability", "&Optimal Power Flow"}));

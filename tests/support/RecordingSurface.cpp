@@ -96,6 +96,12 @@ void RecordingSurface::Polyline(const CPointL* points, int count) {
     calls.push_back(line);
 }
 
+void RecordingSurface::Polygon(const CPointL* points, int count) {
+    std::string line = "polygon";
+    for (int i = 0; i < count; ++i) (line += ' ') += point(points[i].x, points[i].y);
+    calls.push_back(line);
+}
+
 void RecordingSurface::Text(int x, int y, TextAlign align, const std::string& text) {
     calls.push_back("text " + point(x, y) + " " + alignName(align) + " " + ToString(m_textColor) +
                     (m_font == FontKind::Label ? " label" : " default") + " [" + text + "]");

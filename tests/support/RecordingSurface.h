@@ -23,6 +23,8 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Polyline(const CPointL* points, int count) override;
+    // "polygon 0,0 10,5 0,10"
+    void Polygon(const CPointL* points, int count) override;
     // Texts are recorded with the text colour and font in force when drawn:
     // "text X,Y ALIGN R,G,B FONT [TEXT]".
     void Text(int x, int y, TextAlign align, const std::string& text) override;

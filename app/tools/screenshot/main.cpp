@@ -4,6 +4,7 @@
 //   tarvex-screenshot [--ANALYSIS] [--display=voltages|generation|flows] [--plot=HEIGHT]
 //                     [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]
 //                     [--export=DIAGRAM.png|svg|pdf] [--print-preview=PAGE.png]
+//                     [--flows=arrows,loading,voltage]
 //                     OUTPUT.png [DOCUMENT.tvx]
 //   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [...] OUTPUT.png DOCUMENT.tvx
 //
@@ -28,7 +29,9 @@
 // larger window shows more of a large diagram), --zoom shows the diagram at that zoom
 // from the canvas's top-left corner instead of fitted to the window (an imported case has
 // its slack bus there), and --export also writes the diagram as
-// File > Export Diagram does. A value option is written "--name=value" or "--name value".
+// File > Export Diagram does. --flows turns on the View menu's pictures of the solved
+// power flow named in its comma-separated list (arrows, loading, voltage), as the menu
+// would. A value option is written "--name=value" or "--name value".
 //
 // The analyses normally exchange their files in a temporary folder; --program-folder has
 // them use the folder the program itself would (the current folder when it can be
@@ -143,7 +146,7 @@ void PrintUsage() {
                          "       [--display=voltages|generation|flows] [--plot=HEIGHT]\n"
                          "       [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]"
                          " [--export=DIAGRAM] [--print-preview=PAGE.png]\n"
-                         "       [--program-folder]\n"
+                         "       [--program-folder] [--flows=arrows,loading,voltage]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [options] OUTPUT.png DOCUMENT.tvx\n");
@@ -226,6 +229,23 @@ bool SavePrintPreview(CSkemtorView& view, const QString& fileName) {
     return image.save(fileName, "PNG");
 }
 
+// The View menu's flow pictures named in `list`; false for a name it does not know.
+bool ShowFlows(CDesktopApp& program, const QString& list) {
+    const struct {
+        const char* name;
+        CommandId id;
+    } kFlows[] = {{"arrows", CommandId::ViewFlowArrows},
+                  {"loading", CommandId::ViewLoadingColours},
+                  {"voltage", CommandId::ViewVoltageColours}};
+    for (const QString& name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto* flow = std::find_if(std::begin(kFlows), std::end(kFlows), [&](const auto& f) {
+            return name == QLatin1String(f.name);
+        });
+        if (flow == std::end(kFlows) || !program.Commands().Execute(flow->id)) return false;
+    }
+    return true;
+}
+
 // Gives the plot pane HEIGHT pixels of the window's panes.
 void ShowPlotPane(CMainFrame& frame, int height) {
     if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
@@ -241,13 +261,14 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString clear, fault, display, plot, size, zoom, exportName, previewName;
+    QString clear, fault, display, plot, size, zoom, exportName, previewName, flows;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
         !TakeValue(arguments, "--size", size) || !TakeValue(arguments, "--zoom", zoom) ||
         !TakeValue(arguments, "--export", exportName) ||
-        !TakeValue(arguments, "--print-preview", previewName)) {
+        !TakeValue(arguments, "--print-preview", previewName) ||
+        !TakeValue(arguments, "--flows", flows)) {
         PrintUsage();
         return 2;
     }
@@ -342,6 +363,11 @@ int main(int argc, char** argv) {
         if (chosen->show != nullptr) chosen->show(program);
     }
     if (displayChoice >= 0) program.State().m_displayChoice = displayChoice;
+    if (!ShowFlows(program, flows)) {
+        std::fprintf(stderr, "tarvex-screenshot: --flows takes arrows, loading and voltage\n");
+        PrintUsage();
+        return 2;
+    }
     CMainFrame& frame = program.Frame();
     frame.resize(windowSize);
     frame.show();

@@ -1,0 +1,66 @@
+#include "editor/FlowLegend.h"
+
+#include "editor/FlowDisplay.h"
+#include "model/draw/SymbolDrawing.h"
+
+#include <algorithm>
+
+std::vector<CFlowLegend::Block> CFlowLegend::Blocks(const CFlowDisplay& flows,
+                                                    const CSkemtorApp& app) {
+    std::vector<Block> blocks;
+    if (flows.ShowsLoading(app))
+        blocks.push_back({"Branch loading (% of MVA rating)", CFlowColours::LoadingLegend()});
+    if (flows.ShowsVoltage(app))
+        blocks.push_back(
+            {"Bus voltage", CFlowColours::VoltageLegend(CFlowColours::VoltageBand(app))});
+    return blocks;
+}
+
+CFlowLegend::Size CFlowLegend::Measure(const CDrawSurface& surface,
+                                       const std::vector<Block>& blocks) {
+    Size size;
+    if (blocks.empty()) return size;
+    int rows = 0;
+    for (const Block& block : blocks) {
+        size.width = std::max(size.width, surface.TextWidth(FontKind::Label, block.title));
+        for (const CFlowColours::Entry& entry : block.rows)
+            size.width = std::max(size.width, kSwatchWidth + kPadding +
+                                                  surface.TextWidth(FontKind::Label, entry.text));
+        rows += 1 + static_cast<int>(block.rows.size());
+    }
+    size.width += 2 * kPadding;
+    size.height =
+        rows * kRowHeight + 2 * kPadding + (static_cast<int>(blocks.size()) - 1) * kPadding;
+    return size;
+}
+
+void CFlowLegend::Draw(CDrawSurface& surface, const std::vector<Block>& blocks, int left, int top,
+                       int down) {
+    if (blocks.empty()) return;
+    using namespace tarvex::colors;
+    const Size size = Measure(surface, blocks);
+    // y of a point `by` units down the page from `top`.
+    auto y = [&](int by) { return top + down * by; };
+    surface.SetPen(CSymbolDrawing::Solid(kSelectionGrey));
+    surface.SetBrush(CSymbolDrawing::Fill(kWhite));
+    surface.Rectangle({left, y(0), left + size.width, y(size.height)});
+    surface.SetFont(FontKind::Label);
+    int row = kPadding;
+    for (const Block& block : blocks) {
+        surface.SetTextColor(kBlack);
+        surface.Text(left + kPadding, y(row + 1), TextAlign::Left, block.title);
+        row += kRowHeight;
+        for (const CFlowColours::Entry& entry : block.rows) {
+            const int swatchTop = row + (kRowHeight - kSwatchHeight) / 2;
+            surface.SetPen(CSymbolDrawing::Solid(kBlack));
+            surface.SetBrush(CSymbolDrawing::Fill(entry.colour));
+            surface.Rectangle({left + kPadding, y(swatchTop), left + kPadding + kSwatchWidth,
+                               y(swatchTop + kSwatchHeight)});
+            surface.Text(left + 2 * kPadding + kSwatchWidth, y(row + 1), TextAlign::Left,
+                         entry.text);
+            row += kRowHeight;
+        }
+        row += kPadding;
+    }
+    surface.SetFont(FontKind::Default);
+}
