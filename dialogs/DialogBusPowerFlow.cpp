@@ -63,6 +63,10 @@ CDialogBusPowerFlow::CDialogBusPowerFlow(const CBus& bus, QWidget* parent)
                  mvar);
     AddNumberRow(data, 6, QStringLiteral("Mvar MAX:"), kQMax, Kind::Real, bus.m_qMax, "%f", mvar);
     AddNumberRow(data, 7, QStringLiteral("Mvar MIN:"), kQMin, Kind::Real, bus.m_qMin, "%f", mvar);
+    // Beyond the classic fields: the shunt conductance of the IEEE case files (p.u. on the
+    // system base), shown in full so that an imported value survives an OK unchanged.
+    AddNumberRow(data, 8, QStringLiteral("Shunt &Conductance:"), kShuntG, Kind::Real, bus.m_shuntG,
+                 nullptr, pu);
     AddOkCancel(layout);
 
     // What the power flow case file can hold, in words a student can check.
@@ -76,6 +80,7 @@ CDialogBusPowerFlow::CDialogBusPowerFlow(const CBus& bus, QWidget* parent)
     LimitToColumn(kLoadQ, c::kLoadQ, QStringLiteral("Reactive Load (MVAr)"));
     LimitToColumn(kQMax, c::kQMax, QStringLiteral("Mvar MAX"));
     LimitToColumn(kQMin, c::kQMin, QStringLiteral("Mvar MIN"));
+    LimitToColumn(kShuntG, c::kShuntG, QStringLiteral("The shunt conductance (p.u.)"));
 
     // On opening the generation of a slack bus, and the reactive generation of a PV
     // bus, are shown but fixed; limits only apply to a PV bus.
@@ -119,4 +124,5 @@ void CDialogBusPowerFlow::StoreInto(CBus& bus) const {
     bus.m_type = m_type;
     bus.m_qMax = f.Value(kQMax);
     bus.m_qMin = f.Value(kQMin);
+    bus.m_shuntG = f.Value(kShuntG);
 }

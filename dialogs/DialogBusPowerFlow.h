@@ -23,7 +23,8 @@ public:
         kSlack = 1038,
         kPV = 1039,
         kPQ = 1040,
-        kGenQ = 1041
+        kGenQ = 1041,
+        kShuntG = 1042
     };
 
     CDialogBusPowerFlow(const CBus& bus, QWidget* parent = nullptr);

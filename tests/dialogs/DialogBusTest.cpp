@@ -185,33 +185,54 @@ TEST_F(EditBusTest, ShuntConductanceFieldAddsChangesAndRemovesItInOneStepEach) {
 }
 
 // The field shows an imported conductance exactly, so an OK without typing keeps it to the
-// last bit; a value the case file's columns 107-114 cannot hold is refused.
+// last bit; a value the case file's columns 107-114 cannot hold is refused. Both bus
+// dialogs have it: Bus Data of the power flow mode and the bus dialog of the other modes.
 TEST_F(EditBusTest, ShuntConductanceOpensExactAndStaysWithinTheCaseFileColumns) {
-    CBus& bus = AddBus(200, 100, 1);
-    bus.m_shuntG = 0.0123456789;
-    CUndoStack history(doc, app);
-    ui.script = [](QDialog& d) {
-        EXPECT_EQ(TextOf(dynamic_cast<CDialogBusEdit&>(d), CDialogBusEdit::kShuntG),
-                  "0.0123456789");
-        d.accept();
-    };
-    ASSERT_TRUE(EditBus(nullptr, bus, app, doc));
-    EXPECT_EQ(bus.m_shuntG, 0.0123456789);
-    EXPECT_FALSE(history.Checkpoint());
+    const struct {
+        CSkemtorApp::Mode mode;
+        int field;
+    } dialogs[] = {{CSkemtorApp::Mode::NetworkEdit, CDialogBusEdit::kShuntG},
+                   {CSkemtorApp::Mode::PowerFlow, CDialogBusPowerFlow::kShuntG}};
+    int number = 0;
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.field);
+        app.m_mode = dialog.mode;
+        ui.messages.clear();
+        CBus& bus = AddBus(200, 100 + 100 * number, number + 1);
+        ++number;
+        bus.m_shuntG = 0.0123456789;
+        CUndoStack history(doc, app);
+        const int field = dialog.field;
+        ui.script = [field](QDialog& d) {
+            EXPECT_EQ(TextOf(dynamic_cast<CElementDialog&>(d), field), "0.0123456789");
+            d.accept();
+        };
+        ASSERT_TRUE(EditBus(nullptr, bus, app, doc));
+        EXPECT_EQ(bus.m_shuntG, 0.0123456789);
+        EXPECT_FALSE(history.Checkpoint());
 
-    bool stayedOpen = false;
-    ui.script = [&stayedOpen](QDialog& d) {
-        Type(dynamic_cast<CDialogBusEdit&>(d), CDialogBusEdit::kShuntG, "1000");
-        d.accept();
-        stayedOpen = d.result() != QDialog::Accepted;
-        d.reject();
-    };
-    EXPECT_FALSE(EditBus(nullptr, bus, app, doc));
-    EXPECT_TRUE(stayedOpen);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("shunt conductance")))
-        << ui.messages[0].text.toStdString();
-    EXPECT_EQ(bus.m_shuntG, 0.0123456789);
+        ui.script = [field](QDialog& d) {
+            Type(dynamic_cast<CElementDialog&>(d), field, "0.25");
+            d.accept();
+        };
+        ASSERT_TRUE(EditBus(nullptr, bus, app, doc));
+        EXPECT_EQ(bus.m_shuntG, 0.25);
+        EXPECT_TRUE(history.Checkpoint());
+
+        bool stayedOpen = false;
+        ui.script = [field, &stayedOpen](QDialog& d) {
+            Type(dynamic_cast<CElementDialog&>(d), field, "1000");
+            d.accept();
+            stayedOpen = d.result() != QDialog::Accepted;
+            d.reject();
+        };
+        EXPECT_FALSE(EditBus(nullptr, bus, app, doc));
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("shunt conductance")))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(bus.m_shuntG, 0.25);
+    }
 }
 
 TEST_F(EditBusTest, AreaChangeReachesTheBranchesAtTheBusAndDeselectsIt) {
