@@ -6,7 +6,8 @@
 #include <ostream>
 
 // The basis of the least absolute value simplex held as a sparse LU factorization with
-// column replacement.
+// column replacement. The simplex factors only the block of its basis that is not an
+// identity: a square matrix of the order of the number of states (see CLavSimplex).
 //
 //   LA05AD  factorizes a square matrix given as coordinate entries. The pivots are
 //           chosen by the Markowitz rule (fewest (r-1)(c-1) fill candidates) among the
@@ -28,7 +29,7 @@ namespace tarvex::engine {
 
 class CBasisFactor {
 public:
-    static constexpr int kMaxOrder = kLavMaxMeasurements;
+    static constexpr int kMaxOrder = kLavMaxStates;
     static constexpr int kMaxFactorEntries = kMaxOrder * kMaxOrder; // L and U together
     static constexpr int kMaxInputEntries = 20000;
     static constexpr int kMaxUpdates = 60; // columns replaced

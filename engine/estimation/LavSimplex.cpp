@@ -8,7 +8,6 @@ namespace tarvex::engine {
 
 bool CLavSimplex::begin(int M, int N) {
     m_iterations = 0;
-    m_valueGeneration = -1;
     m_entryCount = 0;
     if (M < 1 || M > kMaxRows || N < 0 || N > kMaxColumns || N > M) return false;
     if (M != m_M || N != m_N) m_haveBasis = false;
@@ -79,6 +78,27 @@ bool CLavSimplex::buildColumns() {
     return true;
 }
 
+// H by row from its columns: the rows list their columns in ascending order.
+void CLavSimplex::buildRows() {
+    for (int m = 1; m <= m_M + 1; ++m) m_rowStart[m] = 0;
+    for (int p = 1; p < m_colStart[m_N + 1]; ++p) ++m_rowStart[m_colRow[p]];
+    int next = 1;
+    for (int m = 1; m <= m_M; ++m) {
+        const int count = m_rowStart[m];
+        m_rowStart[m] = next;
+        next += count;
+    }
+    m_rowStart[m_M + 1] = next;
+    for (int m = 1; m <= m_M; ++m) m_rowMark[m] = m_rowStart[m];
+    for (int j = 1; j <= m_N; ++j) {
+        for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p) {
+            const int e = m_rowMark[m_colRow[p]]++;
+            m_rowCol[e] = j;
+            m_rowValue[e] = m_colValue[p];
+        }
+    }
+}
+
 void CLavSimplex::loadColumn(int variable, double* a) const {
     for (int m = 1; m <= m_M; ++m) a[m] = 0.0;
     if (variable > m_N) {
@@ -89,47 +109,62 @@ void CLavSimplex::loadColumn(int variable, double* a) const {
         a[m_colRow[p]] = m_colValue[p];
 }
 
+double CLavSimplex::rowTimes(int m, const double* x) const {
+    double sum = 0.0;
+    for (int e = m_rowStart[m]; e < m_rowStart[m + 1]; ++e) sum += m_rowValue[e] * x[m_rowCol[e]];
+    return sum;
+}
+
 bool CLavSimplex::refactor(std::ostream& console) {
-    m_lu.begin(m_M);
-    for (int i = 1; i <= m_M; ++i) {
-        const int v = m_basis[i];
-        if (v > m_N) {
-            m_lu.add(v - m_N, i, 1.0);
+    if (m_N == 0) return true;
+    m_lu.begin(m_N);
+    for (int k = 1; k <= m_N; ++k) {
+        const int m = m_slotRow[k];
+        if (m == 0) {
+            m_lu.add(k, k, 1.0);
             continue;
         }
-        for (int p = m_colStart[v]; p < m_colStart[v + 1]; ++p)
-            m_lu.add(m_colRow[p], i, m_colValue[p]);
+        for (int e = m_rowStart[m]; e < m_rowStart[m + 1]; ++e)
+            m_lu.add(m_rowCol[e], k, m_rowValue[e]);
     }
     return m_lu.LA05AD(console) == CBasisFactor::kOk;
 }
 
-bool CLavSimplex::replace(int position, int variable, int sign, std::ostream& console) {
-    const int old = m_basis[position];
-    if (old > m_N) m_inBasis[old - m_N] = false;
-    if (variable > m_N) m_inBasis[variable - m_N] = true;
-    m_basis[position] = variable;
-    // The solve of the column itself: a sign change is exact, so this is what LA05CD
-    // would compute from the column.
-    for (int i = 1; i <= m_M; ++i) m_work[i] = sign * m_alpha[i];
-    const int code = m_lu.replaceSolved(position, m_work.data(), console);
-    if (code == CBasisFactor::kRefactor) return refactor(console);
-    return code == CBasisFactor::kOk;
+bool CLavSimplex::solveK(double* b, bool transposed, std::ostream& console) {
+    if (m_N == 0) return true;
+    return m_lu.LA05BD(b, transposed, console) == CBasisFactor::kOk;
 }
 
-// u = B^{-1} r; the sign of each basic residual follows its value, a zero value keeps
-// the sign it had. After one column replacement the values of the basis before it only
-// need that update (the solve runs through the updates in order).
+int CLavSimplex::replaceSlot(int k, int m, std::ostream& console) {
+    for (int j = 1; j <= m_N; ++j) m_column[j] = 0.0;
+    for (int e = m_rowStart[m]; e < m_rowStart[m + 1]; ++e) m_column[m_rowCol[e]] = m_rowValue[e];
+    return m_lu.LA05CD(k, m_column.data(), console);
+}
+
+// u = B^{-1} r: the states from the measurements in the slots, the basic residuals what
+// is left of theirs.
 bool CLavSimplex::computeValues(std::ostream& console) {
-    if (m_valueGeneration == m_lu.generation() && m_lu.factored() &&
-        m_valueUpdates + 1 == m_lu.updateCount()) {
-        m_lu.applyUpdate(m_lu.updateCount(), m_value.data());
-    } else {
-        m_valueGeneration = -1;
-        for (int m = 1; m <= m_M; ++m) m_value[m] = m_r[m];
-        if (m_lu.LA05BD(m_value.data(), false, console) != CBasisFactor::kOk) return false;
+    for (int k = 1; k <= m_N; ++k) m_x[k] = m_slotRow[k] != 0 ? m_r[m_slotRow[k]] : 0.0;
+    if (!solveK(m_x.data(), true, console)) return false;
+    for (int i = 1; i <= m_M; ++i) {
+        const int v = m_basis[i];
+        m_value[i] = v <= m_N ? m_x[v] : m_r[v - m_N] - rowTimes(v - m_N, m_x.data());
     }
-    m_valueGeneration = m_lu.generation();
-    m_valueUpdates = m_lu.updateCount();
+    updateSigns();
+    return true;
+}
+
+void CLavSimplex::updateValues(int position, const double* d) {
+    const double xk = m_value[position] / d[position];
+    m_value[position] = xk;
+    if (xk != 0.0) {
+        for (int i = 1; i <= m_M; ++i)
+            if (i != position && d[i] != 0.0) m_value[i] -= d[i] * xk;
+    }
+    updateSigns();
+}
+
+void CLavSimplex::updateSigns() {
     for (int i = 1; i <= m_M; ++i) {
         if (m_basis[i] <= m_N) {
             m_sign[i] = 1;
@@ -140,23 +175,27 @@ bool CLavSimplex::computeValues(std::ostream& console) {
         else if (m_value[i] < -kLavZeroTolerance)
             m_sign[i] = -1;
     }
-    return true;
 }
 
 // Brings every state correction into the basis in place of the residual with the
 // largest entry of the state's column (a stable pivot; any residual may leave since
 // every basis is feasible). A state column without such an entry depends on the ones
-// already in: the step's linear program has no unique state and fails.
+// already in: the step's linear program has no unique state and fails. State j takes
+// slot j of K with the measurement whose residual leaves.
 CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& console) {
     for (int j = 1; j <= m_N; ++j) {
-        loadColumn(j, m_alpha.data());
-        if (m_lu.LA05BD(m_alpha.data(), false, console) != CBasisFactor::kOk) return Result::Failed;
+        // alpha = B^{-1} H_j: the states in from the slots, then each basic residual.
+        loadColumn(j, m_work.data());
+        for (int k = 1; k <= m_N; ++k) m_x[k] = m_slotRow[k] != 0 ? m_work[m_slotRow[k]] : 0.0;
+        if (!solveK(m_x.data(), true, console)) return Result::Failed;
         int leave = -1;
         double largest = kLavZeroTolerance;
         for (int i = 1; i <= m_M; ++i) {
-            if (m_basis[i] <= m_N) continue;
-            if (std::fabs(m_alpha[i]) > largest) {
-                largest = std::fabs(m_alpha[i]);
+            const int v = m_basis[i];
+            if (v <= m_N) continue;
+            const double alpha = m_work[v - m_N] - rowTimes(v - m_N, m_x.data());
+            if (std::fabs(alpha) > largest) {
+                largest = std::fabs(alpha);
                 leave = i;
             }
         }
@@ -165,27 +204,41 @@ CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& con
             log << "  MINRATIO RETURNED A NEGATIVE IMIN\n\n";
             return Result::Dependent;
         }
-        if (!replace(leave, j, 1, console)) return Result::Failed;
+        const int m = m_basis[leave] - m_N;
+        m_inBasis[m] = false;
+        m_basis[leave] = j;
+        m_slotRow[j] = m;
+        m_rowSlot[m] = j;
+        const int code = replaceSlot(j, m, console);
+        if (code == CBasisFactor::kRefactor ? !refactor(console) : code != CBasisFactor::kOk)
+            return Result::Failed;
     }
     return computeValues(console) ? Result::Optimal : Result::Failed;
 }
 
 CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& console) {
     for (;;) {
-        // Simplex multipliers: B_s^T pi = c_B with B_s = B S, so B^T pi = S c_B.
+        // Simplex multipliers: B_s^T pi = c_B with B_s = B S, so B^T pi = S c_B. The basic
+        // residuals' own are their signed costs; those of the measurements in the slots
+        // solve K pi_A = -H_R^T c_R (the states cost nothing).
+        for (int j = 1; j <= m_N; ++j) m_x[j] = 0.0;
         for (int i = 1; i <= m_M; ++i) {
             const int v = m_basis[i];
-            m_work[i] = v > m_N ? m_sign[i] * m_w[v - m_N] : 0.0;
+            if (v <= m_N) continue;
+            const double c = m_sign[i] * m_w[v - m_N];
+            for (int e = m_rowStart[v - m_N]; e < m_rowStart[v - m_N + 1]; ++e)
+                m_x[m_rowCol[e]] -= m_rowValue[e] * c;
         }
-        if (m_lu.LA05BD(m_work.data(), true, console) != CBasisFactor::kOk) return Result::Failed;
+        if (!solveK(m_x.data(), false, console)) return Result::Failed;
         // Price every non-basic residual both ways: +e_m costs w - pi_m, -e_m costs w + pi_m.
         int enter = 0, direction = 0;
         double best = 0.0;
         for (int m = 1; m <= m_M; ++m) {
             if (m_inBasis[m]) continue;
+            const double pi = m_x[m_rowSlot[m]];
             const double tolerance = -kLavZeroTolerance * (1.0 + m_w[m]);
-            const double up = m_w[m] - m_work[m];
-            const double down = m_w[m] + m_work[m];
+            const double up = m_w[m] - pi;
+            const double down = m_w[m] + pi;
             if (up < tolerance && up < best) {
                 best = up;
                 enter = m;
@@ -205,10 +258,15 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         }
         ++m_iterations;
 
-        // Entering column and its signed representation in the basis.
-        for (int m = 1; m <= m_M; ++m) m_alpha[m] = 0.0;
-        m_alpha[enter] = direction;
-        if (m_lu.LA05BD(m_alpha.data(), false, console) != CBasisFactor::kOk) return Result::Failed;
+        // Entering column and its signed representation in the basis: the states from
+        // the entering measurement's slot, the basic residuals what is left of theirs.
+        for (int k = 1; k <= m_N; ++k) m_x[k] = 0.0;
+        m_x[m_rowSlot[enter]] = direction;
+        if (!solveK(m_x.data(), true, console)) return Result::Failed;
+        for (int i = 1; i <= m_M; ++i) {
+            const int v = m_basis[i];
+            m_alpha[i] = v <= m_N ? m_x[v] : -rowTimes(v - m_N, m_x.data());
+        }
 
         // Breakpoints in ascending ratio, an equal ratio of a later position first; taken
         // one at a time, as the walk seldom passes more than a few.
@@ -244,16 +302,31 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
             log << "  ERROR IN PHASE-2 : LP IS TERMINATED DUE TO     UNBOUNDED VARIABLES\n";
             return Result::Failed;
         }
-        if (!replace(leave, m_N + enter, direction, console)) return Result::Failed;
+        // The leaving measurement takes the entering one's slot in K.
+        const int row = m_basis[leave] - m_N, slot = m_rowSlot[enter];
+        m_inBasis[row] = false;
+        m_inBasis[enter] = true;
+        m_basis[leave] = m_N + enter;
+        m_slotRow[slot] = row;
+        m_rowSlot[row] = slot;
+        m_rowSlot[enter] = 0;
         m_sign[leave] = direction;
-        if (!computeValues(console)) return Result::Failed;
+        const int code = replaceSlot(slot, row, console);
+        if (code == CBasisFactor::kRefactor) {
+            if (!refactor(console) || !computeValues(console)) return Result::Failed;
+            continue;
+        }
+        if (code != CBasisFactor::kOk) return Result::Failed;
+        // The solve of the entering column itself (a sign change is exact).
+        for (int i = 1; i <= m_M; ++i) m_work[i] = direction * m_alpha[i];
+        updateValues(leave, m_work.data());
     }
 }
 
 CLavSimplex::Result CLavSimplex::solve(bool coldStart, std::ostream& log, std::ostream& console) {
     m_iterations = 0;
-    m_valueGeneration = -1;
     buildColumns();
+    buildRows();
     bool warm = !coldStart && m_haveBasis;
     if (warm) {
         warm = refactor(console) && computeValues(console);
@@ -263,7 +336,9 @@ CLavSimplex::Result CLavSimplex::solve(bool coldStart, std::ostream& log, std::o
             m_basis[m] = m_N + m;
             m_inBasis[m] = true;
             m_sign[m] = 1;
+            m_rowSlot[m] = 0;
         }
+        for (int k = 1; k <= m_N; ++k) m_slotRow[k] = 0;
         m_haveBasis = false;
         if (!refactor(console)) return Result::Failed;
         if (const Result first = firstPhase(log, console); first != Result::Optimal) return first;
