@@ -34,7 +34,6 @@ int CBasisFactor::LA05AD(std::ostream& console) {
     ++m_generation;
     m_factored = false;
     m_updates = 0;
-    m_etaStart[1] = 1;
     const int n = m_n;
     if (n <= 0 || n > kMaxOrder) {
         console << "N IS NOT POSITIVE\n";
@@ -323,9 +322,9 @@ int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
     }
     for (int u = m_updates; u >= 1; --u) {
         const int k = m_etaPos[u];
+        const double* v = eta(u);
         double sum = b[k];
-        for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e)
-            sum -= m_etaValue[e] * b[m_etaIndex[e]];
+        for (int i = 1; i <= m_n; ++i) sum -= v[i] * b[i];
         b[k] = sum / m_etaPivot[u];
     }
     solveFactors(b, true);
@@ -337,7 +336,10 @@ void CBasisFactor::applyUpdate(int u, double* b) const {
     const double xk = b[k] / m_etaPivot[u];
     b[k] = xk;
     if (xk == 0.0) return;
-    for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e) b[m_etaIndex[e]] -= m_etaValue[e] * xk;
+    const double* v = eta(u);
+    const int n = m_n;
+    for (int i = 1; i <= n; ++i) b[i] -= v[i] * xk;
+    b[k] = xk;
 }
 
 int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
@@ -346,8 +348,7 @@ int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
         return kNotFactored;
     }
     const int n = m_n;
-    if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
-        return kRefactor;
+    if (m_updates >= kMaxUpdates) return kRefactor;
     std::array<double, kMaxOrder + 1>& d = m_dvec;
     for (int i = 1; i <= n; ++i) d[i] = a[i];
     LA05BD(d.data(), false, console);
@@ -360,8 +361,7 @@ int CBasisFactor::replaceSolved(int k, const double* d, std::ostream& console) {
         return kNotFactored;
     }
     const int n = m_n;
-    if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
-        return kRefactor;
+    if (m_updates >= kMaxUpdates) return kRefactor;
     double largest = 0.0;
     for (int i = 1; i <= n; ++i) {
         const double a = std::fabs(d[i]);
@@ -374,14 +374,9 @@ int CBasisFactor::replaceSolved(int k, const double* d, std::ostream& console) {
     const int u = ++m_updates;
     m_etaPos[u] = k;
     m_etaPivot[u] = d[k];
-    int e = m_etaStart[u];
-    for (int i = 1; i <= n; ++i) {
-        if (i == k || d[i] == 0.0) continue;
-        m_etaIndex[e] = i;
-        m_etaValue[e] = d[i];
-        ++e;
-    }
-    m_etaStart[u + 1] = e;
+    double* v = m_etaValue.data() + static_cast<std::size_t>(u - 1) * n;
+    for (int i = 1; i <= n; ++i) v[i] = d[i];
+    v[k] = 0.0;
     return kOk;
 }
 

@@ -18,7 +18,8 @@
 //   LA05BD  solves B x = b or B^T y = c with the factors and every update since.
 //   LA05CD  replaces one column of B. The update is kept in product form: B_new =
 //           B_old F with F the identity but for column k, which holds d = B_old^{-1} a.
-//           Solves apply F^{-1} after the LU; once the update file is full the caller
+//           Solves apply F^{-1} after the LU as whole columns, a loop without indices
+//           that the compiler runs on vectors; once the update file is full the caller
 //           refactorizes (LA05CD answers kRefactor and changes nothing).
 //
 // All vectors are 1-based (element 0 unused). Positions of B (its columns) index the
@@ -113,13 +114,15 @@ private:
     std::array<double, kMaxFactorEntries + 1> m_lValue{}, m_uValue{};
     int m_lCount = 0, m_uCount = 0;
 
-    // Product-form updates: update u replaced position m_etaPos[u] with pivot m_etaPivot[u]
-    // and off-pivot entries m_etaStart[u]..m_etaStart[u+1]-1.
+    // Product-form updates: update u replaced position m_etaPos[u] with pivot m_etaPivot[u];
+    // its column is held whole (the solve of a column is seldom sparse), the pivot's
+    // place a zero: entries eta(u)[1..n].
+    const double* eta(int u) const {
+        return m_etaValue.data() + static_cast<std::size_t>(u - 1) * m_n;
+    }
     int m_updates = 0;
     std::array<int, kMaxUpdates + 1> m_etaPos{};
     std::array<double, kMaxUpdates + 1> m_etaPivot{};
-    std::array<int, kMaxUpdates + 2> m_etaStart{};
-    std::array<int, kMaxUpdateEntries + 1> m_etaIndex{};
     std::array<double, kMaxUpdateEntries + 1> m_etaValue{};
     std::array<double, kMaxOrder + 1> m_vec{}, m_dvec{};
 };
