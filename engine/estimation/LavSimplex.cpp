@@ -154,13 +154,15 @@ bool CLavSimplex::computeValues(std::ostream& console) {
     return true;
 }
 
-void CLavSimplex::updateValues(int position, const double* d) {
-    const double xk = m_value[position] / d[position];
-    m_value[position] = xk;
+void CLavSimplex::updateValues(int position, int direction) {
+    // The solve of the entering column itself is direction * alpha (a sign change is
+    // exact). Every entry is updated: a zero one leaves its value as it was.
+    const double xk = m_value[position] / (direction * m_alpha[position]);
     if (xk != 0.0) {
-        for (int i = 1; i <= m_M; ++i)
-            if (i != position && d[i] != 0.0) m_value[i] -= d[i] * xk;
+        const double step = direction * xk;
+        for (int i = 1; i <= m_M; ++i) m_value[i] -= m_alpha[i] * step;
     }
+    m_value[position] = xk;
     updateSigns();
 }
 
@@ -221,13 +223,17 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         // Simplex multipliers: B_s^T pi = c_B with B_s = B S, so B^T pi = S c_B. The basic
         // residuals' own are their signed costs; those of the measurements in the slots
         // solve K pi_A = -H_R^T c_R (the states cost nothing).
-        for (int j = 1; j <= m_N; ++j) m_x[j] = 0.0;
+        // Taken by column: a sum in a register for each state.
+        for (int m = 1; m <= m_M; ++m) m_work[m] = 0.0;
         for (int i = 1; i <= m_M; ++i) {
             const int v = m_basis[i];
-            if (v <= m_N) continue;
-            const double c = m_sign[i] * m_w[v - m_N];
-            for (int e = m_rowStart[v - m_N]; e < m_rowStart[v - m_N + 1]; ++e)
-                m_x[m_rowCol[e]] -= m_rowValue[e] * c;
+            if (v > m_N) m_work[v - m_N] = m_sign[i] * m_w[v - m_N];
+        }
+        for (int j = 1; j <= m_N; ++j) {
+            double sum = 0.0;
+            for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p)
+                sum -= m_colValue[p] * m_work[m_colRow[p]];
+            m_x[j] = sum;
         }
         if (!solveK(m_x.data(), false, console)) return Result::Failed;
         // Price every non-basic residual both ways: +e_m costs w - pi_m, -e_m costs w + pi_m.
@@ -317,9 +323,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
             continue;
         }
         if (code != CBasisFactor::kOk) return Result::Failed;
-        // The solve of the entering column itself (a sign change is exact).
-        for (int i = 1; i <= m_M; ++i) m_work[i] = direction * m_alpha[i];
-        updateValues(leave, m_work.data());
+        updateValues(leave, direction);
     }
 }
 

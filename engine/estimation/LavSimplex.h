@@ -88,9 +88,10 @@ private:
     int replaceSlot(int k, int m, std::ostream& console);
     // The basic values solved afresh, u = B^{-1} r.
     bool computeValues(std::ostream& console);
-    // The basic values after the pivot that put a column with solve d (by position, of
-    // the basis before it) at position: the product-form update of u.
-    void updateValues(int position, const double* d);
+    // The basic values after the pivot that put the entering column (m_alpha times
+    // direction, by position of the basis before it) at position: the product-form
+    // update of u.
+    void updateValues(int position, int direction);
     // The sign of each basic residual follows its value; a zero value keeps its sign.
     void updateSigns();
     Result firstPhase(std::ostream& log, std::ostream& console);
