@@ -166,6 +166,29 @@ void CLavSimplex::updateValues(int position, int direction) {
     updateSigns();
 }
 
+void CLavSimplex::sumCostsAfresh() {
+    for (int m = 1; m <= m_M; ++m) m_cost[m] = 0.0;
+    for (int i = 1; i <= m_M; ++i) {
+        const int v = m_basis[i];
+        if (v > m_N) m_cost[v - m_N] = m_sign[i] * m_w[v - m_N];
+    }
+    // By column: a sum in a register for each state.
+    for (int j = 1; j <= m_N; ++j) {
+        double sum = 0.0;
+        for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p)
+            sum -= m_colValue[p] * m_cost[m_colRow[p]];
+        m_g[j] = sum;
+    }
+}
+
+void CLavSimplex::setCost(int m, double cost) {
+    const double change = cost - m_cost[m];
+    if (change == 0.0) return;
+    m_cost[m] = cost;
+    for (int e = m_rowStart[m]; e < m_rowStart[m + 1]; ++e)
+        m_g[m_rowCol[e]] -= m_rowValue[e] * change;
+}
+
 void CLavSimplex::updateSigns() {
     for (int i = 1; i <= m_M; ++i) {
         if (m_basis[i] <= m_N) {
@@ -219,22 +242,22 @@ CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& con
 }
 
 CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& console) {
+    bool costsAfresh = true;
     for (;;) {
         // Simplex multipliers: B_s^T pi = c_B with B_s = B S, so B^T pi = S c_B. The basic
         // residuals' own are their signed costs; those of the measurements in the slots
-        // solve K pi_A = -H_R^T c_R (the states cost nothing).
-        // Taken by column: a sum in a register for each state.
-        for (int m = 1; m <= m_M; ++m) m_work[m] = 0.0;
-        for (int i = 1; i <= m_M; ++i) {
-            const int v = m_basis[i];
-            if (v > m_N) m_work[v - m_N] = m_sign[i] * m_w[v - m_N];
+        // solve K pi_A = g = -H_R^T c_R (the states cost nothing). g is summed afresh with
+        // the factors and otherwise follows the costs that changed since the last pivot.
+        if (costsAfresh) {
+            sumCostsAfresh();
+            costsAfresh = false;
+        } else {
+            for (int i = 1; i <= m_M; ++i) {
+                const int v = m_basis[i];
+                if (v > m_N) setCost(v - m_N, m_sign[i] * m_w[v - m_N]);
+            }
         }
-        for (int j = 1; j <= m_N; ++j) {
-            double sum = 0.0;
-            for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p)
-                sum -= m_colValue[p] * m_work[m_colRow[p]];
-            m_x[j] = sum;
-        }
+        for (int j = 1; j <= m_N; ++j) m_x[j] = m_g[j];
         if (!solveK(m_x.data(), false, console)) return Result::Failed;
         // Price every non-basic residual both ways: +e_m costs w - pi_m, -e_m costs w + pi_m.
         int enter = 0, direction = 0;
@@ -310,6 +333,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         }
         // The leaving measurement takes the entering one's slot in K.
         const int row = m_basis[leave] - m_N, slot = m_rowSlot[enter];
+        setCost(row, 0.0);
         m_inBasis[row] = false;
         m_inBasis[enter] = true;
         m_basis[leave] = m_N + enter;
@@ -320,6 +344,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         const int code = replaceSlot(slot, row, console);
         if (code == CBasisFactor::kRefactor) {
             if (!refactor(console) || !computeValues(console)) return Result::Failed;
+            costsAfresh = true;
             continue;
         }
         if (code != CBasisFactor::kOk) return Result::Failed;

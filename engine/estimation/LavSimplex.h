@@ -94,6 +94,11 @@ private:
     void updateValues(int position, int direction);
     // The sign of each basic residual follows its value; a zero value keeps its sign.
     void updateSigns();
+    // g = -H_R^T c_R, the right-hand side of the multipliers, summed afresh from the
+    // basis (m_cost[m]: the cost of measurement m in it, 0 for the exactly met).
+    void sumCostsAfresh();
+    // g after the cost of measurement m in it becomes cost.
+    void setCost(int m, double cost);
     Result firstPhase(std::ostream& log, std::ostream& console);
     Result secondPhase(std::ostream& log, std::ostream& console);
 
@@ -124,7 +129,8 @@ private:
     // measurement m (0: its residual is basic, or the first phase has not placed it).
     std::array<int, kMaxColumns + 1> m_slotRow{};
     std::array<int, kMaxRows + 1> m_rowSlot{};
-    std::array<double, kMaxColumns + 1> m_x{}, m_column{};
+    std::array<double, kMaxColumns + 1> m_x{}, m_column{}, m_g{};
+    std::array<double, kMaxRows + 1> m_cost{};
     std::array<double, kMaxColumns + 1> m_dx{};
     std::array<int, kMaxRows + 1> m_candidate{};
     std::array<double, kMaxRows + 1> m_ratio{};
