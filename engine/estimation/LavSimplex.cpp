@@ -109,10 +109,16 @@ void CLavSimplex::loadColumn(int variable, double* a) const {
         a[m_colRow[p]] = m_colValue[p];
 }
 
-double CLavSimplex::rowTimes(int m, const double* x) const {
-    double sum = 0.0;
-    for (int e = m_rowStart[m]; e < m_rowStart[m + 1]; ++e) sum += m_rowValue[e] * x[m_rowCol[e]];
-    return sum;
+// Column by column, so that no sum waits for the one before it; each row still adds its
+// terms in ascending column order.
+void CLavSimplex::multiply(const double* x) {
+    for (int m = 1; m <= m_M; ++m) m_hx[m] = 0.0;
+    for (int j = 1; j <= m_N; ++j) {
+        const double xj = x[j];
+        if (xj == 0.0) continue; // adds nothing
+        for (int p = m_colStart[j]; p < m_colStart[j + 1]; ++p)
+            m_hx[m_colRow[p]] += m_colValue[p] * xj;
+    }
 }
 
 bool CLavSimplex::refactor(std::ostream& console) {
@@ -146,9 +152,10 @@ int CLavSimplex::replaceSlot(int k, int m, std::ostream& console) {
 bool CLavSimplex::computeValues(std::ostream& console) {
     for (int k = 1; k <= m_N; ++k) m_x[k] = m_slotRow[k] != 0 ? m_r[m_slotRow[k]] : 0.0;
     if (!solveK(m_x.data(), true, console)) return false;
+    multiply(m_x.data());
     for (int i = 1; i <= m_M; ++i) {
         const int v = m_basis[i];
-        m_value[i] = v <= m_N ? m_x[v] : m_r[v - m_N] - rowTimes(v - m_N, m_x.data());
+        m_value[i] = v <= m_N ? m_x[v] : m_r[v - m_N] - m_hx[v - m_N];
     }
     updateSigns();
     return true;
@@ -189,6 +196,13 @@ void CLavSimplex::setCost(int m, double cost) {
         m_g[m_rowCol[e]] -= m_rowValue[e] * change;
 }
 
+void CLavSimplex::setSign(int position, int sign) {
+    if (m_sign[position] == sign) return;
+    m_sign[position] = sign;
+    const int m = m_basis[position] - m_N;
+    if (m > 0) setCost(m, sign * m_w[m]);
+}
+
 void CLavSimplex::updateSigns() {
     for (int i = 1; i <= m_M; ++i) {
         if (m_basis[i] <= m_N) {
@@ -196,9 +210,9 @@ void CLavSimplex::updateSigns() {
             continue;
         }
         if (m_value[i] > kLavZeroTolerance)
-            m_sign[i] = 1;
+            setSign(i, 1);
         else if (m_value[i] < -kLavZeroTolerance)
-            m_sign[i] = -1;
+            setSign(i, -1);
     }
 }
 
@@ -213,12 +227,13 @@ CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& con
         loadColumn(j, m_work.data());
         for (int k = 1; k <= m_N; ++k) m_x[k] = m_slotRow[k] != 0 ? m_work[m_slotRow[k]] : 0.0;
         if (!solveK(m_x.data(), true, console)) return Result::Failed;
+        multiply(m_x.data());
         int leave = -1;
         double largest = kLavZeroTolerance;
         for (int i = 1; i <= m_M; ++i) {
             const int v = m_basis[i];
             if (v <= m_N) continue;
-            const double alpha = m_work[v - m_N] - rowTimes(v - m_N, m_x.data());
+            const double alpha = m_work[v - m_N] - m_hx[v - m_N];
             if (std::fabs(alpha) > largest) {
                 largest = std::fabs(alpha);
                 leave = i;
@@ -251,29 +266,26 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         if (costsAfresh) {
             sumCostsAfresh();
             costsAfresh = false;
-        } else {
-            for (int i = 1; i <= m_M; ++i) {
-                const int v = m_basis[i];
-                if (v > m_N) setCost(v - m_N, m_sign[i] * m_w[v - m_N]);
-            }
         }
         for (int j = 1; j <= m_N; ++j) m_x[j] = m_g[j];
         if (!solveK(m_x.data(), false, console)) return Result::Failed;
         // Price every non-basic residual both ways: +e_m costs w - pi_m, -e_m costs w + pi_m.
+        // The most negative enters; of equal ones the first in measurement order, up
+        // before down (the slots hold the non-basic residuals in no particular order).
         int enter = 0, direction = 0;
         double best = 0.0;
-        for (int m = 1; m <= m_M; ++m) {
-            if (m_inBasis[m]) continue;
-            const double pi = m_x[m_rowSlot[m]];
+        for (int k = 1; k <= m_N; ++k) {
+            const int m = m_slotRow[k];
+            const double pi = m_x[k];
             const double tolerance = -kLavZeroTolerance * (1.0 + m_w[m]);
             const double up = m_w[m] - pi;
             const double down = m_w[m] + pi;
-            if (up < tolerance && up < best) {
+            if (up < tolerance && (up < best || (up == best && m < enter))) {
                 best = up;
                 enter = m;
                 direction = 1;
             }
-            if (down < tolerance && down < best) {
+            if (down < tolerance && (down < best || (down == best && m < enter))) {
                 best = down;
                 enter = m;
                 direction = -1;
@@ -292,9 +304,10 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         for (int k = 1; k <= m_N; ++k) m_x[k] = 0.0;
         m_x[m_rowSlot[enter]] = direction;
         if (!solveK(m_x.data(), true, console)) return Result::Failed;
+        multiply(m_x.data());
         for (int i = 1; i <= m_M; ++i) {
             const int v = m_basis[i];
-            m_alpha[i] = v <= m_N ? m_x[v] : -rowTimes(v - m_N, m_x.data());
+            m_alpha[i] = v <= m_N ? m_x[v] : -m_hx[v - m_N];
         }
 
         // Breakpoints in ascending ratio, an equal ratio of a later position first; taken
@@ -325,7 +338,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
                 leave = i;
                 break;
             }
-            m_sign[i] = -m_sign[i]; // passes through zero and goes on with the other sign
+            setSign(i, -m_sign[i]); // passes through zero and goes on with the other sign
         }
         if (leave == 0) {
             log << "  ERROR IN PHASE-2 : LP IS TERMINATED DUE TO     UNBOUNDED VARIABLES\n";
@@ -341,6 +354,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         m_rowSlot[row] = slot;
         m_rowSlot[enter] = 0;
         m_sign[leave] = direction;
+        setCost(enter, direction * m_w[enter]);
         const int code = replaceSlot(slot, row, console);
         if (code == CBasisFactor::kRefactor) {
             if (!refactor(console) || !computeValues(console)) return Result::Failed;

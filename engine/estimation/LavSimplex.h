@@ -77,8 +77,8 @@ private:
     bool buildColumns();
     void buildRows();
     void loadColumn(int variable, double* a) const;
-    // Row m of H times the state vector x.
-    double rowTimes(int m, const double* x) const;
+    // m_hx = H x.
+    void multiply(const double* x);
     // Factors K from the measurements in the slots (unit columns in the empty ones).
     bool refactor(std::ostream& console);
     // K x = b (transposed = false: b by state in, by slot out) or K^T x = b (by slot in,
@@ -99,6 +99,8 @@ private:
     void sumCostsAfresh();
     // g after the cost of measurement m in it becomes cost.
     void setCost(int m, double cost);
+    // The sign of the variable at position (its cost in g with it).
+    void setSign(int position, int sign);
     Result firstPhase(std::ostream& log, std::ostream& console);
     Result secondPhase(std::ostream& log, std::ostream& console);
 
@@ -130,7 +132,7 @@ private:
     std::array<int, kMaxColumns + 1> m_slotRow{};
     std::array<int, kMaxRows + 1> m_rowSlot{};
     std::array<double, kMaxColumns + 1> m_x{}, m_column{}, m_g{};
-    std::array<double, kMaxRows + 1> m_cost{};
+    std::array<double, kMaxRows + 1> m_cost{}, m_hx{};
     std::array<double, kMaxColumns + 1> m_dx{};
     std::array<int, kMaxRows + 1> m_candidate{};
     std::array<double, kMaxRows + 1> m_ratio{};
