@@ -321,11 +321,20 @@ int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
         return kOk;
     }
     for (int u = m_updates; u >= 1; --u) {
+        // Four partial sums, so that no addition waits on the one before it.
         const int k = m_etaPos[u];
         const double* v = eta(u);
-        double sum = b[k];
-        for (int i = 1; i <= m_n; ++i) sum -= v[i] * b[i];
-        b[k] = sum / m_etaPivot[u];
+        const int n = m_n;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int i = 1;
+        for (; i + 3 <= n; i += 4) {
+            s0 += v[i] * b[i];
+            s1 += v[i + 1] * b[i + 1];
+            s2 += v[i + 2] * b[i + 2];
+            s3 += v[i + 3] * b[i + 3];
+        }
+        for (; i <= n; ++i) s0 += v[i] * b[i];
+        b[k] = (b[k] - ((s0 + s1) + (s2 + s3))) / m_etaPivot[u];
     }
     solveFactors(b, true);
     return kOk;
