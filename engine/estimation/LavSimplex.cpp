@@ -204,15 +204,14 @@ void CLavSimplex::setSign(int position, int sign) {
 }
 
 void CLavSimplex::updateSigns() {
+    // Selections rather than branches: the values' signs follow no pattern.
     for (int i = 1; i <= m_M; ++i) {
-        if (m_basis[i] <= m_N) {
-            m_sign[i] = 1;
-            continue;
-        }
-        if (m_value[i] > kLavZeroTolerance)
-            setSign(i, 1);
-        else if (m_value[i] < -kLavZeroTolerance)
-            setSign(i, -1);
+        const double value = m_value[i];
+        const int kept = m_sign[i];
+        int sign = value > kLavZeroTolerance ? 1 : kept;
+        sign = value < -kLavZeroTolerance ? -1 : sign;
+        sign = m_basis[i] <= m_N ? 1 : sign;
+        if (sign != kept) setSign(i, sign);
     }
 }
 
@@ -318,7 +317,8 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
             const double a = m_sign[i] * m_alpha[i];
             if (a <= kLavZeroTolerance) continue;
             ++count;
-            m_ratio[count] = std::fmax(0.0, m_sign[i] * m_value[i]) / a;
+            const double value = m_sign[i] * m_value[i];
+            m_ratio[count] = (value > 0.0 ? value : 0.0) / a; // fmax, not a number gives 0
             m_candidate[count] = i;
         }
         int leave = 0;
