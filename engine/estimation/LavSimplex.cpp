@@ -170,7 +170,14 @@ void CLavSimplex::updateValues(int position, int direction) {
         for (int i = 1; i <= m_M; ++i) m_value[i] -= m_alpha[i] * step;
     }
     m_value[position] = xk;
-    updateSigns();
+    for (int k = 1; k <= m_residualCount; ++k) {
+        const int i = m_residualPosition[k];
+        const double value = m_value[i];
+        const int kept = m_sign[i];
+        int sign = value > kLavZeroTolerance ? 1 : kept;
+        sign = value < -kLavZeroTolerance ? -1 : sign;
+        if (sign != kept) setSign(i, sign);
+    }
 }
 
 void CLavSimplex::sumCostsAfresh() {
@@ -256,6 +263,16 @@ CLavSimplex::Result CLavSimplex::firstPhase(std::ostream& log, std::ostream& con
 }
 
 CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& console) {
+    // The positions of the states and of the residuals: a pivot puts a residual where a
+    // residual was, so they stay.
+    m_residualCount = 0;
+    int states = 0;
+    for (int i = 1; i <= m_M; ++i) {
+        if (m_basis[i] > m_N)
+            m_residualPosition[++m_residualCount] = i;
+        else
+            m_statePosition[++states] = i;
+    }
     bool costsAfresh = true;
     for (;;) {
         // Simplex multipliers: B_s^T pi = c_B with B_s = B S, so B^T pi = S c_B. The basic
@@ -304,16 +321,20 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         m_x[m_rowSlot[enter]] = direction;
         if (!solveK(m_x.data(), true, console)) return Result::Failed;
         multiply(m_x.data());
-        for (int i = 1; i <= m_M; ++i) {
-            const int v = m_basis[i];
-            m_alpha[i] = v <= m_N ? m_x[v] : -m_hx[v - m_N];
+        for (int k = 1; k <= m_N; ++k) {
+            const int i = m_statePosition[k];
+            m_alpha[i] = m_x[m_basis[i]];
+        }
+        for (int k = 1; k <= m_residualCount; ++k) {
+            const int i = m_residualPosition[k];
+            m_alpha[i] = -m_hx[m_basis[i] - m_N];
         }
 
         // Breakpoints in ascending ratio, an equal ratio of a later position first; taken
         // one at a time, as the walk seldom passes more than a few.
         int count = 0;
-        for (int i = 1; i <= m_M; ++i) {
-            if (m_basis[i] <= m_N) continue; // free state corrections never leave
+        for (int k = 1; k <= m_residualCount; ++k) { // free state corrections never leave
+            const int i = m_residualPosition[k];
             const double a = m_sign[i] * m_alpha[i];
             if (a <= kLavZeroTolerance) continue;
             ++count;

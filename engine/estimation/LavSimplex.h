@@ -90,7 +90,7 @@ private:
     bool computeValues(std::ostream& console);
     // The basic values after the pivot that put the entering column (m_alpha times
     // direction, by position of the basis before it) at position: the product-form
-    // update of u.
+    // update of u, and the signs that follow (second phase: the residual positions).
     void updateValues(int position, int direction);
     // The sign of each basic residual follows its value; a zero value keeps its sign.
     void updateSigns();
@@ -133,6 +133,10 @@ private:
     std::array<int, kMaxRows + 1> m_rowSlot{};
     std::array<double, kMaxColumns + 1> m_x{}, m_column{}, m_g{};
     std::array<double, kMaxRows + 1> m_cost{}, m_hx{};
+    // During the second phase: the positions of the states and of the basic residuals.
+    std::array<int, kMaxColumns + 1> m_statePosition{};
+    std::array<int, kMaxRows + 1> m_residualPosition{};
+    int m_residualCount = 0;
     std::array<double, kMaxColumns + 1> m_dx{};
     std::array<int, kMaxRows + 1> m_candidate{};
     std::array<double, kMaxRows + 1> m_ratio{};
