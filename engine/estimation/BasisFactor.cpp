@@ -310,6 +310,54 @@ void CBasisFactor::solveFactors(double* b, bool transposed) {
     for (int i = 1; i <= n; ++i) b[i] = m_vec[i];
 }
 
+// solveFactors (B0 x = b) of b and c together: the same operations on each.
+void CBasisFactor::solveFactorsTwo(double* b, double* c) {
+    const int n = m_n;
+    for (int s = 1; s <= n; ++s) {
+        const double y = b[m_pivRow[s]], z = c[m_pivRow[s]];
+        if (y == 0.0 && z == 0.0) continue;
+        for (int e = m_lStart[s]; e < m_lStart[s + 1]; ++e) {
+            b[m_lIndex[e]] -= m_lValue[e] * y;
+            c[m_lIndex[e]] -= m_lValue[e] * z;
+        }
+    }
+    for (int s = n; s >= 1; --s) {
+        double sumB = b[m_pivRow[s]], sumC = c[m_pivRow[s]];
+        const int first = m_uStart[s];
+        for (int e = first + 1; e < m_uStart[s + 1]; ++e) {
+            sumB -= m_uValue[e] * m_vec[m_uIndex[e]];
+            sumC -= m_uValue[e] * m_vec2[m_uIndex[e]];
+        }
+        m_vec[m_pivCol[s]] = sumB / m_uValue[first];
+        m_vec2[m_pivCol[s]] = sumC / m_uValue[first];
+    }
+    for (int j = 1; j <= n; ++j) {
+        b[j] = m_vec[j];
+        c[j] = m_vec2[j];
+    }
+}
+
+int CBasisFactor::solveTwo(double* b, double* c, std::ostream& console) {
+    if (!m_factored) {
+        console << " ERROR RETURN FROM LA05BD BECAUSE EARLIER ENTRY GAVE ERROR RETURN\n";
+        return kNotFactored;
+    }
+    solveFactorsTwo(b, c);
+    const int n = m_n;
+    for (int u = 1; u <= m_updates; ++u) {
+        const int k = m_etaPos[u];
+        const double xb = b[k] / m_etaPivot[u], xc = c[k] / m_etaPivot[u];
+        const double* v = eta(u);
+        for (int i = 1; i <= n; ++i) {
+            b[i] -= v[i] * xb;
+            c[i] -= v[i] * xc;
+        }
+        b[k] = xb;
+        c[k] = xc;
+    }
+    return kOk;
+}
+
 int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
     if (!m_factored) {
         console << " ERROR RETURN FROM LA05BD BECAUSE EARLIER ENTRY GAVE ERROR RETURN\n";

@@ -56,6 +56,9 @@ public:
     // Solves in place: b[1..n]. transposed = false: B x = b (b by row in, by position
     // out); true: B^T y = c (by position in, by row out).
     int LA05BD(double* b, bool transposed, std::ostream& console);
+    // LA05BD (B x = b) of two right-hand sides in one pass through the factors and the
+    // updates; each gets what LA05BD would give it.
+    int solveTwo(double* b, double* c, std::ostream& console);
     // Replaces the column at position k by the dense column a[1..n] (by row).
     int LA05CD(int k, const double* a, std::ostream& console);
     // LA05CD for a column whose solve d = B^{-1} a (LA05BD, by position) the caller has at
@@ -83,6 +86,7 @@ private:
     void listRow(int j, int i);
     void eliminate(int step, int p, int q);
     void solveFactors(double* b, bool transposed);
+    void solveFactorsTwo(double* b, double* c);
 
     int m_n = 0;
     int m_generation = 0;
@@ -124,7 +128,7 @@ private:
     std::array<int, kMaxUpdates + 1> m_etaPos{};
     std::array<double, kMaxUpdates + 1> m_etaPivot{};
     std::array<double, kMaxUpdateEntries + 1> m_etaValue{};
-    std::array<double, kMaxOrder + 1> m_vec{}, m_dvec{};
+    std::array<double, kMaxOrder + 1> m_vec{}, m_vec2{}, m_dvec{};
 };
 
 } // namespace tarvex::engine

@@ -277,14 +277,15 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
     for (;;) {
         // Simplex multipliers: B_s^T pi = c_B with B_s = B S, so B^T pi = S c_B. The basic
         // residuals' own are their signed costs; those of the measurements in the slots
-        // solve K pi_A = g = -H_R^T c_R (the states cost nothing). g is summed afresh with
-        // the factors and otherwise follows the costs that changed since the last pivot.
+        // solve K pi_A = g = -H_R^T c_R (the states cost nothing). g and pi_A are solved
+        // afresh with the factors; after a pivot g follows the costs that changed and pi_A
+        // the update (below).
         if (costsAfresh) {
             sumCostsAfresh();
+            for (int j = 1; j <= m_N; ++j) m_pi[j] = m_solvedG[j] = m_g[j];
+            if (!solveK(m_pi.data(), false, console)) return Result::Failed;
             costsAfresh = false;
         }
-        for (int j = 1; j <= m_N; ++j) m_x[j] = m_g[j];
-        if (!solveK(m_x.data(), false, console)) return Result::Failed;
         // Price every non-basic residual both ways: +e_m costs w - pi_m, -e_m costs w + pi_m.
         // The most negative enters; of equal ones the first in measurement order, up
         // before down (the slots hold the non-basic residuals in no particular order).
@@ -292,7 +293,7 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         double best = 0.0;
         for (int k = 1; k <= m_N; ++k) {
             const int m = m_slotRow[k];
-            const double pi = m_x[k];
+            const double pi = m_pi[k];
             const double tolerance = -kLavZeroTolerance * (1.0 + m_w[m]);
             const double up = m_w[m] - pi;
             const double down = m_w[m] + pi;
@@ -376,14 +377,28 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
         m_rowSlot[enter] = 0;
         m_sign[leave] = direction;
         setCost(enter, direction * m_w[enter]);
-        const int code = replaceSlot(slot, row, console);
-        if (code == CBasisFactor::kRefactor) {
+        updateValues(leave, direction);
+        // K gets the leaving measurement's row in the slot: K' = K E with E the identity
+        // but for that column, d = K^{-1} H_row^T. With dg the change of g since pi_A was
+        // solved, pi_A' = K'^{-1} (g + dg) = E^{-1} (pi_A + K^{-1} dg): both solves with K
+        // in one pass.
+        if (m_lu.updateCount() >= CBasisFactor::kMaxUpdates) {
             if (!refactor(console) || !computeValues(console)) return Result::Failed;
             costsAfresh = true;
             continue;
         }
-        if (code != CBasisFactor::kOk) return Result::Failed;
-        updateValues(leave, direction);
+        for (int j = 1; j <= m_N; ++j) {
+            m_column[j] = 0.0;
+            m_x[j] = m_g[j] - m_solvedG[j];
+            m_solvedG[j] = m_g[j];
+        }
+        for (int e = m_rowStart[row]; e < m_rowStart[row + 1]; ++e)
+            m_column[m_rowCol[e]] = m_rowValue[e];
+        if (m_lu.solveTwo(m_column.data(), m_x.data(), console) != CBasisFactor::kOk ||
+            m_lu.replaceSolved(slot, m_column.data(), console) != CBasisFactor::kOk)
+            return Result::Failed;
+        for (int k = 1; k <= m_N; ++k) m_pi[k] += m_x[k];
+        m_lu.applyUpdate(m_lu.updateCount(), m_pi.data());
     }
 }
 

@@ -132,6 +132,8 @@ private:
     std::array<int, kMaxColumns + 1> m_slotRow{};
     std::array<int, kMaxRows + 1> m_rowSlot{};
     std::array<double, kMaxColumns + 1> m_x{}, m_column{}, m_g{};
+    // The multipliers of the measurements in the slots (by slot) and the g they solve.
+    std::array<double, kMaxColumns + 1> m_pi{}, m_solvedG{};
     std::array<double, kMaxRows + 1> m_cost{}, m_hx{};
     // During the second phase: the positions of the states and of the basic residuals.
     std::array<int, kMaxColumns + 1> m_statePosition{};
