@@ -333,24 +333,29 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
 
         // Breakpoints in ascending ratio, an equal ratio of a later position first; taken
         // one at a time, as the walk seldom passes more than a few.
+        // Every residual position is written; only the candidates are counted (no branch
+        // on an entry that follows no pattern).
         int count = 0;
         for (int k = 1; k <= m_residualCount; ++k) { // free state corrections never leave
             const int i = m_residualPosition[k];
             const double a = m_sign[i] * m_alpha[i];
-            if (a <= kLavZeroTolerance) continue;
-            ++count;
             const double value = m_sign[i] * m_value[i];
-            m_ratio[count] = (value > 0.0 ? value : 0.0) / a; // fmax, not a number gives 0
-            m_candidate[count] = i;
+            m_ratio[count + 1] = (value > 0.0 ? value : 0.0) / a; // fmax, not a number gives 0
+            m_candidate[count + 1] = i;
+            count += a > kLavZeroTolerance ? 1 : 0;
         }
         int leave = 0;
         double slope = best;
         for (int taken = 0; taken < count; ++taken) {
             int next = taken + 1;
+            double ratio = m_ratio[next];
+            int candidate = m_candidate[next];
             for (int k = taken + 2; k <= count; ++k) {
-                if (m_ratio[k] < m_ratio[next] ||
-                    (m_ratio[k] == m_ratio[next] && m_candidate[k] > m_candidate[next]))
-                    next = k;
+                const bool before =
+                    (m_ratio[k] < ratio) | ((m_ratio[k] == ratio) & (m_candidate[k] > candidate));
+                next = before ? k : next;
+                ratio = before ? m_ratio[k] : ratio;
+                candidate = before ? m_candidate[k] : candidate;
             }
             std::swap(m_ratio[taken + 1], m_ratio[next]);
             std::swap(m_candidate[taken + 1], m_candidate[next]);
