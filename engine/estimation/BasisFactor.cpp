@@ -34,7 +34,6 @@ int CBasisFactor::LA05AD(std::ostream& console) {
     ++m_generation;
     m_factored = false;
     m_updates = 0;
-    m_etaStart[1] = 1;
     const int n = m_n;
     if (n <= 0 || n > kMaxOrder) {
         console << "N IS NOT POSITIVE\n";
@@ -311,6 +310,54 @@ void CBasisFactor::solveFactors(double* b, bool transposed) {
     for (int i = 1; i <= n; ++i) b[i] = m_vec[i];
 }
 
+// solveFactors (B0 x = b) of b and c together: the same operations on each.
+void CBasisFactor::solveFactorsTwo(double* b, double* c) {
+    const int n = m_n;
+    for (int s = 1; s <= n; ++s) {
+        const double y = b[m_pivRow[s]], z = c[m_pivRow[s]];
+        if (y == 0.0 && z == 0.0) continue;
+        for (int e = m_lStart[s]; e < m_lStart[s + 1]; ++e) {
+            b[m_lIndex[e]] -= m_lValue[e] * y;
+            c[m_lIndex[e]] -= m_lValue[e] * z;
+        }
+    }
+    for (int s = n; s >= 1; --s) {
+        double sumB = b[m_pivRow[s]], sumC = c[m_pivRow[s]];
+        const int first = m_uStart[s];
+        for (int e = first + 1; e < m_uStart[s + 1]; ++e) {
+            sumB -= m_uValue[e] * m_vec[m_uIndex[e]];
+            sumC -= m_uValue[e] * m_vec2[m_uIndex[e]];
+        }
+        m_vec[m_pivCol[s]] = sumB / m_uValue[first];
+        m_vec2[m_pivCol[s]] = sumC / m_uValue[first];
+    }
+    for (int j = 1; j <= n; ++j) {
+        b[j] = m_vec[j];
+        c[j] = m_vec2[j];
+    }
+}
+
+int CBasisFactor::solveTwo(double* b, double* c, std::ostream& console) {
+    if (!m_factored) {
+        console << " ERROR RETURN FROM LA05BD BECAUSE EARLIER ENTRY GAVE ERROR RETURN\n";
+        return kNotFactored;
+    }
+    solveFactorsTwo(b, c);
+    const int n = m_n;
+    for (int u = 1; u <= m_updates; ++u) {
+        const int k = m_etaPos[u];
+        const double xb = b[k] / m_etaPivot[u], xc = c[k] / m_etaPivot[u];
+        const double* v = eta(u);
+        for (int i = 1; i <= n; ++i) {
+            b[i] -= v[i] * xb;
+            c[i] -= v[i] * xc;
+        }
+        b[k] = xb;
+        c[k] = xc;
+    }
+    return kOk;
+}
+
 int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
     if (!m_factored) {
         console << " ERROR RETURN FROM LA05BD BECAUSE EARLIER ENTRY GAVE ERROR RETURN\n";
@@ -322,11 +369,20 @@ int CBasisFactor::LA05BD(double* b, bool transposed, std::ostream& console) {
         return kOk;
     }
     for (int u = m_updates; u >= 1; --u) {
+        // Four partial sums, so that no addition waits on the one before it.
         const int k = m_etaPos[u];
-        double sum = b[k];
-        for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e)
-            sum -= m_etaValue[e] * b[m_etaIndex[e]];
-        b[k] = sum / m_etaPivot[u];
+        const double* v = eta(u);
+        const int n = m_n;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int i = 1;
+        for (; i + 3 <= n; i += 4) {
+            s0 += v[i] * b[i];
+            s1 += v[i + 1] * b[i + 1];
+            s2 += v[i + 2] * b[i + 2];
+            s3 += v[i + 3] * b[i + 3];
+        }
+        for (; i <= n; ++i) s0 += v[i] * b[i];
+        b[k] = (b[k] - ((s0 + s1) + (s2 + s3))) / m_etaPivot[u];
     }
     solveFactors(b, true);
     return kOk;
@@ -337,7 +393,10 @@ void CBasisFactor::applyUpdate(int u, double* b) const {
     const double xk = b[k] / m_etaPivot[u];
     b[k] = xk;
     if (xk == 0.0) return;
-    for (int e = m_etaStart[u]; e < m_etaStart[u + 1]; ++e) b[m_etaIndex[e]] -= m_etaValue[e] * xk;
+    const double* v = eta(u);
+    const int n = m_n;
+    for (int i = 1; i <= n; ++i) b[i] -= v[i] * xk;
+    b[k] = xk;
 }
 
 int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
@@ -346,8 +405,7 @@ int CBasisFactor::LA05CD(int k, const double* a, std::ostream& console) {
         return kNotFactored;
     }
     const int n = m_n;
-    if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
-        return kRefactor;
+    if (m_updates >= kMaxUpdates) return kRefactor;
     std::array<double, kMaxOrder + 1>& d = m_dvec;
     for (int i = 1; i <= n; ++i) d[i] = a[i];
     LA05BD(d.data(), false, console);
@@ -360,8 +418,7 @@ int CBasisFactor::replaceSolved(int k, const double* d, std::ostream& console) {
         return kNotFactored;
     }
     const int n = m_n;
-    if (m_updates >= kMaxUpdates || m_etaStart[m_updates + 1] - 1 + n > kMaxUpdateEntries)
-        return kRefactor;
+    if (m_updates >= kMaxUpdates) return kRefactor;
     double largest = 0.0;
     for (int i = 1; i <= n; ++i) {
         const double a = std::fabs(d[i]);
@@ -374,14 +431,9 @@ int CBasisFactor::replaceSolved(int k, const double* d, std::ostream& console) {
     const int u = ++m_updates;
     m_etaPos[u] = k;
     m_etaPivot[u] = d[k];
-    int e = m_etaStart[u];
-    for (int i = 1; i <= n; ++i) {
-        if (i == k || d[i] == 0.0) continue;
-        m_etaIndex[e] = i;
-        m_etaValue[e] = d[i];
-        ++e;
-    }
-    m_etaStart[u + 1] = e;
+    double* v = m_etaValue.data() + static_cast<std::size_t>(u - 1) * n;
+    for (int i = 1; i <= n; ++i) v[i] = d[i];
+    v[k] = 0.0;
     return kOk;
 }
 

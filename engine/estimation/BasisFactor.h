@@ -6,7 +6,8 @@
 #include <ostream>
 
 // The basis of the least absolute value simplex held as a sparse LU factorization with
-// column replacement.
+// column replacement. The simplex factors only the block of its basis that is not an
+// identity: a square matrix of the order of the number of states (see CLavSimplex).
 //
 //   LA05AD  factorizes a square matrix given as coordinate entries. The pivots are
 //           chosen by the Markowitz rule (fewest (r-1)(c-1) fill candidates) among the
@@ -17,7 +18,8 @@
 //   LA05BD  solves B x = b or B^T y = c with the factors and every update since.
 //   LA05CD  replaces one column of B. The update is kept in product form: B_new =
 //           B_old F with F the identity but for column k, which holds d = B_old^{-1} a.
-//           Solves apply F^{-1} after the LU; once the update file is full the caller
+//           Solves apply F^{-1} after the LU as whole columns, a loop without indices
+//           that the compiler runs on vectors; once the update file is full the caller
 //           refactorizes (LA05CD answers kRefactor and changes nothing).
 //
 // All vectors are 1-based (element 0 unused). Positions of B (its columns) index the
@@ -28,7 +30,7 @@ namespace tarvex::engine {
 
 class CBasisFactor {
 public:
-    static constexpr int kMaxOrder = kLavMaxMeasurements;
+    static constexpr int kMaxOrder = kLavMaxStates;
     static constexpr int kMaxFactorEntries = kMaxOrder * kMaxOrder; // L and U together
     static constexpr int kMaxInputEntries = 20000;
     static constexpr int kMaxUpdates = 60; // columns replaced
@@ -54,6 +56,9 @@ public:
     // Solves in place: b[1..n]. transposed = false: B x = b (b by row in, by position
     // out); true: B^T y = c (by position in, by row out).
     int LA05BD(double* b, bool transposed, std::ostream& console);
+    // LA05BD (B x = b) of two right-hand sides in one pass through the factors and the
+    // updates; each gets what LA05BD would give it.
+    int solveTwo(double* b, double* c, std::ostream& console);
     // Replaces the column at position k by the dense column a[1..n] (by row).
     int LA05CD(int k, const double* a, std::ostream& console);
     // LA05CD for a column whose solve d = B^{-1} a (LA05BD, by position) the caller has at
@@ -81,6 +86,7 @@ private:
     void listRow(int j, int i);
     void eliminate(int step, int p, int q);
     void solveFactors(double* b, bool transposed);
+    void solveFactorsTwo(double* b, double* c);
 
     int m_n = 0;
     int m_generation = 0;
@@ -112,15 +118,17 @@ private:
     std::array<double, kMaxFactorEntries + 1> m_lValue{}, m_uValue{};
     int m_lCount = 0, m_uCount = 0;
 
-    // Product-form updates: update u replaced position m_etaPos[u] with pivot m_etaPivot[u]
-    // and off-pivot entries m_etaStart[u]..m_etaStart[u+1]-1.
+    // Product-form updates: update u replaced position m_etaPos[u] with pivot m_etaPivot[u];
+    // its column is held whole (the solve of a column is seldom sparse), the pivot's
+    // place a zero: entries eta(u)[1..n].
+    const double* eta(int u) const {
+        return m_etaValue.data() + static_cast<std::size_t>(u - 1) * m_n;
+    }
     int m_updates = 0;
     std::array<int, kMaxUpdates + 1> m_etaPos{};
     std::array<double, kMaxUpdates + 1> m_etaPivot{};
-    std::array<int, kMaxUpdates + 2> m_etaStart{};
-    std::array<int, kMaxUpdateEntries + 1> m_etaIndex{};
     std::array<double, kMaxUpdateEntries + 1> m_etaValue{};
-    std::array<double, kMaxOrder + 1> m_vec{}, m_dvec{};
+    std::array<double, kMaxOrder + 1> m_vec{}, m_vec2{}, m_dvec{};
 };
 
 } // namespace tarvex::engine

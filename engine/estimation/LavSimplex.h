@@ -19,6 +19,18 @@
 // of the entering direction (a residual that reaches zero may go on with the opposite
 // sign at the price 2 w_m |alpha_m|), so one pivot can pass several breakpoints.
 //
+// The basis factors. With the rows split into A, the measurements whose residual is not
+// basic (met exactly), and R, those whose residual is, and the states in the basis S,
+//
+//     B = | H_AS  0 |      B u = b:    H_AS x = b_A,        e_R = b_R - H_RS x
+//         | H_RS  I |      B^T y = c:  H_AS^T y_A = c_S - H_RS^T c_R,   y_R = c_R
+//
+// so the basis is held by the sparse LU of K = H_AS^T alone, an N x N matrix whatever
+// the number of meters: column k of K (slot k) is the row of H of the measurement in
+// slot k. A pivot of the second phase swaps one measurement of A for one of R, which is
+// a column replacement in K. During the first phase the states not yet in the basis
+// keep unit columns in K (their slots hold no measurement), which pins them to zero.
+//
 // Vectors are 1-based. Rows are measurements 1..M, states 1..N.
 namespace tarvex::engine {
 
@@ -63,11 +75,32 @@ public:
 
 private:
     bool buildColumns();
+    void buildRows();
     void loadColumn(int variable, double* a) const;
+    // m_hx = H x.
+    void multiply(const double* x);
+    // Factors K from the measurements in the slots (unit columns in the empty ones).
     bool refactor(std::ostream& console);
-    // Puts variable in the basis at position; m_alpha holds its column's solve times sign.
-    bool replace(int position, int variable, int sign, std::ostream& console);
+    // K x = b (transposed = false: b by state in, by slot out) or K^T x = b (by slot in,
+    // by state out); nothing to do without states.
+    bool solveK(double* b, bool transposed, std::ostream& console);
+    // Slot k of K takes row m of H.
+    int replaceSlot(int k, int m, std::ostream& console);
+    // The basic values solved afresh, u = B^{-1} r.
     bool computeValues(std::ostream& console);
+    // The basic values after the pivot that put the entering column (m_alpha times
+    // direction, by position of the basis before it) at position: the product-form
+    // update of u, and the signs that follow (second phase: the residual positions).
+    void updateValues(int position, int direction);
+    // The sign of each basic residual follows its value; a zero value keeps its sign.
+    void updateSigns();
+    // g = -H_R^T c_R, the right-hand side of the multipliers, summed afresh from the
+    // basis (m_cost[m]: the cost of measurement m in it, 0 for the exactly met).
+    void sumCostsAfresh();
+    // g after the cost of measurement m in it becomes cost.
+    void setCost(int m, double cost);
+    // The sign of the variable at position (its cost in g with it).
+    void setSign(int position, int sign);
     Result firstPhase(std::ostream& log, std::ostream& console);
     Result secondPhase(std::ostream& log, std::ostream& console);
 
@@ -81,6 +114,11 @@ private:
     std::array<double, kMaxEntries + 1> m_colValue{};
     std::array<int, kMaxRows + 1> m_rowMark{};
     std::array<int, kMaxColumns + 2> m_fill{};
+    // H by row (columns ascending), the same entries: row m holds
+    // m_rowStart[m]..m_rowStart[m+1]-1.
+    std::array<int, kMaxRows + 2> m_rowStart{};
+    std::array<int, kMaxEntries + 1> m_rowCol{};
+    std::array<double, kMaxEntries + 1> m_rowValue{};
 
     std::array<double, kMaxRows + 1> m_r{}, m_w{};
     // Basis: position i holds variable m_basis[i] (1..N a state, N+m residual m).
@@ -89,11 +127,21 @@ private:
     std::array<bool, kMaxRows + 1> m_inBasis{};
     std::array<double, kMaxRows + 1> m_value{}; // unsigned solution of B u = r
     std::array<double, kMaxRows + 1> m_work{}, m_alpha{};
+    // Slots of K: the measurement in slot k (0: none, a unit column) and the slot of
+    // measurement m (0: its residual is basic, or the first phase has not placed it).
+    std::array<int, kMaxColumns + 1> m_slotRow{};
+    std::array<int, kMaxRows + 1> m_rowSlot{};
+    std::array<double, kMaxColumns + 1> m_x{}, m_column{}, m_g{};
+    // The multipliers of the measurements in the slots (by slot) and the g they solve.
+    std::array<double, kMaxColumns + 1> m_pi{}, m_solvedG{};
+    std::array<double, kMaxRows + 1> m_cost{}, m_hx{};
+    // During the second phase: the positions of the states and of the basic residuals.
+    std::array<int, kMaxColumns + 1> m_statePosition{};
+    std::array<int, kMaxRows + 1> m_residualPosition{};
+    int m_residualCount = 0;
     std::array<double, kMaxColumns + 1> m_dx{};
     std::array<int, kMaxRows + 1> m_candidate{};
     std::array<double, kMaxRows + 1> m_ratio{};
-    // The factors m_value was solved with (generation, updates); -1: none.
-    int m_valueGeneration = -1, m_valueUpdates = 0;
     bool m_haveBasis = false;
     int m_iterations = 0;
     int m_iterationLimit = kLavMaxSimplexIterations;

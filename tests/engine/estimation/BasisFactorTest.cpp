@@ -112,7 +112,8 @@ TEST(BasisFactorTest, ThresholdKeepsTheSolutionAccurate) {
 }
 
 // A twin fed replaceSolved with the column's own solve must stay the same factors, to the
-// last bit of every later solve.
+// last bit of every later solve; a solve of two right-hand sides at once gives each what
+// its own solve gives.
 TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
     auto lu = std::make_unique<CBasisFactor>();
     auto twin = std::make_unique<CBasisFactor>();
@@ -168,6 +169,16 @@ TEST(BasisFactorTest, ColumnReplacementsMatchTheReplacedMatrix) {
             ASSERT_EQ(twin->LA05BD(y.data(), transposed, console), CBasisFactor::kOk);
             EXPECT_EQ(x, y);
         }
+        // Two right-hand sides in one pass get what a solve of each gives.
+        std::vector<double> b(n + 1), c(n + 1);
+        for (int i = 1; i <= n; ++i) b[i] = value(rng);
+        c[1 + step % n] = 1.0; // one sparse, as the simplex's unit columns
+        std::vector<double> bAlone = b, cAlone = c;
+        ASSERT_EQ(lu->solveTwo(b.data(), c.data(), console), CBasisFactor::kOk);
+        ASSERT_EQ(lu->LA05BD(bAlone.data(), false, console), CBasisFactor::kOk);
+        ASSERT_EQ(lu->LA05BD(cAlone.data(), false, console), CBasisFactor::kOk);
+        EXPECT_EQ(b, bAlone);
+        EXPECT_EQ(c, cAlone);
         ++replaced;
         expectSolves(*lu, m, rng);
     }
