@@ -97,17 +97,46 @@ void loadBp(PowerFlowFactors& f) {
     for (int e = 1; e <= f.NZ; ++e) f.BPSOLVER.add(f.IROW[e], f.JCOL[e], f.VALBP[e]);
 }
 
+// Whether B'' has the entries of B' in the same order, so that the ordering of B' (a
+// function of the positions alone) is the ordering of B'' too.
+bool samePattern(const PowerFlowFactors& f, int n) {
+    const CSparseMatrix& bp = f.BPSOLVER;
+    if (!bp.factoredFor(n) || bp.NZ < f.NZ) return false;
+    for (int e = 1; e <= f.NZ; ++e)
+        if (f.IROW0[e] != bp.IR[e] || f.JCOL0[e] != bp.JC[e]) return false;
+    return true;
+}
+
 // B'' from the untreated values with 1.0E22 on the diagonal of every bus that is voltage
-// controlled now.
-void loadBpp(Iteration& it) {
+// controlled now. Returns the solver options of its factoring call: once B' is factored,
+// B'' takes B''s entries as the ordering left them (its fill-in positions appended, with
+// zero values) and B''s pivot sequence, which is what the ordering would find again on
+// the same positions, and the factorization runs without ordering anew.
+SparseOptions loadBpp(Iteration& it) {
     PowerFlowFactors& f = it.f;
     for (int e = 1; e <= f.NZ; ++e) {
         const bool pinned =
             f.IROW0[e] == f.JCOL0[e] && it.sol.BTYPE[it.y.PERM[f.IROW0[e] + 1]] == 3;
         f.VALBPP[e] = pinned ? kPinnedDiagonal : f.VALBPP0[e];
     }
-    f.BPPSOLVER.clear();
-    for (int e = 1; e <= f.NZ; ++e) f.BPPSOLVER.add(f.IROW0[e], f.JCOL0[e], f.VALBPP[e]);
+    CSparseMatrix& bpp = f.BPPSOLVER;
+    bpp.clear();
+    for (int e = 1; e <= f.NZ; ++e) bpp.add(f.IROW0[e], f.JCOL0[e], f.VALBPP[e]);
+    SparseOptions options = SparseOptions::powerFlow();
+    const int n = it.net.NB - 1;
+    if (!it.bpFactored || !samePattern(f, n)) return options;
+    const CSparseMatrix& bp = f.BPSOLVER;
+    for (int e = f.NZ + 1; e <= bp.NZ; ++e) bpp.add(bp.IR[e], bp.JC[e], 0.0);
+    for (int k = 1; k <= n; ++k) {
+        bpp.PIVROW[k] = bp.PIVROW[k];
+        bpp.PIVCOL[k] = bp.PIVCOL[k];
+        bpp.ROWPOS[k] = bp.ROWPOS[k];
+        bpp.COLPOS[k] = bp.COLPOS[k];
+    }
+    bpp.sequenced = true;
+    bpp.sequenceOrder = n;
+    options.order = PivotOrder::KeepPrevious;
+    return options;
 }
 
 // A solve that leaves an angle or a voltage that is not a finite number has diverged.
@@ -142,9 +171,9 @@ bool solveP(Iteration& it) {
 bool solveQ(Iteration& it) {
     const int nb = it.net.NB;
     const int factor = (!it.bppFactored || it.switched) ? 1 : 0;
-    if (factor == 1) loadBpp(it);
+    const SparseOptions options = factor == 1 ? loadBpp(it) : SparseOptions::powerFlow();
     const int ierr = SPARSE(it.f.BPPSOLVER, it.rhsQ, nb - 1, kStoragePerBus * nb, kPivotTolerance,
-                            factor, SparseOptions::powerFlow(), it.run.solverLog);
+                            factor, options, it.run.solverLog);
     if (ierr < 0) {
         sparseError(it, " Error in Q-SPARSE : IERR =", ierr);
         return false;

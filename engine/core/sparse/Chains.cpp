@@ -58,6 +58,10 @@ void LINKLS(CSparseMatrix& M, int N) {
 
 int ADDFIL(CSparseMatrix& M, int i, int j, int NSTORE, std::ostream& log) {
     if (findInRow(M, i, j) != 0) return 0;
+    return appendFill(M, i, j, NSTORE, log);
+}
+
+int appendFill(CSparseMatrix& M, int i, int j, int NSTORE, std::ostream& log) {
     M.NZ += 1;
     if (M.NZ > NSTORE || M.NZ > M.entryCapacity()) {
         log << "  ERROR DETECTED IN ORDERING\n";

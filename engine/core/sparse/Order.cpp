@@ -74,11 +74,19 @@ private:
 
 thread_local std::vector<std::pair<int, int>> DegreeHeap::m_heap;
 
-bool listed(const CSparseMatrix& M, int count, int node) {
-    for (int n = 1; n <= count; ++n) {
-        if (M.LIST[n] == node) return true;
+// Whether every off-diagonal entry (i, j) has an entry (j, i): row i and column i hold
+// the same set of nodes. SLOT, the factorization's work array, holds the stamps.
+bool structurallySymmetric(CSparseMatrix& M, int N) {
+    for (int i = 1; i <= N; ++i) M.SLOT[i] = 0;
+    for (int i = 1; i <= N; ++i) {
+        for (int e = M.ROWHD[i]; e > 0; e = M.NXTR[e]) M.SLOT[M.JC[e]] = i;
+        for (int e = M.COLHD[i]; e > 0; e = M.NXTC[e])
+            if (M.SLOT[M.IR[e]] != i) return false;
+        for (int e = M.COLHD[i]; e > 0; e = M.NXTC[e]) M.SLOT[M.IR[e]] = -i;
+        for (int e = M.ROWHD[i]; e > 0; e = M.NXTR[e])
+            if (M.SLOT[M.JC[e]] != -i) return false;
     }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -107,6 +115,10 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
         }
     }
 
+    bool symmetric = structurallySymmetric(M, N);
+    for (int i = 1; i <= N; ++i) M.SLOT[i] = 0;
+    int stamp = 0;
+
     const bool byHeap = options.tie == TieRule::LowestIndex || options.tie == TieRule::HighestIndex;
     DegreeHeap heap(M, options.tie == TieRule::HighestIndex);
     if (byHeap)
@@ -124,11 +136,12 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
         }
         M.ROWPOS[pivot] = ++step;
 
-        // Its unnumbered neighbours, each once, in row-chain order.
+        // Its unnumbered neighbours, each once, in row-chain order (a node listed in this
+        // step carries the step's mark).
         int count = 0;
         for (int e = M.ROWHD[pivot]; e > 0; e = M.NXTR[e]) {
             const int c = M.JC[e];
-            if (c == pivot || M.ROWPOS[c] != 0 || listed(M, count, c)) continue;
+            if (c == pivot || M.ROWPOS[c] != 0 || M.MARK[c] == step) continue;
             M.LIST[++count] = c;
             if (options.lowerDegrees) M.DEG[c] -= 1;
             M.MARK[c] = step;
@@ -136,11 +149,37 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
         if (byHeap && options.lowerDegrees)
             for (int a = 1; a <= count; ++a) heap.push(M.LIST[a]);
 
-        // Eliminating the pivot couples every pair of its neighbours.
+        // Eliminating the pivot couples every pair of its neighbours. On a symmetric
+        // pattern the row of u is stamped once instead of searched for every w, and (w, u)
+        // exists exactly when (u, w) does; after a storage overflow (which leaves the
+        // pattern unsymmetric) every position is searched again.
         for (int a = 1; a <= count; ++a) {
+            const int u = M.LIST[a];
+            if (symmetric) {
+                ++stamp;
+                for (int e = M.ROWHD[u]; e > 0; e = M.NXTR[e]) M.SLOT[M.JC[e]] = stamp;
+            }
             for (int b = a + 1; b <= count; ++b) {
-                const int u = M.LIST[a];
                 const int w = M.LIST[b];
+                if (symmetric) {
+                    if (M.SLOT[w] == stamp) continue; // both positions exist
+                    const int made = appendFill(M, u, w, NSTORE, log);
+                    if (made > 0) {
+                        M.DEG[u] += 1;
+                        M.DEG[w] += 1;
+                        M.NFILL += 1;
+                        if (byHeap) {
+                            heap.push(u);
+                            heap.push(w);
+                        }
+                    } else if (options.stopOnOverflow) {
+                        return -6;
+                    }
+                    const int mirror = appendFill(M, w, u, NSTORE, log);
+                    if (made < 0 || mirror < 0) symmetric = false;
+                    if (mirror < 0 && options.stopOnOverflow) return -6;
+                    continue;
+                }
                 const int made = ADDFIL(M, u, w, NSTORE, log);
                 if (made < 0 && options.stopOnOverflow) return -6;
                 if (made > 0) {

@@ -40,6 +40,8 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
 // Adds a zero entry (i, j) unless row i already has one. Returns the new entry, 0 when it
 // existed, -1 when the storage limit was passed (NZ stays raised, nothing linked).
 int ADDFIL(CSparseMatrix& M, int i, int j, int NSTORE, std::ostream& log);
+// ADDFIL without the search, for a caller that knows row i has no entry (i, j).
+int appendFill(CSparseMatrix& M, int i, int j, int NSTORE, std::ostream& log);
 // Finds entry (i, j) in row i's chain, appending a zero entry when absent. Returns the
 // entry, or 0 when the arrays are full.
 int FINDEL(CSparseMatrix& M, int i, int j);
