@@ -135,6 +135,7 @@ SparseOptions loadBpp(Iteration& it) {
     }
     bpp.sequenced = true;
     bpp.sequenceOrder = n;
+    bpp.fillComplete = bp.fillComplete; // the same positions in the same sequence
     options.order = PivotOrder::KeepPrevious;
     return options;
 }

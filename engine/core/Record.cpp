@@ -21,16 +21,67 @@ std::size_t formatInteger(char* buffer, std::size_t capacity, long long value) {
 }
 
 constexpr int kMaxFastDecimals = 9;
-constexpr std::uint32_t kPowersOfTen[kMaxFastDecimals + 1] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL,
+                                          10000000000000000000ULL};
 
-// "%.*f" of a finite value with at most kMaxFastDecimals decimals, for the magnitudes
-// result files hold; 0 when the value is outside them (the caller falls back on
-// std::to_chars). Exact, as printf is: the value is m 2^e with an integer m, so
-// value 10^d = m 10^d 2^e is split into an integer q and a remainder without any
-// rounding, and q is rounded half to even on that exact remainder.
-std::size_t formatFixed(char* buffer, double value, int decimals) {
-    if (decimals < 0 || decimals > kMaxFastDecimals || !(std::fabs(value) < 1.0e15)) return 0;
+constexpr char kPairs[] = "00010203040506070809"
+                          "10111213141516171819"
+                          "20212223242526272829"
+                          "30313233343536373839"
+                          "40414243444546474849"
+                          "50515253545556575859"
+                          "60616263646566676869"
+                          "70717273747576777879"
+                          "80818283848586878889"
+                          "90919293949596979899";
+
+constexpr char kBlankRun[] = "                                "; // 32 blanks
+
+// Decimal digits of v (at least 1).
+int digitCount(std::uint64_t v) {
+    int n = 1;
+    while (n < 20 && v >= kPowersOfTen[n]) ++n;
+    return n;
+}
+
+// The count digits of v ending just before end, leading zeros included.
+void putDigits(char* end, std::uint64_t v, int count) {
+    while (count >= 2) {
+        const auto pair = static_cast<unsigned>(v % 100) * 2;
+        v /= 100;
+        end -= 2;
+        end[0] = kPairs[pair];
+        end[1] = kPairs[pair + 1];
+        count -= 2;
+    }
+    if (count == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// |value| 10^decimals rounded to an integer exactly as printf's "%.*f" rounds, for a
+// finite value with at most kMaxFastDecimals decimals and a magnitude below 1e15; false
+// when the value is outside these (the caller falls back on std::to_chars). The value is
+// m 2^e with an integer m, so value 10^d = m 10^d 2^e is split into an integer q and a
+// remainder without any rounding, and q is rounded half to even on that exact remainder.
+bool scaledMagnitude(double value, int decimals, std::uint64_t& scaledValue) {
+    if (decimals < 0 || decimals > kMaxFastDecimals || !(std::fabs(value) < 1.0e15)) return false;
     // |value| = mantissa 2^exponent, from the bits of the double.
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -51,22 +102,9 @@ std::size_t formatFixed(char* buffer, double value, int decimals) {
         const Wide half = static_cast<Wide>(1) << (shift - 1);
         if (remainder > half || (remainder == half && (q & 1) != 0)) ++q;
     } // else value 10^d < 2^83 / 2^127: it rounds to zero
-    if (q > static_cast<Wide>(UINT64_MAX)) return 0;
-
-    // The digits of q from the right, the decimal point after the first `decimals`,
-    // at least one digit before it.
-    char digits[40];
-    char* p = digits + sizeof digits;
-    auto rest = static_cast<std::uint64_t>(q);
-    for (int k = 0; k <= decimals || rest != 0; ++k) {
-        if (k == decimals && decimals > 0) *--p = '.';
-        *--p = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    }
-    if (std::signbit(value)) *--p = '-'; // printf keeps the sign of -0.000
-    const auto n = static_cast<std::size_t>(digits + sizeof digits - p);
-    std::memcpy(buffer, p, n);
-    return n;
+    if (q > static_cast<Wide>(UINT64_MAX)) return false;
+    scaledValue = static_cast<std::uint64_t>(q);
+    return true;
 }
 
 } // namespace
@@ -89,6 +127,12 @@ Record& Record::text(const char* s, std::size_t length) {
 }
 
 Record& Record::blanks(int count) {
+    if (count >= 0 && count <= 32 && m_length + 32 <= kCapacity) {
+        std::memcpy(m_text + m_length, kBlankRun, 32);
+        m_length += static_cast<std::size_t>(count);
+        m_text[m_length] = '\0';
+        return *this;
+    }
     std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
     if (n > kCapacity - m_length) n = kCapacity - m_length;
     std::memset(m_text + m_length, ' ', n);
@@ -110,7 +154,64 @@ void Record::field(const char* formatted, std::size_t length, int width) {
     text(formatted, length);
 }
 
+bool Record::fits(int width) const {
+    return width >= 0 && static_cast<std::size_t>(width) <= kCapacity - m_length;
+}
+
+void Record::stars(int width) {
+    std::memset(m_text + m_length, '*', static_cast<std::size_t>(width));
+    m_length += static_cast<std::size_t>(width);
+    m_text[m_length] = '\0';
+}
+
+// A field that fits the record, written in place: blanks, then the digits of magnitude
+// (with a decimal point before the last `decimals`) and a minus sign when negative; the
+// same characters field() writes for the text of the number, asterisks when it is wider
+// than the field.
+void Record::digitField(std::uint64_t magnitude, bool negative, int decimals, int width) {
+    // Columns left for the whole part (at least one digit is always written).
+    const int wholeColumns = width - (negative ? 1 : 0) - (decimals > 0 ? decimals + 1 : 0);
+    if (wholeColumns < 1 ||
+        (wholeColumns + decimals < 20 && magnitude >= kPowersOfTen[wholeColumns + decimals]))
+        return stars(width);
+    char* start = m_text + m_length;
+    char* p = start + width;
+    if (width <= 32 && m_length + 32 <= kCapacity) {
+        std::memcpy(start, kBlankRun, 32); // blanks under the digits, one fixed-size store
+    } else {
+        std::memset(start, ' ', static_cast<std::size_t>(width));
+    }
+    std::uint64_t v = magnitude;
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+        const auto pair = static_cast<unsigned>(v % 100) * 2;
+        v /= 100;
+        p -= 2;
+        p[0] = kPairs[pair];
+        p[1] = kPairs[pair + 1];
+    }
+    if (left == 1) {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative) *--p = '-';
+    m_length += static_cast<std::size_t>(width);
+    m_text[m_length] = '\0';
+}
+
 Record& Record::integer(long long value, int width) {
+    if (fits(width)) {
+        const bool negative = value < 0;
+        const std::uint64_t magnitude =
+            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        digitField(magnitude, negative, 0, width);
+        return *this;
+    }
     char buffer[32];
     field(buffer, formatInteger(buffer, sizeof buffer, value), width);
     return *this;
@@ -133,10 +234,28 @@ Record& Record::number(long long value) {
 }
 
 Record& Record::real(double value, int width, int decimals) {
+    std::uint64_t magnitude = 0;
+    const bool fast = scaledMagnitude(value, decimals, magnitude);
+    // printf keeps the sign of -0.000.
+    if (fast && fits(width)) {
+        digitField(magnitude, std::signbit(value), decimals, width);
+        return *this;
+    }
     char buffer[400];
-    const std::size_t length = formatFixed(buffer, value, decimals);
-    if (length > 0) {
-        field(buffer, length, width);
+    if (fast) {
+        char digits[40];
+        char* end = digits + sizeof digits;
+        const std::uint64_t whole = decimals > 0 ? magnitude / kPowersOfTen[decimals] : magnitude;
+        const int wholeDigits = digitCount(whole);
+        if (decimals > 0) {
+            putDigits(end, magnitude - whole * kPowersOfTen[decimals], decimals);
+            end -= decimals + 1;
+            *end = '.';
+        }
+        putDigits(end, whole, wholeDigits);
+        char* first = end - wholeDigits;
+        if (std::signbit(value)) *--first = '-';
+        field(first, static_cast<std::size_t>(digits + sizeof digits - first), width);
         return *this;
     }
     // Not-a-number and infinity are spelled by printf itself ("nan", "-inf").

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // One output record (a line without its line feed) built field by field in a fixed
 // buffer, the way the engine's reports are laid out:
@@ -49,6 +50,10 @@ private:
     void field(const char* formatted, int width);
     void field(const char* formatted, std::size_t length, int width);
     void separator();
+    // Whether a field of width fits between the text so far and the capacity.
+    bool fits(int width) const;
+    void stars(int width);
+    void digitField(std::uint64_t magnitude, bool negative, int decimals, int width);
 
     char m_text[kCapacity + 1];
     std::size_t m_length = 0;

@@ -9,14 +9,12 @@
 
 namespace tarvex::engine {
 
-namespace {
-
-void dimensionTooSmall(const SparseOptions& options, std::ostream& log) {
+void logDimensionTooSmall(const SparseOptions& options, std::ostream& log) {
     std::ostream& out = options.dimensionStream != nullptr ? *options.dimensionStream : log;
     out << " ERROR RETURN: DIMENSION OF [A] IS TOO SMALL\n";
 }
 
-void smallPivot(const SparseOptions& options, std::ostream& log) {
+void logSmallPivot(const SparseOptions& options, std::ostream& log) {
     switch (options.smallPivotText) {
     case SmallPivotText::Ordering:
         log << " WARNING: FACTORIZATION FAILED FOR THE CHOSEN ORDERING ALGORITHM\n";
@@ -29,6 +27,16 @@ void smallPivot(const SparseOptions& options, std::ostream& log) {
         log << "          TRY WITH FULL PIVOTING INSTEAD\n";
         break;
     }
+}
+
+namespace {
+
+void dimensionTooSmall(const SparseOptions& options, std::ostream& log) {
+    logDimensionTooSmall(options, log);
+}
+
+void smallPivot(const SparseOptions& options, std::ostream& log) {
+    logSmallPivot(options, log);
 }
 
 // A second copy of a pivot entry would never take part in the elimination; fold every

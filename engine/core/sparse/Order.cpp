@@ -74,6 +74,16 @@ private:
 
 thread_local std::vector<std::pair<int, int>> DegreeHeap::m_heap;
 
+// Whether every row has its diagonal entry.
+bool diagonalComplete(const CSparseMatrix& M, int N) {
+    for (int i = 1; i <= N; ++i) {
+        bool found = false;
+        for (int e = M.ROWHD[i]; e > 0 && !found; e = M.NXTR[e]) found = M.JC[e] == i;
+        if (!found) return false;
+    }
+    return true;
+}
+
 // Whether every off-diagonal entry (i, j) has an entry (j, i): row i and column i hold
 // the same set of nodes. SLOT, the factorization's work array, holds the stamps.
 bool structurallySymmetric(CSparseMatrix& M, int N) {
@@ -93,6 +103,7 @@ bool structurallySymmetric(CSparseMatrix& M, int N) {
 
 int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std::ostream& log) {
     M.sequenced = false;
+    M.fillComplete = false;
     M.NFILL = 0;
     for (int i = 1; i <= N; ++i) {
         M.ROWPOS[i] = 0;
@@ -203,6 +214,10 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
     }
     M.sequenced = true;
     M.sequenceOrder = N;
+    // On a symmetric pattern (kept so to the end) every pair of a pivot's neighbours now
+    // has both its positions; with every diagonal present the factorization in this
+    // sequence meets no position that does not exist.
+    M.fillComplete = symmetric && diagonalComplete(M, N);
     return 0;
 }
 

@@ -15,6 +15,7 @@ void naturalSequence(CSparseMatrix& M, int N) {
     }
     M.sequenced = true;
     M.sequenceOrder = N;
+    M.fillComplete = false; // the ordering's fill-in was for its own sequence
 }
 
 // The checks that keep every index inside the arrays. Returns false after logging.
@@ -85,7 +86,13 @@ int SPARSE(CSparseMatrix& M, std::span<double> B, int N, int NSTORE, double TOL,
             }
             break;
         }
-        const int ierr = FACTORP(M, N, nstore, TOL, options, log);
+        M.steps.invalidate();
+        // The step lists need every fill-in position in place and no pivot search;
+        // FACTORP appends positions as it meets them.
+        const bool bySteps =
+            M.fillComplete && !options.pivotSearch && M.sequenced && M.sequenceOrder == N;
+        const int ierr = bySteps ? M.steps.factor(M, N, nstore, TOL, options, log)
+                                 : FACTORP(M, N, nstore, TOL, options, log);
         if (ierr < 0) {
             log << " ERROR RETURN FROM SUBROUTINE \"FACTORP\" \n";
             log << " SOLUTION IS TERMINATED DUE TO FATAL ERROR\n";

@@ -51,4 +51,9 @@ int FACTORP(CSparseMatrix& M, int N, int NSTORE, double TOL, const SparseOptions
 // Substitution with the factors, as switched by options (forward, back, transposed).
 void FBSUB(CSparseMatrix& M, std::span<double> B, int N, const SparseOptions& options);
 
+// The factorization's messages: storage exhausted (to options.dimensionStream or the log)
+// and a pivot below the tolerance (the text options.smallPivotText chooses).
+void logDimensionTooSmall(const SparseOptions& options, std::ostream& log);
+void logSmallPivot(const SparseOptions& options, std::ostream& log);
+
 } // namespace tarvex::engine

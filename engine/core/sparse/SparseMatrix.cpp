@@ -12,6 +12,8 @@ void CSparseMatrix::clear() {
     NFILL = 0;
     factored = false;
     factoredOrder = 0;
+    fillComplete = false;
+    steps.invalidate();
 }
 
 bool CSparseMatrix::add(int row, int col, double value) {
@@ -25,6 +27,7 @@ bool CSparseMatrix::add(int row, int col, double value) {
     NXTC[NZ] = -1;
     // New values invalidate the factors; the pivot sequence stays for KeepPrevious.
     factored = false;
+    fillComplete = false;
     return true;
 }
 

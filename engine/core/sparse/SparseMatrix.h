@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/sparse/SparseSteps.h"
+
 // A sparse matrix of order N in coordinate form with linked row and column chains, the
 // working storage of the sparse solver (routines in Sparse.h). All arrays are 1-based:
 // index 0 is never used, entry e = 1..NZ, node i = 1..N.
@@ -83,6 +85,12 @@ public:
     int factoredOrder = 0;
     bool sequenced = false; // a pivot sequence exists for sequenceOrder
     int sequenceOrder = 0;
+    // Every position the factorization in the current pivot sequence fills exists already:
+    // set by the minimum-degree ordering on a structurally symmetric matrix whose diagonal
+    // is complete; cleared by clear() and add().
+    bool fillComplete = false;
+    // The factorization laid out step by step, when fillComplete allowed it (SparseSteps.h).
+    CSparseSteps steps;
 
 protected:
     CSparseMatrix(int entryCapacity, int orderCapacity)

@@ -66,6 +66,10 @@ void FBSUB(CSparseMatrix& M, std::span<double> B, int N, const SparseOptions& op
         transposed(M, B, N);
         return;
     }
+    if (M.steps.readyFor(N) && M.factoredFor(N)) {
+        M.steps.solve(M, B, options.forward, options.back);
+        return;
+    }
     if (options.forward) forward(M, B, N);
     if (options.back) back(M, B, N);
 }
