@@ -136,6 +136,7 @@ SparseOptions loadBpp(Iteration& it) {
     bpp.sequenced = true;
     bpp.sequenceOrder = n;
     bpp.fillComplete = bp.fillComplete; // the same positions in the same sequence
+    bpp.steps.adopt(bp.steps);
     options.order = PivotOrder::KeepPrevious;
     return options;
 }

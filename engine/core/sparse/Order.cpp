@@ -3,6 +3,7 @@
 #include "engine/core/sparse/Sparse.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -42,37 +43,44 @@ bool better(const CSparseMatrix& M, int i, int best, TieRule tie) {
 }
 
 // The unnumbered node of least degree, ties to the lowest (or highest) index, found
-// without a scan of every node: a heap of (degree, index) pairs, pushed again whenever a
-// degree changes, whose stale pairs are dropped when they come to the top. It picks the
-// node the scan by index picks under these two tie rules.
+// without a scan of every node: a heap of (degree, index) keys, pushed again whenever a
+// degree changes, whose stale keys are dropped when they come to the top. It picks the
+// node the scan by index picks under these two tie rules. A key is one 64-bit number,
+// the degree above the index (or its complement for the highest index first).
 class DegreeHeap {
 public:
-    DegreeHeap(const CSparseMatrix& M, bool highest) : m_M(M), m_sign(highest ? -1 : 1) {
+    DegreeHeap(const CSparseMatrix& M, bool highest) : m_M(M), m_highest(highest) {
         m_heap.clear();
     }
     void push(int i) {
-        m_heap.emplace_back(m_M.DEG[i], m_sign * i);
+        const auto index = static_cast<std::uint32_t>(i);
+        // The sign bit flipped keeps the order of signed degrees.
+        const std::uint32_t degree = static_cast<std::uint32_t>(m_M.DEG[i]) ^ kSignBit;
+        m_heap.push_back((static_cast<std::uint64_t>(degree) << 32) | (m_highest ? ~index : index));
         std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
     }
     int pop() {
         while (!m_heap.empty()) {
             std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-            const auto [degree, key] = m_heap.back();
+            const std::uint64_t key = m_heap.back();
             m_heap.pop_back();
-            const int i = m_sign * key;
+            const auto low = static_cast<std::uint32_t>(key);
+            const int i = static_cast<int>(m_highest ? ~low : low);
+            const int degree = static_cast<int>(static_cast<std::uint32_t>(key >> 32) ^ kSignBit);
             if (m_M.ROWPOS[i] == 0 && m_M.DEG[i] == degree) return i;
         }
         return 0;
     }
 
 private:
+    static constexpr std::uint32_t kSignBit = 0x80000000u;
     const CSparseMatrix& m_M;
-    int m_sign;
+    bool m_highest;
     // Kept between calls, so a run allocates only when a larger matrix comes.
-    static thread_local std::vector<std::pair<int, int>> m_heap;
+    static thread_local std::vector<std::uint64_t> m_heap;
 };
 
-thread_local std::vector<std::pair<int, int>> DegreeHeap::m_heap;
+thread_local std::vector<std::uint64_t> DegreeHeap::m_heap;
 
 // Whether every row has its diagonal entry.
 bool diagonalComplete(const CSparseMatrix& M, int N) {
@@ -104,6 +112,7 @@ bool structurallySymmetric(CSparseMatrix& M, int N) {
 int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std::ostream& log) {
     M.sequenced = false;
     M.fillComplete = false;
+    M.steps.forget();
     M.NFILL = 0;
     for (int i = 1; i <= N; ++i) {
         M.ROWPOS[i] = 0;

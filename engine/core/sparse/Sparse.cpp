@@ -16,6 +16,7 @@ void naturalSequence(CSparseMatrix& M, int N) {
     M.sequenced = true;
     M.sequenceOrder = N;
     M.fillComplete = false; // the ordering's fill-in was for its own sequence
+    M.steps.forget();
 }
 
 // The checks that keep every index inside the arrays. Returns false after logging.

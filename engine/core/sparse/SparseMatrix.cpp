@@ -13,7 +13,7 @@ void CSparseMatrix::clear() {
     factored = false;
     factoredOrder = 0;
     fillComplete = false;
-    steps.invalidate();
+    steps.forget();
 }
 
 bool CSparseMatrix::add(int row, int col, double value) {
@@ -28,6 +28,7 @@ bool CSparseMatrix::add(int row, int col, double value) {
     // New values invalidate the factors; the pivot sequence stays for KeepPrevious.
     factored = false;
     fillComplete = false;
+    steps.forget();
     return true;
 }
 

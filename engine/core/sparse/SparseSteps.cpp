@@ -55,6 +55,8 @@ void CSparseSteps::layOut(const CSparseMatrix& M, int N) {
             }
         }
     }
+    m_laidOut = true;
+    m_laidOutOrder = N;
     m_copyStart[N + 1] = copies;
     m_uStart[N + 1] = u;
     m_lStart[N + 1] = l;
@@ -79,7 +81,7 @@ int CSparseSteps::factor(CSparseMatrix& M, int N, int NSTORE, double TOL,
     m_ready = false;
     M.factored = false;
     M.NZPIV = 0;
-    layOut(M, N);
+    if (!m_laidOut || m_laidOutOrder != N) layOut(M, N);
     double* A = M.A;
     int* slot = M.SLOT;
     for (int i = 1; i <= N; ++i) slot[i] = 0;
@@ -143,6 +145,26 @@ int CSparseSteps::factor(CSparseMatrix& M, int N, int NSTORE, double TOL,
     m_ready = true;
     m_order = N;
     return 0;
+}
+
+void CSparseSteps::adopt(const CSparseSteps& other) {
+    m_ready = false;
+    m_laidOut = other.m_laidOut;
+    m_laidOutOrder = other.m_laidOutOrder;
+    m_pivot = other.m_pivot;
+    m_copyStart = other.m_copyStart;
+    m_copies = other.m_copies;
+    m_uStart = other.m_uStart;
+    m_uEntry = other.m_uEntry;
+    m_uColumn = other.m_uColumn;
+    m_lStart = other.m_lStart;
+    m_lEntry = other.m_lEntry;
+    m_lRow = other.m_lRow;
+    m_colStart = other.m_colStart;
+    m_colEntry = other.m_colEntry;
+    m_colRow = other.m_colRow;
+    m_colStep = other.m_colStep;
+    m_active = other.m_active;
 }
 
 void CSparseSteps::solve(CSparseMatrix& M, std::span<double> B, bool forward, bool back) const {

@@ -31,12 +31,23 @@ public:
     void solve(CSparseMatrix& M, std::span<double> B, bool forward, bool back) const;
 
     bool readyFor(int n) const { return m_ready && m_order == n; }
+    // New values: the factors are gone, the lists stay for the same positions.
     void invalidate() { m_ready = false; }
+    // New positions or a new pivot sequence: the lists are laid out again.
+    void forget() {
+        m_ready = false;
+        m_laidOut = false;
+    }
+    // Takes the lists of a matrix with the same entries in the same order and the same
+    // pivot sequence (B'' after B'), instead of laying them out from the chains again.
+    void adopt(const CSparseSteps& other);
 
 private:
     void layOut(const CSparseMatrix& M, int N);
 
     bool m_ready = false;
+    bool m_laidOut = false;
+    int m_laidOutOrder = 0;
     int m_order = 0;
     // Per step k (1-based): the pivot entry and its later copies in the pivot row.
     std::vector<int> m_pivot, m_copyStart, m_copies;
