@@ -53,6 +53,9 @@ constexpr char kPairs[] = "00010203040506070809"
                           "80818283848586878889"
                           "90919293949596979899";
 
+constexpr double kPowersOfTenReal[kMaxFastDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                           1e5, 1e6, 1e7, 1e8, 1e9};
+
 constexpr char kBlankRun[] = "                                "; // 32 blanks
 
 // Decimal digits of v (at least 1).
@@ -75,6 +78,23 @@ void putDigits(char* end, std::uint64_t v, int count) {
     if (count == 1) end[-1] = static_cast<char>('0' + v % 10);
 }
 
+// The last kDecimals digits of v and the decimal point before them, ending just before
+// end; v keeps the digits before the point. Returns the new end.
+template <int kDecimals> char* putDecimals(char* end, std::uint64_t& v) {
+    auto fraction = static_cast<std::uint32_t>(v % kPowersOfTen[kDecimals]);
+    v /= kPowersOfTen[kDecimals];
+    for (int k = 0; k + 1 < kDecimals; k += 2) {
+        const auto pair = (fraction % 100) * 2;
+        fraction /= 100;
+        end -= 2;
+        end[0] = kPairs[pair];
+        end[1] = kPairs[pair + 1];
+    }
+    if (kDecimals % 2 == 1) *--end = static_cast<char>('0' + fraction);
+    *--end = '.';
+    return end;
+}
+
 // |value| 10^decimals rounded to an integer exactly as printf's "%.*f" rounds, for a
 // finite value with at most kMaxFastDecimals decimals and a magnitude below 1e15; false
 // when the value is outside these (the caller falls back on std::to_chars). The value is
@@ -82,6 +102,19 @@ void putDigits(char* end, std::uint64_t v, int count) {
 // remainder without any rounding, and q is rounded half to even on that exact remainder.
 bool scaledMagnitude(double value, int decimals, std::uint64_t& scaledValue) {
     if (decimals < 0 || decimals > kMaxFastDecimals || !(std::fabs(value) < 1.0e15)) return false;
+    // Most values: x = |value| 10^d in double precision differs from the exact product P
+    // by at most x 2^-53 < 2^-22 when x < 2^31 (10^d is exact), so both round to the
+    // same integer unless x lies within 2^-21 of a half (ties included): those take the
+    // exact way below.
+    const double x = std::fabs(value) * kPowersOfTenReal[decimals];
+    if (x < 2147483648.0) {
+        const auto whole = static_cast<std::uint64_t>(x);
+        const double fraction = x - static_cast<double>(whole);
+        if (std::fabs(fraction - 0.5) > 0x1p-21) {
+            scaledValue = whole + (fraction > 0.5 ? 1 : 0);
+            return true;
+        }
+    }
     // |value| = mantissa 2^exponent, from the bits of the double.
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -182,23 +215,43 @@ void Record::digitField(std::uint64_t magnitude, bool negative, int decimals, in
         std::memset(start, ' ', static_cast<std::size_t>(width));
     }
     std::uint64_t v = magnitude;
-    int left = decimals;
-    for (; left >= 2; left -= 2) {
+    switch (decimals) { // the decimals the result files use, with constant divisors
+    case 0:
+        break;
+    case 2:
+        p = putDecimals<2>(p, v);
+        break;
+    case 4:
+        p = putDecimals<4>(p, v);
+        break;
+    case 5:
+        p = putDecimals<5>(p, v);
+        break;
+    case 6:
+        p = putDecimals<6>(p, v);
+        break;
+    default:
+        for (int k = 0; k < decimals; ++k) {
+            *--p = static_cast<char>('0' + v % 10);
+            v /= 10;
+        }
+        *--p = '.';
+        break;
+    }
+    while (v >= 100) {
         const auto pair = static_cast<unsigned>(v % 100) * 2;
         v /= 100;
         p -= 2;
         p[0] = kPairs[pair];
         p[1] = kPairs[pair + 1];
     }
-    if (left == 1) {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
+    if (v >= 10) {
+        p -= 2;
+        p[0] = kPairs[v * 2];
+        p[1] = kPairs[v * 2 + 1];
+    } else {
+        *--p = static_cast<char>('0' + v);
     }
-    if (decimals > 0) *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
     if (negative) *--p = '-';
     m_length += static_cast<std::size_t>(width);
     m_text[m_length] = '\0';

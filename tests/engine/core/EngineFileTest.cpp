@@ -105,6 +105,40 @@ TEST(RecordTest, NumbersAreExactlyThoseOfPrintf) {
     }
 }
 
+// Values at and next to a half of the last decimal, where a rounding taken from the
+// double product value 10^d rather than the exact one would go the wrong way; magnitudes
+// around 2^31 10^-d, where the short way of rounding hands over to the exact one; and
+// fields at the end of a full record (cut like any text).
+TEST(RecordTest, HalvesAndTheirNeighboursRoundAsPrintfRounds) {
+    auto printfText = [](int width, int decimals, double value) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        const std::string formatted = buffer;
+        if (formatted.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
+        return std::string(width - formatted.size(), ' ') + formatted;
+    };
+    for (int d = 0; d <= 9; ++d) {
+        const double scale = std::pow(10.0, d);
+        for (long long k = -3000; k <= 3000; k += 7) {
+            for (const double base : {0.0, 2147483647.0, 123456.0}) {
+                const double half = (base + static_cast<double>(k) + 0.5) / scale;
+                for (const double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e30),
+                                       std::nextafter(std::nextafter(half, 1e30), 1e30)}) {
+                    Record r;
+                    r.real(v, 24, d);
+                    ASSERT_EQ(text(r), printfText(24, d, v)) << v << " " << d;
+                }
+            }
+        }
+    }
+    Record full;
+    full.blanks(Record::kCapacity - 5).real(-1.5, 8, 2);
+    EXPECT_EQ(text(full), std::string(Record::kCapacity - 5, ' ') + "   -1");
+    full.clear();
+    full.blanks(Record::kCapacity - 3).real(123.0, 8, 2);
+    EXPECT_EQ(full.size(), Record::kCapacity);
+}
+
 TEST(RecordTest, FreeFormatItemsStartWithABlankAndAreSeparatedByOne) {
     Record r;
     r.item(" BDIAG (").item(7LL).item(") = 0 ");
