@@ -3,6 +3,7 @@
 #include "engine/core/sparse/Sparse.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -43,44 +44,95 @@ bool better(const CSparseMatrix& M, int i, int best, TieRule tie) {
 }
 
 // The unnumbered node of least degree, ties to the lowest (or highest) index, found
-// without a scan of every node: a heap of (degree, index) keys, pushed again whenever a
-// degree changes, whose stale keys are dropped when they come to the top. It picks the
-// node the scan by index picks under these two tie rules. A key is one 64-bit number,
-// the degree above the index (or its complement for the highest index first).
-class DegreeHeap {
+// without a scan of every node: per degree, a bit set of the unnumbered nodes that have
+// it, and the lowest degree that may have any. The node the scan by index picks under
+// these two tie rules is the lowest (highest) bit of the lowest non-empty degree. push(i)
+// files node i under its degree now (after any change); pop() takes the node. Degrees
+// never fall below zero (a node's degree is at least the number of its unnumbered
+// neighbours).
+class DegreeBuckets {
 public:
-    DegreeHeap(const CSparseMatrix& M, bool highest) : m_M(M), m_highest(highest) {
-        m_heap.clear();
+    DegreeBuckets(const CSparseMatrix& M, int N, bool highest)
+        : m_M(M), m_highest(highest), m_words((N >> 6) + 1) {
+        Store& s = store();
+        s.level.assign(static_cast<std::size_t>(N) + 1, -1);
     }
     void push(int i) {
-        const auto index = static_cast<std::uint32_t>(i);
-        // The sign bit flipped keeps the order of signed degrees.
-        const std::uint32_t degree = static_cast<std::uint32_t>(m_M.DEG[i]) ^ kSignBit;
-        m_heap.push_back((static_cast<std::uint64_t>(degree) << 32) | (m_highest ? ~index : index));
-        std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+        Store& s = store();
+        const int d = m_M.DEG[i] < 0 ? 0 : m_M.DEG[i];
+        const int old = s.level[i];
+        if (old == d) return;
+        if (old >= 0) erase(s, i, old);
+        insert(s, i, d);
     }
     int pop() {
-        while (!m_heap.empty()) {
-            std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-            const std::uint64_t key = m_heap.back();
-            m_heap.pop_back();
-            const auto low = static_cast<std::uint32_t>(key);
-            const int i = static_cast<int>(m_highest ? ~low : low);
-            const int degree = static_cast<int>(static_cast<std::uint32_t>(key >> 32) ^ kSignBit);
-            if (m_M.ROWPOS[i] == 0 && m_M.DEG[i] == degree) return i;
+        Store& s = store();
+        while (m_min < m_levels && s.count[m_min] == 0) ++m_min;
+        if (m_min >= m_levels) return 0;
+        const int d = m_min;
+        const std::uint64_t* row = s.bits.data() + static_cast<std::size_t>(d) * m_words;
+        int i = 0;
+        if (m_highest) {
+            int w = s.last[d];
+            while (row[w] == 0) --w;
+            s.last[d] = w;
+            i = w * 64 + 63 - std::countl_zero(row[w]);
+        } else {
+            int w = s.first[d];
+            while (row[w] == 0) ++w;
+            s.first[d] = w;
+            i = w * 64 + std::countr_zero(row[w]);
         }
-        return 0;
+        erase(s, i, d);
+        s.level[i] = -1;
+        return i;
     }
 
 private:
-    static constexpr std::uint32_t kSignBit = 0x80000000u;
+    struct Store {
+        std::vector<std::uint64_t> bits; // degree d: words d * m_words ...
+        std::vector<int> count, first, last, level;
+    };
+    // Kept between calls, so a run allocates only when a larger matrix comes.
+    static Store& store() {
+        static thread_local Store s;
+        return s;
+    }
+    void insert(Store& s, int i, int d) {
+        if (d >= m_levels) grow(s, d + 1);
+        const int w = i >> 6;
+        s.bits[static_cast<std::size_t>(d) * m_words + w] |= std::uint64_t{1} << (i & 63);
+        s.count[d] += 1;
+        s.level[i] = d;
+        if (w < s.first[d]) s.first[d] = w;
+        if (w > s.last[d]) s.last[d] = w;
+        if (d < m_min) m_min = d;
+    }
+    void erase(Store& s, int i, int d) {
+        s.bits[static_cast<std::size_t>(d) * m_words + (i >> 6)] &= ~(std::uint64_t{1} << (i & 63));
+        s.count[d] -= 1;
+    }
+    void grow(Store& s, int levels) {
+        const auto words = static_cast<std::size_t>(levels) * m_words;
+        if (s.bits.size() < words) s.bits.resize(words);
+        std::fill(s.bits.begin() + static_cast<std::ptrdiff_t>(m_levels) * m_words,
+                  s.bits.begin() + static_cast<std::ptrdiff_t>(words), 0);
+        for (auto* v : {&s.count, &s.first, &s.last})
+            if (v->size() < static_cast<std::size_t>(levels)) v->resize(levels);
+        for (int d = m_levels; d < levels; ++d) {
+            s.count[d] = 0;
+            s.first[d] = m_words;
+            s.last[d] = -1;
+        }
+        m_levels = levels;
+    }
+
     const CSparseMatrix& m_M;
     bool m_highest;
-    // Kept between calls, so a run allocates only when a larger matrix comes.
-    static thread_local std::vector<std::uint64_t> m_heap;
+    int m_words;
+    int m_levels = 0;
+    int m_min = 0;
 };
-
-thread_local std::vector<std::uint64_t> DegreeHeap::m_heap;
 
 // Whether every row has its diagonal entry.
 bool diagonalComplete(const CSparseMatrix& M, int N) {
@@ -139,16 +191,16 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
     for (int i = 1; i <= N; ++i) M.SLOT[i] = 0;
     int stamp = 0;
 
-    const bool byHeap = options.tie == TieRule::LowestIndex || options.tie == TieRule::HighestIndex;
-    DegreeHeap heap(M, options.tie == TieRule::HighestIndex);
-    if (byHeap)
+    const bool byDegree = options.tie == TieRule::LowestIndex || options.tie == TieRule::HighestIndex;
+    DegreeBuckets degrees(M, N, options.tie == TieRule::HighestIndex);
+    if (byDegree)
         for (int i = 1; i <= N; ++i)
-            if (M.ROWPOS[i] == 0) heap.push(i);
+            if (M.ROWPOS[i] == 0) degrees.push(i);
 
     while (step < N) {
         int pivot = 0;
-        if (byHeap) {
-            pivot = heap.pop();
+        if (byDegree) {
+            pivot = degrees.pop();
         } else {
             for (int i = 1; i <= N; ++i) {
                 if (M.ROWPOS[i] == 0 && better(M, i, pivot, options.tie)) pivot = i;
@@ -166,8 +218,8 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
             if (options.lowerDegrees) M.DEG[c] -= 1;
             M.MARK[c] = step;
         }
-        if (byHeap && options.lowerDegrees)
-            for (int a = 1; a <= count; ++a) heap.push(M.LIST[a]);
+        if (byDegree && options.lowerDegrees)
+            for (int a = 1; a <= count; ++a) degrees.push(M.LIST[a]);
 
         // Eliminating the pivot couples every pair of its neighbours. On a symmetric
         // pattern the row of u is stamped once instead of searched for every w, and (w, u)
@@ -188,9 +240,9 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
                         M.DEG[u] += 1;
                         M.DEG[w] += 1;
                         M.NFILL += 1;
-                        if (byHeap) {
-                            heap.push(u);
-                            heap.push(w);
+                        if (byDegree) {
+                            degrees.push(u);
+                            degrees.push(w);
                         }
                     } else if (options.stopOnOverflow) {
                         return -6;
@@ -206,9 +258,9 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
                     M.DEG[u] += 1;
                     M.DEG[w] += 1;
                     M.NFILL += 1;
-                    if (byHeap) {
-                        heap.push(u);
-                        heap.push(w);
+                    if (byDegree) {
+                        degrees.push(u);
+                        degrees.push(w);
                     }
                 }
                 if (ADDFIL(M, w, u, NSTORE, log) < 0 && options.stopOnOverflow) return -6;
