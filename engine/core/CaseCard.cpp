@@ -59,8 +59,54 @@ bool CaseCard::readInt(int first, int last, int& value) const {
     return kCardNumbers.readField(field(first, last), value);
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The fields most cards hold: blanks, a sign first, at most 15 digits and one decimal
+// point. Their value is the digits over 10^k, both exact, so one correctly rounded
+// division gives the double the number scanner gives; a blank field is zero. False for
+// anything else, which the scanner reads (or refuses) by the full rules.
+bool readPlainReal(std::string_view field, int decimals, double& value) {
+    long long whole = 0;
+    int digits = 0, fraction = 0, characters = 0;
+    bool point = false, negative = false;
+    for (const char c : field) {
+        if (c == ' ') continue;
+        ++characters;
+        if (c >= '0' && c <= '9') {
+            whole = whole * 10 + (c - '0');
+            if (point) ++fraction;
+            if (++digits > 15) return false;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if ((c == '-' || c == '+') && characters == 1) {
+            negative = c == '-';
+        } else {
+            return false;
+        }
+    }
+    if (characters == 0) {
+        value = 0.0;
+        return true;
+    }
+    const int scale = point ? fraction : decimals;
+    if (digits == 0 || scale < 0 || scale > 22) return false;
+    const double magnitude = static_cast<double>(whole) / kPowersOfTen[scale];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 bool CaseCard::readReal(int first, int last, int decimals, double& value) const {
-    return kCardNumbers.readField(field(first, last), decimals, value);
+    const std::string_view text = field(first, last);
+    if (text.size() <= static_cast<std::size_t>(kCardNumbers.policy().fieldLimit) &&
+        readPlainReal(text, decimals, value))
+        return true;
+    return kCardNumbers.readField(text, decimals, value);
 }
 
 } // namespace tarvex::engine
