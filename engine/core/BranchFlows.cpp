@@ -17,14 +17,20 @@ namespace tarvex::engine {
 BranchEndFlow branchEndFlow(const PowerFlowNetwork& net, const PowerFlowBranches& br,
                             const PowerFlowAdmittance& y, const PowerFlowSolution& sol, int l,
                             bool fromEnd) {
+    const double angle = sol.VANG[br.FROMB[l]] - sol.VANG[br.TOB[l]];
+    return branchEndFlow(net, br, y, sol, l, fromEnd, std::cos(angle), std::sin(angle));
+}
+
+BranchEndFlow branchEndFlow(const PowerFlowNetwork& net, const PowerFlowBranches& br,
+                            const PowerFlowAdmittance& y, const PowerFlowSolution& sol, int l,
+                            bool fromEnd, double cosFromTo, double sinFromTo) {
     BranchEndFlow f;
     f.bus = fromEnd ? br.FROMB[l] : br.TOB[l];
     f.other = fromEnd ? br.TOB[l] : br.FROMB[l];
     const double vi = sol.VMAG[f.bus];
     const double v = vi * sol.VMAG[f.other];
-    const double angle = sol.VANG[f.bus] - sol.VANG[f.other];
-    const double c = v * std::cos(angle);
-    const double s = v * std::sin(angle);
+    const double c = v * cosFromTo;
+    const double s = v * (fromEnd ? sinFromTo : -sinFromTo);
     const double G = y.GIJ[l];
     const double B = y.BIJ[l];
     const double g = fromEnd ? y.SHFR_G[l] : y.SHTO_G[l];

@@ -18,6 +18,13 @@ struct BranchEndFlow {
 BranchEndFlow branchEndFlow(const PowerFlowNetwork& network, const PowerFlowBranches& branches,
                             const PowerFlowAdmittance& admittance,
                             const PowerFlowSolution& solution, int l, bool fromEnd);
+// The same with the cosine and sine of the from bus's angle less the to bus's given, for
+// a caller that writes both ends of a branch: the to end takes the same cosine and the
+// negated sine, which are exactly the cosine and sine of the negated angle.
+BranchEndFlow branchEndFlow(const PowerFlowNetwork& network, const PowerFlowBranches& branches,
+                            const PowerFlowAdmittance& admittance,
+                            const PowerFlowSolution& solution, int l, bool fromEnd,
+                            double cosFromTo, double sinFromTo);
 // The same on the whole module.
 BranchEndFlow branchEndFlow(const PowerFlowModule& m, int l, bool fromEnd);
 

@@ -70,10 +70,10 @@ void writeBus(const Report& rep, int i) {
               net.PLOAD[i] * base, net.QLOAD[i] * base);
 }
 
-void writeFlow(const Report& rep, int l, bool fromEnd) {
+void writeFlow(const Report& rep, int l, bool fromEnd, const double* cosine, const double* sine) {
     const PowerFlowNetwork& net = rep.net;
     PowerFlowSolution& sol = rep.sol;
-    const BranchEndFlow f = branchEndFlow(net, rep.br, rep.y, sol, l, fromEnd);
+    const BranchEndFlow f = branchEndFlow(net, rep.br, rep.y, sol, l, fromEnd, cosine[l], sine[l]);
     const double base = net.BASEMVA;
     Record r;
     r.blanks(1).integer(net.EXTNUM[f.bus], 4).blanks(1).integer(net.EXTNUM[f.other], 4);
@@ -140,9 +140,14 @@ struct BranchChains {
         TOHEAD.resize(buses);
         FRNEXT.resize(branches);
         TONEXT.resize(branches);
+        COSD.resize(branches);
+        SIND.resize(branches);
     }
     Table<int, kMaxBuses> FRHEAD{kUnsized}, TOHEAD{kUnsized};
     Table<int, kMaxBranches> FRNEXT{kUnsized}, TONEXT{kUnsized};
+    // Cosine and sine of each branch's from-bus angle less its to-bus angle, computed
+    // once for both ends.
+    Table<double, kMaxBranches> COSD{kUnsized}, SIND{kUnsized};
 };
 
 void BRCHN(const PowerFlowNetwork& net, const PowerFlowBranches& br, BranchChains& ch) {
@@ -166,14 +171,23 @@ void PFOUT(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowBr
     solution.AREALOSS.fill(0.0);
     BranchChains chains(network.NB, branches.NBR);
     BRCHN(network, branches, chains);
+    for (int l = 1; l <= branches.NBR; ++l) {
+        const double angle = solution.VANG[branches.FROMB[l]] - solution.VANG[branches.TOB[l]];
+        chains.COSD[l] = std::cos(angle);
+        chains.SIND[l] = std::sin(angle);
+    }
+    const double* cosine = chains.COSD.data();
+    const double* sine = chains.SIND.data();
 
     const Report report{run, network, branches, admittance, solution};
     writeStatusRecord(run.files.bus, 0);
     heading(run.files.report);
     for (int i = 1; i <= network.NB; ++i) {
         writeBus(report, i);
-        for (int l = chains.FRHEAD[i]; l > 0; l = chains.FRNEXT[l]) writeFlow(report, l, true);
-        for (int l = chains.TOHEAD[i]; l > 0; l = chains.TONEXT[l]) writeFlow(report, l, false);
+        for (int l = chains.FRHEAD[i]; l > 0; l = chains.FRNEXT[l])
+            writeFlow(report, l, true, cosine, sine);
+        for (int l = chains.TOHEAD[i]; l > 0; l = chains.TONEXT[l])
+            writeFlow(report, l, false, cosine, sine);
     }
     areaSection(run.files.report, network, solution);
 }
