@@ -92,7 +92,10 @@ bool readSections(PowerFlowRun& m, PowerFlowNetwork& net, PowerFlowBranches& br,
 
 void READPF(PowerFlowRun& m, PowerFlowNetwork& network, PowerFlowBranches& branches) {
     CaseFile file;
-    if (!file.open(files::kCaseFile)) {
+    if (m.preloadedCase != nullptr) {
+        file.open(*m.preloadedCase);
+        m.preloadedCase = nullptr;
+    } else if (!file.open(files::kCaseFile)) {
         titleError(m);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace tarvex::engine {
 
@@ -16,20 +17,37 @@ template <typename... Tables> void resizeAll(int rows, Tables&... tables) {
     (tables.resize(rows), ...);
 }
 
+// Cases larger than this are counted line by line and read again by the reader.
+constexpr std::size_t kPreloadLimit = std::size_t{32} << 20;
+
 // Lines of the case file: one card per line, so no section of it has more cards. A
-// missing or unreadable file has none (the reader reports it).
-int caseLines(const char* name) {
-    const int fd = ::open(name, O_RDONLY);
+// missing or unreadable file has none (the reader reports it). The text of a file read
+// whole and without error is left in text, with loaded set.
+int caseLines(const char* name, std::string& text, bool& loaded) {
+    loaded = false;
+    text.clear();
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     long lines = 1; // a last line without a line feed
     std::array<char, 16384> buffer;
+    bool keep = true;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        ssize_t n;
+        do {
+            n = ::read(fd, buffer.data(), buffer.size());
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) keep = false;
         if (n <= 0) break;
         lines += std::count(buffer.data(), buffer.data() + n, '\n');
-        if (lines > kMaxBranches) break; // every table is at its capacity already
+        if (keep && text.size() + static_cast<std::size_t>(n) <= kPreloadLimit)
+            text.append(buffer.data(), static_cast<std::size_t>(n));
+        else
+            keep = false;
+        if (lines > kMaxBranches && !keep) break; // every table is at its capacity already
     }
     ::close(fd);
+    loaded = keep;
+    if (!keep) text.clear();
     return static_cast<int>(std::min<long>(lines, kMaxBranches));
 }
 
@@ -40,7 +58,9 @@ PowerFlowModule::PowerFlowModule() {
 }
 
 void PowerFlowModule::reset() {
-    size(caseLines(files::kCaseFile));
+    bool loaded = false;
+    size(caseLines(files::kCaseFile, caseText, loaded));
+    preloadedCase = loaded ? &caseText : nullptr;
 }
 
 void PowerFlowModule::size(int rows) {

@@ -22,12 +22,15 @@ struct PowerFlowModule : PowerFlowRun {
     PowerFlowFactors factors;
     PowerFlowSettings settings;
     PowerFlowSolution solution;
+    // The case file as read by reset (its storage kept from run to run).
+    std::string caseText;
 
     // Tables for a network of kInitialRows buses and branches until the first run.
     PowerFlowModule();
 
     // Clears every table, counter and the error flag (the files stay as they are) and
-    // sizes the tables for the case file pfinput.dat in the working directory.
+    // sizes the tables for the case file pfinput.dat in the working directory, whose text
+    // it keeps for the next READPF (preloadedCase).
     void reset();
     // The same, with tables of `rows` buses, branches, generators and shunts (each at
     // most its capacity in PowerFlowLimits.h).

@@ -5,6 +5,8 @@
 #include "engine/core/PowerFlowFiles.h"
 #include "engine/core/Record.h"
 
+#include <string>
+
 // What a power flow run reports through: the open result files, the sparse solver's
 // message stream into the log and the error flag with its status code.
 namespace tarvex::engine {
@@ -15,6 +17,10 @@ struct PowerFlowRun {
     // stream costs more than a whole iteration.
     EngineLogStream solverLog{files.log};
     EngineStatus status;
+    // The case file's text as the run's sizing read it (PowerFlowModule::reset), taken by
+    // the next case reading (READPF) instead of reading the file a second time, and
+    // dropped by it; null when the file is to be read.
+    const std::string* preloadedCase = nullptr;
 
     // Raises the error flag and writes the status record as the first record of the
     // status file. The caller writes the explanation to the log.
