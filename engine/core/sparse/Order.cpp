@@ -191,7 +191,8 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
     for (int i = 1; i <= N; ++i) M.SLOT[i] = 0;
     int stamp = 0;
 
-    const bool byDegree = options.tie == TieRule::LowestIndex || options.tie == TieRule::HighestIndex;
+    const bool byDegree =
+        options.tie == TieRule::LowestIndex || options.tie == TieRule::HighestIndex;
     DegreeBuckets degrees(M, N, options.tie == TieRule::HighestIndex);
     if (byDegree)
         for (int i = 1; i <= N; ++i)
