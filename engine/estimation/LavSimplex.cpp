@@ -351,8 +351,11 @@ CLavSimplex::Result CLavSimplex::secondPhase(std::ostream& log, std::ostream& co
             double ratio = m_ratio[next];
             int candidate = m_candidate[next];
             for (int k = taken + 2; k <= count; ++k) {
-                const bool before =
-                    (m_ratio[k] < ratio) | ((m_ratio[k] == ratio) & (m_candidate[k] > candidate));
+                // Both comparisons always evaluated (no branch): the sum of 0/1 values.
+                const int earlier = static_cast<int>(m_ratio[k] < ratio);
+                const int tied = static_cast<int>(m_ratio[k] == ratio) *
+                                 static_cast<int>(m_candidate[k] > candidate);
+                const bool before = earlier + tied != 0;
                 next = before ? k : next;
                 ratio = before ? m_ratio[k] : ratio;
                 candidate = before ? m_candidate[k] : candidate;
