@@ -13,6 +13,7 @@
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -57,6 +58,14 @@ CResultTable table(std::string title, std::initializer_list<std::pair<const char
 
 void addRow(CResultTable& t, Element element, std::vector<Cell> cells) {
     t.rows.push_back({std::move(cells), element});
+}
+
+// Rows in the order of the first column's values (bus numbers), ties as read.
+CResultTable byNumber(CResultTable t) {
+    std::stable_sort(t.rows.begin(), t.rows.end(), [](const auto& a, const auto& b) {
+        return a.cells.front().value < b.cells.front().value;
+    });
+    return t;
 }
 
 Element bus(int number) {
@@ -145,7 +154,7 @@ std::vector<CResultTable> powerFlowTables(const CSkemtorDoc& doc, const fs::path
                 number(b.pTo, 2), number(b.qTo, 2), number(b.loss, 3), number(b.iFrom, 4),
                 number(b.iTo, 4), b.rating > 0 ? number(b.rating, 1) : Cell{},
                 number(b.loadingPercent, 1)});
-    return {buses, branches};
+    return {byNumber(std::move(buses)), branches};
 }
 
 const char* meterKindName(int kind) {
@@ -186,7 +195,7 @@ std::vector<CResultTable> estimatorTables(const CSkemtorDoc& doc, const fs::path
         if (weighted) cells.push_back(m.rank ? integer(*m.rank) : Cell{});
         addRow(meters, {Kind::Meter, p.from, p.IsBranch() ? p.to : 0, p.kind}, std::move(cells));
     }
-    return {buses, meters};
+    return {byNumber(std::move(buses)), meters};
 }
 
 std::vector<CResultTable> observabilityTables(const fs::path& dir) {
@@ -249,7 +258,7 @@ std::vector<CResultTable> shortCircuitTables(const CSkemtorDoc& doc, const fs::p
     for (const auto& b : results.branches)
         addRow(branches, branch(b.from, b.to),
                {integer(b.from), integer(b.to), number(b.current, 4), number(b.angle, 2)});
-    return {faults, buses, branches};
+    return {faults, byNumber(std::move(buses)), branches};
 }
 
 std::vector<CResultTable> optimalPowerFlowTables(const CSkemtorDoc& doc, const fs::path& dir) {
