@@ -92,6 +92,9 @@ void CResultsPane::SetTables(std::vector<CResultTable> tables, const QString& an
         view->verticalHeader()->hide();
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         view->horizontalHeader()->setHighlightSections(false);
+        // Columns as wide as their header and the first rows: measuring every row of a
+        // large case would cost more than the rest of filling the pane.
+        view->horizontalHeader()->setResizeContentsPrecision(40);
         view->resizeColumnsToContents();
         view->installEventFilter(this);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
