@@ -6,15 +6,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
@@ -37,27 +34,18 @@ const CResultTableModel* sourceOf(const QTableView* view) {
 CResultsPane::CResultsPane(QWidget* parent) : QDockWidget(QStringLiteral("Results"), parent) {
     setObjectName(QStringLiteral("resultsPane"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
-    auto* body = new QWidget(this);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(4, 2, 4, 4);
-    layout->setSpacing(2);
-    auto* top = new QHBoxLayout();
-    m_caption = new QLabel(QStringLiteral("No results"), body);
-    m_caption->setObjectName(QStringLiteral("resultsCaption"));
-    top->addWidget(m_caption, 1);
-    m_filter = new QLineEdit(body);
+    // The tabs fill the pane, with the filter field at their right.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("resultsTabs"));
+    m_tabs->setDocumentMode(true);
+    m_filter = new QLineEdit(m_tabs);
     m_filter->setObjectName(QStringLiteral("resultsFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Filter"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setToolTip(QStringLiteral("Show only the rows that contain this text"));
-    m_filter->setMaximumWidth(220);
-    top->addWidget(m_filter);
-    layout->addLayout(top);
-    m_tabs = new QTabWidget(body);
-    m_tabs->setObjectName(QStringLiteral("resultsTabs"));
-    m_tabs->setDocumentMode(true);
-    layout->addWidget(m_tabs, 1);
-    setWidget(body);
+    m_filter->setFixedWidth(200);
+    m_tabs->setCornerWidget(m_filter, Qt::TopRightCorner);
+    setWidget(m_tabs);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
         for (int k = 0; k < m_tabs->count(); ++k)
             if (CResultTableFilter* filter = filterOf(View(k))) filter->SetFilterText(text);
@@ -73,7 +61,9 @@ void CResultsPane::SetTables(std::vector<CResultTable> tables, const QString& an
         delete page;
     }
     m_tables = std::move(tables);
-    m_caption->setText(m_tables.empty() ? QStringLiteral("No results") : analysis);
+    // The pane's title names the analysis.
+    setWindowTitle(m_tables.empty() ? QStringLiteral("Results")
+                                    : QStringLiteral("Results: ") + analysis);
     int reopen = 0;
     for (std::size_t k = 0; k < m_tables.size(); ++k) {
         auto* view = new QTableView(m_tabs);

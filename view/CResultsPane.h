@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
@@ -56,7 +55,6 @@ private:
     void RowChanged(const QTableView* view);
     bool SelectRowsOf(int tab, const CResultTable::Element& element);
 
-    QLabel* m_caption = nullptr;
     QLineEdit* m_filter = nullptr;
     QTabWidget* m_tabs = nullptr;
     std::vector<CResultTable> m_tables;
