@@ -139,6 +139,9 @@ Element CResultElementSelection::Selected(const CSkemtorDoc& doc) {
 }
 
 bool CResultElementSelection::Describes(const Element& row, const Element& selected) {
+    // The row of a generator or a fault describes its bus too.
+    if ((row.kind == Kind::Generator || row.kind == Kind::Fault) && selected.kind == Kind::Bus)
+        return row.from == selected.from;
     if (row.kind != selected.kind || row.kind == Kind::None) return false;
     switch (row.kind) {
     case Kind::Branch:

@@ -12,7 +12,8 @@ class CSkemtorDoc;
 // describes is selected on the diagram as a click would select it (its status text
 // shown), and the element clicked on the diagram is matched to the rows that describe
 // it. A branch row matches the branch drawn either way round; a meter row matches the
-// meter that measures its quantity (a power flow meter both its P and its Q row).
+// meter that measures its quantity (a power flow meter both its P and its Q row); a
+// generator's or a fault's row matches its bus as well.
 class CResultElementSelection {
 public:
     // Clears the selection and selects the element `row` describes, among the kinds the
