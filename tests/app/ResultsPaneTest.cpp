@@ -545,6 +545,19 @@ TEST_F(PowerFlowPaneTest, ARowAndTheDiagramSelectEachOther) {
         }
     EXPECT_NE(state().m_statusText.find("Voltage"), std::string::npos) << state().m_statusText;
 
+    // Zoomed in, the row of a bus out of sight scrolls the diagram to it.
+    view().SetZoom(4.0);
+    QApplication::processEvents();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const CBus* bus = doc().FindBus(table->model()->index(row, 0).data().toInt());
+        const CPointL centre{(bus->m_xMin + bus->m_xMax) / 2, (bus->m_yMin + bus->m_yMax) / 2};
+        table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+        EXPECT_TRUE(view().IsInsideViewport(view().ToPixel(centre))) << bus->m_number;
+    }
+    view().SetZoom(1.0);
+
     // A click on a line of the diagram selects its row in the branches table.
     const CLine* line = doc().GetLine(3);
     const CPointL a = line->GetPoint(0), b = line->GetPoint(1);
