@@ -346,6 +346,11 @@ void checkOptimalPowerFlow(const std::vector<CResultTable>& tables, const CSkemt
     EXPECT_FALSE(tableTitled(tables, "Branches").rows.empty());
 }
 
+// Names the case in the test's name.
+void PrintTo(const Example& example, std::ostream* out) {
+    *out << example.name;
+}
+
 const Example kExamples[] = {
     {"PowerFlow", "ieee14", Id::ModePowerFlow, Id::RunPowerFlow, nullptr, checkPowerFlow},
     {"Wls", "state-estimation", Id::ModeStateEstimation, Id::RunWlsEstimation, nullptr, checkWls},
