@@ -229,7 +229,13 @@ std::vector<CResultTable> shortCircuitTables(const CSkemtorDoc& doc, const fs::p
                                            {"I fault (p.u.)", true},
                                            {"I angle (°)", true},
                                            {"V (p.u.)", true},
-                                           {"V angle (°)", true}});
+                                           {"V angle (°)", true},
+                                           {"Ia (p.u.)", true},
+                                           {"Ib (p.u.)", true},
+                                           {"Ic (p.u.)", true},
+                                           {"I0 (p.u.)", true},
+                                           {"I1 (p.u.)", true},
+                                           {"I2 (p.u.)", true}});
     for (const auto& f : results.faults) {
         std::vector<Cell> cells = {integer(f.bus), text(nameOf(names, f.bus)),
                                    text(CShortCircuitResults::TypeName(f.type))};
@@ -241,6 +247,10 @@ std::vector<CResultTable> shortCircuitTables(const CSkemtorDoc& doc, const fs::p
         } else {
             cells.resize(7);
         }
+        // The phase and sequence currents into the fault, when the run gave them.
+        for (const auto* currents : {&f.phase, &f.sequence})
+            for (double current : *currents)
+                cells.push_back(f.detailed ? number(current, 4) : Cell{});
         addRow(faults, {Kind::Fault, f.bus, 0, 0}, std::move(cells));
     }
     CResultTable buses = table("Buses", {{"Bus", true},

@@ -246,6 +246,23 @@ void checkShortCircuit(const std::vector<CResultTable>& tables, const CSkemtorDo
                   r->cells[column(buses, "I fault (p.u.)")].value);
         EXPECT_GT(f.cells[column(faults, "I fault (p.u.)")].value, 0.0);
     }
+    // shfault.out, a line per fault: bus, type, the sequence currents 0, 1, 2 and the
+    // phase currents a, b, c (magnitude, angle), then the Thevenin impedances.
+    const auto detail = tokens(readFileText("shfault.out"));
+    ASSERT_EQ(detail.size(), faults.rows.size() * 21);
+    for (std::size_t k = 0; k < faults.rows.size(); ++k) {
+        const auto& r = faults.rows[k];
+        const std::size_t at = 21 * k;
+        EXPECT_EQ(r.cells[0].value, std::stoi(detail[at]));
+        EXPECT_EQ(r.cells[column(faults, "Type")].text,
+                  detail[at + 1] == "3" ? "three-phase" : "line-to-ground");
+        const char* sequence[] = {"I0 (p.u.)", "I1 (p.u.)", "I2 (p.u.)"};
+        const char* phase[] = {"Ia (p.u.)", "Ib (p.u.)", "Ic (p.u.)"};
+        for (std::size_t j = 0; j < 3; ++j) {
+            expectCell(faults, r, sequence[j], real(detail[at + 2 + 2 * j]));
+            expectCell(faults, r, phase[j], real(detail[at + 8 + 2 * j]));
+        }
+    }
     const auto line = tokens(readFileText("shline.out"));
     const CResultTable& branches = tableTitled(tables, "Branches");
     ASSERT_EQ(branches.rows.size() * 4, line.size());
