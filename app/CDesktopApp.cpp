@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CProgramFolders.h"
 #include "app/CQtWaitCursor.h"
+#include "app/CResultsPaneLink.h"
 #include "app/CStabilityChoices.h"
 #include "engine/opf/Opf.h"
 #include "exchange/OptimalPowerFlowCommands.h"
@@ -53,6 +54,8 @@ CDesktopApp::CDesktopApp(CDesktopUserInterface& ui, QSettings& profile, CErrorRe
     });
     m_frame = std::make_unique<CMainFrame>(m_state, m_doc, *m_commands, m_ui,
                                            [this](int code) { m_errors.ReportError(m_ui, code); });
+    m_results = std::make_unique<CResultsPaneLink>(*m_frame, m_doc, m_state, profile,
+                                                   [this] { RedrawAllViews(); });
     if (auto* plot = qobject_cast<CVoltagePlotView*>(m_frame->PlotPane()))
         plot->UseProfile(profile);
     if (CSkemtorView* view = m_frame->DiagramPane().view) {
@@ -71,6 +74,7 @@ CDesktopApp::CDesktopApp(CDesktopUserInterface& ui, QSettings& profile, CErrorRe
 
 CDesktopApp::~CDesktopApp() {
     // The frame goes first: its menus and toolbars hold the registry's actions.
+    m_results.reset();
     m_frame.reset();
 }
 
@@ -110,6 +114,8 @@ void CDesktopApp::CommandRan(CommandId id, bool done) {
     // A run writes the solved state into the bus data (and Clear Results the flat start
     // back): results, not edits.
     const CCommandRegistry::Command* command = m_commands->Find(id);
+    if (done && m_results)
+        m_results->CommandDone(id, command && command->kind == CCommandRegistry::Kind::Analysis);
     if (done && command && command->kind == CCommandRegistry::Kind::Analysis) {
         m_history.Absorb();
         return;
@@ -275,6 +281,7 @@ void CDesktopApp::RedrawAllViews() {
     // Results may bring labels beyond the canvas's edge.
     if (CSkemtorView* view = m_frame->DiagramPane().view) view->CanvasResized();
     m_frame->RedrawAllViews();
+    if (m_results) m_results->Sync();
 }
 
 QString CDesktopApp::HelpFilePath() const {

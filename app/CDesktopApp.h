@@ -15,6 +15,7 @@
 #include <memory>
 
 class CMainFrame;
+class CResultsPaneLink;
 class CWorkFolder;
 class CPowerFlowCommands;
 class CWlsCommands;
@@ -49,6 +50,7 @@ public:
     CSkemtorDoc& Document() { return m_doc; }
     CCommandRegistry& Commands() { return *m_commands; }
     CMainFrame& Frame() { return *m_frame; }
+    CResultsPaneLink& Results() { return *m_results; }
     CRecentFileList& RecentFiles() { return m_recent; }
     CUndoStack& History() { return m_history; }
     // Empty while the document has never been saved.
@@ -104,6 +106,9 @@ private:
     void RegisterAnalysisCommands();
     void RegisterHelpCommands();
     void RegisterFolderCommands();
+    void RegisterResultsCommands();
+    // File > Export Results: every table of the results shown, in one CSV file.
+    void ExportResults();
     void AnnounceWorkFolder();
     void RunTransientStability();
     // Bisection over the clearing time with a progress dialog that can be cancelled; the
@@ -140,6 +145,7 @@ private:
     CRecentFileList m_recent;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CResultsPaneLink> m_results; // the results pane, docked in the frame
     QString m_path;
     QString m_helpDir;
     QString m_exampleDir;

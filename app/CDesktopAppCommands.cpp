@@ -109,6 +109,7 @@ void CDesktopApp::RegisterCommands() {
     RegisterAnalysisCommands();
     RegisterHelpCommands();
     RegisterFolderCommands();
+    RegisterResultsCommands();
 }
 
 // The swing curves are the run's only result, drawn in the plot pane; a pane still

@@ -25,6 +25,8 @@ enum class CommandId : int {
     // exchange their files.
     FileOpenExample = 33120,
     WorkFolderOptions = 33121,
+    // Beyond the classic command set: the results of the analysis shown as CSV.
+    FileExportResults = 33201,
     CreateIeeeDataFile = 32815,
     CreateMeasurementFile = 32816,
 
@@ -48,6 +50,8 @@ enum class CommandId : int {
     ViewVoltageColours = 33222,
     ViewResultTooltips = 33223,
     ViewMovingArrows = 33224,
+    // Beyond the classic command set: the pane of result tables.
+    ViewResultsPane = 33200,
     NextPane = 57680,
     PreviousPane = 57681,
 

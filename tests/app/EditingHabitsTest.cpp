@@ -367,8 +367,9 @@ TEST_F(EditingHabitsTest, DialogsClosedWithoutAChangeLeaveTheDocumentUnmodified)
 TEST_F(EditingHabitsTest, TheViewMenuZoomsAndABundledExampleOpensWhole) {
     QStringList view = menuTexts(CMenuLayout::kView);
     // The zoom commands, then the pictures of a solved power flow.
-    EXPECT_EQ(view.mid(0, 6), QStringList({"&Toolbar", "&Status Bar", "---", "Zoom &In\tCtrl++",
-                                           "Zoom &Out\tCtrl+-", "&Fit to Window\tCtrl+0"}));
+    EXPECT_EQ(view.mid(0, 7),
+              QStringList({"&Toolbar", "&Status Bar", "Results Ta&ble", "---", "Zoom &In\tCtrl++",
+                           "Zoom &Out\tCtrl+-", "&Fit to Window\tCtrl+0"}));
     trigger(Id::ViewZoomIn);
     EXPECT_DOUBLE_EQ(this->view().Zoom(), CSkemtorView::kZoomStep);
     trigger(Id::ViewZoomOut);

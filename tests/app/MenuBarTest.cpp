@@ -18,20 +18,21 @@ TEST_F(MenuBarTest, TopLevelMenusInOrder) {
 }
 
 TEST_F(MenuBarTest, StaticMenusHoldTheirItemsInOrder) {
-    EXPECT_EQ(menuTexts(Menu::kFile),
-              QStringList({"&New	Ctrl+N", "&Open...	Ctrl+O", "Open Examp&le...",
-                           "&Save	Ctrl+S", "Save &As...", "---", "Import &Case...",
-                           "Create &IEEE Data File", "Create &Measurement File", "---",
-                           "&Print...	Ctrl+P", "Print Pre&view", "P&rint Setup...",
-                           "&Export Diagram...", "---", "Recent File", "---", "E&xit"}));
+    EXPECT_EQ(
+        menuTexts(Menu::kFile),
+        QStringList({"&New	Ctrl+N", "&Open...	Ctrl+O", "Open Examp&le...",
+                     "&Save	Ctrl+S", "Save &As...", "---", "Import &Case...",
+                     "Create &IEEE Data File", "Create &Measurement File", "---",
+                     "&Print...	Ctrl+P", "Print Pre&view", "P&rint Setup...", "&Export Diagram...",
+                     "Export Res&ults...", "---", "Recent File", "---", "E&xit"}));
     EXPECT_EQ(menuTexts(Menu::kEdit),
               QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "---", "Cu&t\tCtrl+X",
                            "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
-    EXPECT_EQ(
-        menuTexts(Menu::kView),
-        QStringList({"&Toolbar", "&Status Bar", "---", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-",
-                     "&Fit to Window\tCtrl+0", "---", "Flow &Arrows", "&Moving Arrows",
-                     "&Loading Colours", "&Voltage Colours", "&Result Tooltips"}));
+    EXPECT_EQ(menuTexts(Menu::kView),
+              QStringList({"&Toolbar", "&Status Bar", "Results Ta&ble", "---", "Zoom &In\tCtrl++",
+                           "Zoom &Out\tCtrl+-", "&Fit to Window\tCtrl+0", "---", "Flow &Arrows",
+                           "&Moving Arrows", "&Loading Colours", "&Voltage Colours",
+                           "&Result Tooltips"}));
     EXPECT_EQ(menuTexts(Menu::kMode),
               QStringList({"&Network Edit", "&Power Flow", "&State Estimation", "---",
                            "Short &Circuit", "&Transient Stability", "&Optimal Power Flow"}));

@@ -4,7 +4,7 @@
 //   tarvex-screenshot [--ANALYSIS] [--display=voltages|generation|flows] [--plot=HEIGHT]
 //                     [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]
 //                     [--export=DIAGRAM.png|svg|pdf] [--print-preview=PAGE.png]
-//                     [--flows=arrows,loading,voltage]
+//                     [--flows=arrows,loading,voltage] [--results-pane[=ROW]]
 //                     OUTPUT.png [DOCUMENT.tvx]
 //   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [...] OUTPUT.png DOCUMENT.tvx
 //
@@ -33,12 +33,17 @@
 // power flow named in its comma-separated list (arrows, loading, voltage), as the menu
 // would. A value option is written "--name=value" or "--name value".
 //
+// --results-pane shows the results pane with the tables of the analysis below the
+// diagram; with ROW (from 1) that row of its first table is chosen, as a click on it
+// does, so the diagram shows its element selected.
+//
 // The analyses normally exchange their files in a temporary folder; --program-folder has
 // them use the folder the program itself would (the current folder when it can be
 // written, else a private work folder of the user's), and tells it on the terminal.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
 #include "app/CQtUserInterface.h"
+#include "app/CResultsPaneLink.h"
 #include "app/CWorkFolder.h"
 #include "engine/core/PowerFlow.h"
 #include "model/Bus.h"
@@ -48,6 +53,7 @@
 #include "model/draw/ResultDisplay.h"
 #include "view/CDiagramExporter.h"
 #include "view/CDiagramPrinter.h"
+#include "view/CResultsPane.h"
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
 
@@ -62,6 +68,7 @@
 #include <QSettings>
 #include <QSize>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -147,6 +154,7 @@ void PrintUsage() {
                          "       [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]"
                          " [--export=DIAGRAM] [--print-preview=PAGE.png]\n"
                          "       [--program-folder] [--flows=arrows,loading,voltage]\n"
+                         "       [--results-pane[=ROW]]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [options] OUTPUT.png DOCUMENT.tvx\n");
@@ -261,7 +269,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString clear, fault, display, plot, size, zoom, exportName, previewName, flows;
+    QString clear, fault, display, plot, size, zoom, exportName, previewName, flows, resultsRow;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
@@ -284,6 +292,14 @@ int main(int argc, char** argv) {
     if (!previewName.isEmpty()) previewName = QDir::current().absoluteFilePath(previewName);
     const bool aroundLimits = arguments.removeAll(QStringLiteral("--scale-around-limits")) > 0;
     const bool programFolder = arguments.removeAll(QStringLiteral("--program-folder")) > 0;
+    // --results-pane takes its row only after "=", so that it can come before OUTPUT.png.
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        if (arguments.at(i).startsWith(QLatin1String("--results-pane="))) {
+            resultsRow = arguments.takeAt(i).mid(15);
+            break;
+        }
+    const bool resultsPane =
+        arguments.removeAll(QStringLiteral("--results-pane")) > 0 || !resultsRow.isEmpty();
     const QStringList displays = {QStringLiteral("voltages"), QStringLiteral("generation"),
                                   QStringLiteral("flows")};
     const int displayChoice = display.isEmpty() ? -1 : static_cast<int>(displays.indexOf(display));
@@ -373,6 +389,24 @@ int main(int argc, char** argv) {
     frame.show();
     if (programFolder) program.SetWorkFolder(&workFolder);
     QApplication::processEvents();
+    if (resultsPane) {
+        program.Results().SetShown(true);
+        QApplication::processEvents();
+        bool rowOk = true;
+        const int row = resultsRow.isEmpty() ? 0 : resultsRow.toInt(&rowOk);
+        CResultsPane& pane = program.Results().Pane();
+        if (!rowOk ||
+            (row > 0 && (pane.View(0) == nullptr || row > pane.View(0)->model()->rowCount()))) {
+            std::fprintf(stderr, "tarvex-screenshot: no row %s in the results pane\n",
+                         qPrintable(resultsRow));
+            return 1;
+        }
+        if (row > 0) {
+            pane.SetCurrentIndex(0);
+            pane.View(0)->selectRow(row - 1);
+            QApplication::processEvents();
+        }
+    }
     // The swing curves are the picture: the diagram keeps a strip at the top.
     if (plotHeight > 0)
         ShowPlotPane(frame, plotHeight);
