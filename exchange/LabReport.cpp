@@ -1,0 +1,38 @@
+#include "exchange/LabReport.h"
+
+#include "exchange/ConvergenceSummary.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string number(double value) {
+    if (!std::isfinite(value)) return "over 1e9";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+} // namespace
+
+const char* CLabReport::PageSizeName(PageSize size) {
+    return size == PageSize::Letter ? "Letter" : "A4";
+}
+
+std::vector<CLabReport::Row> CLabReport::PowerFlowConvergence(const CConvergenceSummary& summary,
+                                                              int maxIterations, double toleranceP,
+                                                              double toleranceQ) {
+    std::vector<Row> rows;
+    rows.emplace_back("Method", summary.NewtonRaphson() ? "Newton\u2013Raphson" : "Fast decoupled");
+    rows.emplace_back("Iterations", std::to_string(summary.Iterations()) + " of at most " +
+                                        std::to_string(maxIterations));
+    const std::optional<double> largest = summary.LargestMismatch();
+    rows.emplace_back("Largest mismatch at the end",
+                      largest ? number(*largest) + " p.u." : std::string("none computed"));
+    rows.emplace_back("Tolerances",
+                      "P " + number(toleranceP) + " p.u., Q " + number(toleranceQ) + " p.u.");
+    rows.emplace_back("Converged",
+                      summary.Converged(maxIterations, toleranceP, toleranceQ) ? "yes" : "no");
+    return rows;
+}
