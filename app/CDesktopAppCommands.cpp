@@ -222,6 +222,7 @@ void CDesktopApp::FindCriticalClearingTime() {
     m_state.m_faultClearTime = chosenClearing;
     if (verdict.empty()) return;
     m_state.m_statusText = verdict;
+    m_state.m_verdict = verdict;
     m_ui.ShowAnalysisStatus(verdict);
     if (m_state.m_resultState == CSkemtorApp::kTransientResults) m_frame->RevealPlotPane();
 }

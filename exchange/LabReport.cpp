@@ -1,6 +1,8 @@
 #include "exchange/LabReport.h"
 
+#include "engine/core/ExchangeFiles.h"
 #include "exchange/ConvergenceSummary.h"
+#include "model/SkemtorApp.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,17 @@ std::string number(double value) {
 }
 
 } // namespace
+
+void CLabReport::TakeRun(const CSkemtorApp& app) {
+    verdict.clear();
+    convergence.clear();
+    if (app.m_resultState == CSkemtorApp::kNoResults) return;
+    verdict = app.m_verdict;
+    if (app.m_resultState != CSkemtorApp::kPowerFlowResults) return;
+    if (const auto summary = CConvergenceSummary::Read(tarvex::files::kPowerFlowReport))
+        convergence = PowerFlowConvergence(*summary, app.m_pfMaxIterations, app.m_pfMaxPMismatch,
+                                           app.m_pfMaxQMismatch);
+}
 
 const char* CLabReport::PageSizeName(PageSize size) {
     return size == PageSize::Letter ? "Letter" : "A4";

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CConvergenceSummary;
+class CSkemtorApp;
 
 // What a lab report holds: the title block (case, analysis, date and the student's
 // name), the verdict of the run, its convergence summary where the analysis has one,
@@ -26,6 +27,10 @@ public:
     std::vector<Row> convergence;
     std::vector<CResultTable> tables;
     PageSize pageSize = PageSize::A4;
+
+    // The verdict and, after a power flow, the convergence summary of its report in the
+    // working folder, of the results `app` has on display; both empty without results.
+    void TakeRun(const CSkemtorApp& app);
 
     // "A4" or "Letter".
     static const char* PageSizeName(PageSize size);
