@@ -4,8 +4,10 @@
 #include "exchange/ConvergenceSummary.h"
 #include "model/SkemtorApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -27,6 +29,24 @@ void CLabReport::TakeRun(const CSkemtorApp& app) {
     if (const auto summary = CConvergenceSummary::Read(tarvex::files::kPowerFlowReport))
         convergence = PowerFlowConvergence(*summary, app.m_pfMaxIterations, app.m_pfMaxPMismatch,
                                            app.m_pfMaxQMismatch);
+}
+
+void CLabReport::SortRows() {
+    using Element = CResultTable::Element;
+    for (CResultTable& table : tables) {
+        const bool elements =
+            std::none_of(table.rows.begin(), table.rows.end(), [](const CResultTable::Row& row) {
+                return row.element.kind == Element::Kind::None;
+            });
+        if (!elements) continue;
+        std::stable_sort(table.rows.begin(), table.rows.end(),
+                         [](const CResultTable::Row& a, const CResultTable::Row& b) {
+                             const Element& x = a.element;
+                             const Element& y = b.element;
+                             return std::tie(x.kind, x.meterKind, x.from, x.to) <
+                                    std::tie(y.kind, y.meterKind, y.from, y.to);
+                         });
+    }
 }
 
 const char* CLabReport::PageSizeName(PageSize size) {

@@ -32,6 +32,11 @@ public:
     // working folder, of the results `app` has on display; both empty without results.
     void TakeRun(const CSkemtorApp& app);
 
+    // The rows of each table in the order of the elements they describe: buses by
+    // number, branches by their ends, meters by kind and place; rows that describe no
+    // element keep their order.
+    void SortRows();
+
     // "A4" or "Letter".
     static const char* PageSizeName(PageSize size);
     // The convergence summary of a power flow report with the run's settings: method,

@@ -12,6 +12,7 @@ h1 { font-size: 15pt; margin: 0 0 6pt 0; }
 h2 { font-size: 11pt; margin: 12pt 0 4pt 0; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #808080; padding: 1px 4px; }
+td { white-space: nowrap; }
 th { background-color: #e6e6e6; text-align: left; }
 .number { text-align: right; }
 table.title { width: 100%; font-size: 10pt; }

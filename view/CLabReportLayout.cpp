@@ -16,6 +16,7 @@
 #include <QTextFragment>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +41,22 @@ QTextBlock placeDiagram(QTextDocument& document) {
     return {};
 }
 
+// Moves each heading that ends too near the foot of its page to the top of the next, so
+// that a table's title stays with its first rows.
+void keepHeadingsWithTables(QTextDocument& document, double pageHeight, double room) {
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0) continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        const double pageEnd = (std::floor(rect.top() / pageHeight) + 1) * pageHeight;
+        if (pageEnd - rect.bottom() >= room || rect.top() < 1) continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(format);
+    }
+}
+
 } // namespace
 
 CLabReportLayout::CLabReportLayout(CSkemtorView& view, const CLabReport& report,
@@ -61,22 +78,24 @@ CLabReportLayout::CLabReportLayout(CSkemtorView& view, const CLabReport& report,
     m_document->setHtml(QString::fromStdString(CLabReportHtml::Compose(report, kDiagramSource)));
     const QTextBlock diagram = placeDiagram(*m_document);
     m_document->setPageSize(m_body);
-    if (!diagram.isValid()) return;
-
-    // The diagram fills the width, or the first page below the title block, whichever is
-    // the smaller, and never grows past true size.
-    m_diagram->SetSize(QSizeF(m_body.width(), 1));
-    m_document->markContentsDirty(0, m_document->characterCount());
-    const double top = m_document->documentLayout()->blockBoundingRect(diagram).top();
-    const double room = m_body.height() - top - 0.15 * m_dotsPerInch;
-    const CRectL bounds = CDiagramExporter::PictureBounds(view);
-    const int width = std::max(bounds.m_xMax - bounds.m_xMin, 1);
-    const int height = std::max(bounds.m_yMax - bounds.m_yMin, 1);
-    const double scale =
-        std::max(std::min({m_body.width() / width, room / height, m_dotsPerInch / 100.0}), 0.0);
-    m_diagramSize = QSizeF(width * scale, height * scale);
-    m_diagram->SetSize(m_diagramSize);
-    m_document->markContentsDirty(0, m_document->characterCount());
+    if (diagram.isValid()) {
+        // The diagram fills the width, or the first page below the title block, whichever is
+        // the smaller, and never grows past true size.
+        m_diagram->SetSize(QSizeF(m_body.width(), 1));
+        m_document->markContentsDirty(0, m_document->characterCount());
+        const double top = m_document->documentLayout()->blockBoundingRect(diagram).top();
+        const double room = m_body.height() - top - 0.15 * m_dotsPerInch;
+        const CRectL bounds = CDiagramExporter::PictureBounds(view);
+        const int width = std::max(bounds.m_xMax - bounds.m_xMin, 1);
+        const int height = std::max(bounds.m_yMax - bounds.m_yMin, 1);
+        const double scale =
+            std::max(std::min({m_body.width() / width, room / height, m_dotsPerInch / 100.0}), 0.0);
+        m_diagramSize = QSizeF(width * scale, height * scale);
+        m_diagram->SetSize(m_diagramSize);
+        m_document->markContentsDirty(0, m_document->characterCount());
+    }
+    // Room for a heading's table's header and first rows.
+    keepHeadingsWithTables(*m_document, m_body.height(), 0.8 * m_dotsPerInch);
 }
 
 CLabReportLayout::~CLabReportLayout() = default;

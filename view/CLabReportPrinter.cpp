@@ -1,5 +1,6 @@
 #include "view/CLabReportPrinter.h"
 
+#include "exchange/ResultTables.h"
 #include "view/CDiagramPrinter.h"
 #include "view/CLabReportLayout.h"
 #include "view/CSkemtorView.h"
@@ -13,19 +14,19 @@
 #include <algorithm>
 #include <cmath>
 
-CLabReport CLabReportPrinter::ReportOf(const CSkemtorView& view, const QString& name,
-                                       std::vector<CResultTable> tables,
+CLabReport CLabReportPrinter::ReportOf(CSkemtorView& view, const QString& name,
                                        CLabReport::PageSize pageSize) {
     const CDiagramPrinter::TitleBlock title = CDiagramPrinter::TitleOf(view);
     CLabReport report;
     report.caseName = title.caseName.toStdString();
-    report.analysis = title.analysis.toStdString();
+    const std::string analysis = ShownAnalysisName(view.App(), {});
+    report.analysis = analysis.empty() ? std::string("none") : analysis;
     report.date = title.date.toStdString();
     report.name = name.trimmed().toStdString();
     report.pageSize = pageSize;
     report.TakeRun(view.App());
-    // Tables of earlier results would pass for the ones on display.
-    if (view.App().m_resultState != CSkemtorApp::kNoResults) report.tables = std::move(tables);
+    report.tables = ResultTablesOf(view.Document(), view.App(), {});
+    report.SortRows();
     return report;
 }
 

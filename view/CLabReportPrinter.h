@@ -5,8 +5,6 @@
 #include <QPageLayout>
 #include <QString>
 
-#include <vector>
-
 class CSkemtorView;
 class QImage;
 class QLocale;
@@ -17,9 +15,10 @@ class QPagedPaintDevice;
 // summary), and its pages painted on a printer or a PDF writer.
 class CLabReportPrinter {
 public:
-    // The report of the results `view` shows today, by `name`, with `tables`.
-    static CLabReport ReportOf(const CSkemtorView& view, const QString& name,
-                               std::vector<CResultTable> tables, CLabReport::PageSize pageSize);
+    // The report of the results `view` shows today, by `name`: their tables as the
+    // results pane has them, read from the working folder's result files.
+    static CLabReport ReportOf(CSkemtorView& view, const QString& name,
+                               CLabReport::PageSize pageSize);
 
     // A portrait page of the size with margins of kMarginMillimetres.
     static QPageLayout PageLayoutOf(CLabReport::PageSize pageSize);

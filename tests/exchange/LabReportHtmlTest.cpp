@@ -226,4 +226,38 @@ TEST(LabReportHtml, PowerFlowConvergenceRowsComeFromTheReportAndTheSettings) {
     }
 }
 
+TEST(LabReport, RowsFollowTheirElementsAndRowsWithoutOneKeepTheirOrder) {
+    using Kind = CResultTable::Element::Kind;
+    auto table = [](std::vector<CResultTable::Element> elements) {
+        CResultTable t;
+        t.columns = {{"Row"}};
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            t.rows.push_back({{{std::to_string(i), static_cast<double>(i)}}, elements[i]});
+        return t;
+    };
+    auto order = [](const CResultTable& t) {
+        std::string text;
+        for (const auto& row : t.rows) text += row.cells[0].text;
+        return text;
+    };
+    CLabReport report;
+    report.tables = {
+        // Buses in the order of the drawing.
+        table({{Kind::Bus, 12}, {Kind::Bus, 2}, {Kind::Bus, 7}}),
+        // Branches by both ends; a parallel branch keeps its place.
+        table({{Kind::Branch, 4, 9},
+               {Kind::Branch, 4, 7},
+               {Kind::Branch, 1, 5},
+               {Kind::Branch, 4, 7}}),
+        // Meters by kind, then place.
+        table({{Kind::Meter, 3, 0, 6}, {Kind::Meter, 1, 2, 1}, {Kind::Meter, 1, 0, 6}}),
+        // A row without an element keeps the table as it came.
+        table({{Kind::Bus, 5}, {}, {Kind::Bus, 1}})};
+    report.SortRows();
+    EXPECT_EQ(order(report.tables[0]), "120");
+    EXPECT_EQ(order(report.tables[1]), "2130");
+    EXPECT_EQ(order(report.tables[2]), "120");
+    EXPECT_EQ(order(report.tables[3]), "012");
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "exchange/ErrorReporter.h"
 #include "exchange/LabReportHtml.h"
 #include "exchange/PowerFlowCommands.h"
+#include "exchange/ResultTables.h"
 #include "model/Bus.h"
 #include "model/DocumentFile.h"
 #include "model/SkemtorApp.h"
@@ -97,9 +98,13 @@ protected:
         return {table};
     }
 
-    CLabReport report(CLabReport::PageSize size, int copies = 1) const {
-        return CLabReportPrinter::ReportOf(view, QStringLiteral("  Ada <Lovelace>  "),
-                                           busTables(copies), size);
+    // The report of what the view shows; with `copies`, its tables replaced by that many
+    // copies of the bus table.
+    CLabReport report(CLabReport::PageSize size, int copies = 0) {
+        CLabReport shown =
+            CLabReportPrinter::ReportOf(view, QStringLiteral("  Ada <Lovelace>  "), size);
+        if (copies > 0) shown.tables = busTables(copies);
+        return shown;
     }
 
     ScopedWorkDir dir;
@@ -113,7 +118,7 @@ protected:
 TEST_F(LabReportTest, ContentsComeFromTheRunOnDisplay) {
     const CLabReport shown = report(CLabReport::PageSize::A4);
     EXPECT_EQ(shown.name, "Ada <Lovelace>");
-    EXPECT_EQ(shown.analysis, "power flow");
+    EXPECT_EQ(shown.analysis, "Power Flow");
     EXPECT_EQ(shown.caseName, QString::fromStdString(app.m_caseName).trimmed().toStdString());
     // The verdict the status bar showed after the run, whatever was clicked since.
     const auto summary = CConvergenceSummary::Read(tarvex::files::kPowerFlowReport);
@@ -124,7 +129,14 @@ TEST_F(LabReportTest, ContentsComeFromTheRunOnDisplay) {
               CLabReport::PowerFlowConvergence(*summary, app.m_pfMaxIterations,
                                                app.m_pfMaxPMismatch, app.m_pfMaxQMismatch));
     EXPECT_EQ(shown.convergence.back().second, "yes");
-    ASSERT_EQ(shown.tables.size(), 1u);
+    // The tables of the results pane, in its order.
+    const std::vector<CResultTable> tables = ResultTablesOf(doc, app, dir.path());
+    ASSERT_EQ(shown.tables.size(), tables.size());
+    ASSERT_GE(tables.size(), 2u);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(shown.tables[i].title, tables[i].title);
+        EXPECT_EQ(shown.tables[i].rows.size(), tables[i].rows.size());
+    }
 
     // Cleared results leave no verdict, summary or tables to report.
     CAnalysisSteps::ClearResults(doc, app, ui);

@@ -253,8 +253,8 @@ bool ShowFlows(CDesktopApp& program, const QString& list) {
 
 // Page `number` (from 1) of the lab report at 100 dots per inch on a grey desk.
 bool SaveReportPage(CSkemtorView& view, const QString& fileName, int number) {
-    const CLabReport report = CLabReportPrinter::ReportOf(view, QStringLiteral("A. Student"), {},
-                                                          CLabReport::PageSize::A4);
+    const CLabReport report =
+        CLabReportPrinter::ReportOf(view, QStringLiteral("A. Student"), CLabReport::PageSize::A4);
     const QImage page = CLabReportPrinter::PageImage(view, report, number - 1, 100.0);
     if (page.isNull()) return false;
     constexpr int kDesk = 24;
