@@ -2,6 +2,7 @@
 
 #include "exchange/LabReport.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -55,6 +56,11 @@ void resultTable(const CResultTable& table, std::string& html) {
     for (const CResultTable::Column& column : table.columns)
         html += cell("th", column.header, column.numeric);
     html += "</tr></thead>\n<tbody>\n";
+    // An empty table says so rather than ending at its header.
+    if (table.rows.empty())
+        html += "<tr><td colspan=\"" +
+                std::to_string(std::max<std::size_t>(table.columns.size(), 1)) + "\">" +
+                CLabReportHtml::kEmptyTable + "</td></tr>\n";
     for (const CResultTable::Row& row : table.rows) {
         html += "<tr>";
         for (std::size_t i = 0; i < row.cells.size(); ++i) {

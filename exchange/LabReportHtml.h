@@ -23,6 +23,8 @@ public:
     // "data:MIME;base64,..." holding `bytes`.
     static std::string DataUri(std::string_view mimeType, std::string_view bytes);
 
+    // The one row of a table without rows.
+    static constexpr const char* kEmptyTable = "None";
     // The message in place of the tables when no analysis results are shown.
     static constexpr const char* kNoResults =
         "No analysis results are shown: run an analysis before making the report.";

@@ -148,6 +148,21 @@ TEST(LabReportHtml, EveryTableKeepsItsHeadersCellsAndNumberAlignment) {
             }
         }
     }
+    // A table without rows says so in one row across its columns.
+    CLabReport empty;
+    empty.verdict = "Fault at bus 5: 4.757 p.u.";
+    CResultTable faults;
+    faults.title = "Faults";
+    faults.columns = {{"Bus"}, {"Type", false}, {"I fault (p.u.)"}};
+    empty.tables = {faults};
+    const std::string none = tableAfter(CLabReportHtml::Compose(empty, ""), "Faults");
+    const auto body = elements(none, "tbody");
+    ASSERT_EQ(body.size(), 1u);
+    const auto cells = elements(body.front().second, "td");
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_NE(cells[0].first.find("colspan=\"3\""), std::string::npos);
+    EXPECT_EQ(textOf(cells[0].second), CLabReportHtml::kEmptyTable);
+
     // The tables come in the report's order.
     EXPECT_LT(html.find("<h2>Buses</h2>"), html.find("<h2>Branches &amp; losses</h2>"));
 }
