@@ -14,6 +14,8 @@ h2 { font-size: 11pt; margin: 12pt 0 4pt 0; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #808080; padding: 1px 4px; }
 td { white-space: nowrap; }
+table.wide td, table.wide th { font-size: 8pt; }
+table.many td, table.many th { font-size: 6.5pt; }
 th { background-color: #e6e6e6; text-align: left; }
 .number { text-align: right; }
 table.title { width: 100%; font-size: 10pt; }
@@ -51,8 +53,11 @@ void titleBlock(const CLabReport& report, std::string& html) {
 
 void resultTable(const CResultTable& table, std::string& html) {
     html += "<h2>" + CLabReportHtml::Escape(table.title) + "</h2>\n";
-    html +=
-        "<table class=\"results\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead><tr>";
+    // A table of many columns is set smaller, so that it keeps to a portrait page.
+    const std::size_t columns = table.columns.size();
+    const char* size = columns > 12 ? " many" : columns > 10 ? " wide" : "";
+    html += std::string("<table class=\"results") + size +
+            "\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead><tr>";
     for (const CResultTable::Column& column : table.columns)
         html += cell("th", column.header, column.numeric);
     html += "</tr></thead>\n<tbody>\n";
