@@ -4,6 +4,7 @@
 
 #include "app/CDesktopUserInterface.h"
 #include "app/CFlowChoices.h"
+#include "app/CLabReportCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CQtWaitCursor.h"
 #include "dialogs/CommandDialogs.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QStatusBar>
 #include <QToolBar>
@@ -223,6 +225,7 @@ void CDesktopApp::FindCriticalClearingTime() {
     m_state.m_faultClearTime = chosenClearing;
     if (verdict.empty()) return;
     m_state.m_statusText = verdict;
+    m_state.m_verdict = verdict;
     m_ui.ShowAnalysisStatus(verdict);
     if (m_state.m_resultState == CSkemtorApp::kTransientResults) m_frame->RevealPlotPane();
 }
@@ -285,6 +288,23 @@ void CDesktopApp::RegisterFileCommands() {
            .label = "&Export Diagram...",
            .prompt = "Save the diagram with its labels as a PNG, SVG or PDF picture",
            .run = [this] { ExportDiagram(); }});
+    c.Add({.id = Id::FileExportReport,
+           .label = "Expor&t Report...",
+           .prompt = "Save a lab report of the results shown as a PDF document or an HTML page",
+           .run = [this] {
+               if (CSkemtorView* view = m_frame->DiagramPane().view)
+                   CLabReportCommands(m_ui, m_profile, *view).Export(DocumentTitle());
+           }});
+    c.Add({.id = Id::FilePrintReport,
+           .label = "Print Report...",
+           .prompt = "Print a lab report of the results shown",
+           .run = [this] {
+               if (CSkemtorView* view = m_frame->DiagramPane().view) {
+                   QPrinter printer;
+                   printer.setDocName(DocumentTitle());
+                   CLabReportCommands(m_ui, m_profile, *view).Print(printer);
+               }
+           }});
     const Id recent[] = {Id::FileRecent1, Id::FileRecent2, Id::FileRecent3, Id::FileRecent4};
     for (int i = 0; i < CRecentFileList::kSize; ++i)
         c.Add({.id = recent[i],

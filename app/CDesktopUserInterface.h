@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/LabReport.h"
 #include "exchange/UserInterface.h"
 #include "view/CDiagramPrinter.h"
 
@@ -48,4 +49,13 @@ public:
     virtual bool AskPageSetup(QPrinter& printer) = 0;
     // The print preview of the pages, the scale a choice in its tool bar.
     virtual void ShowPrintPreview(QPrinter& printer, const PrintJob& job) = 0;
+    // The Lab Report dialog: the student's name and the paper, `offered` at first; the
+    // choices, or nothing on Cancel.
+    struct ReportChoices {
+        std::string name;
+        CLabReport::PageSize pageSize = CLabReport::PageSize::A4;
+    };
+    virtual std::optional<ReportChoices> AskReportChoices(const ReportChoices& offered) = 0;
+    // The print dialog for the lab report, then `paint` on the printer; false on Cancel.
+    virtual bool PrintReport(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/CAboutDialog.h"
 #include "app/CQtWaitCursor.h"
 #include "dialogs/DialogCaseName.h"
+#include "dialogs/DialogLabReport.h"
 #include "dialogs/DialogLosses.h"
 #include "dialogs/DialogMeterCostMPL.h"
 #include "dialogs/DialogWorkFolder.h"
@@ -246,4 +247,19 @@ void CQtUserInterface::ShowPrintPreview(QPrinter& printer, const PrintJob& job) 
                          });
     }
     dialog.exec();
+}
+
+std::optional<CDesktopUserInterface::ReportChoices>
+CQtUserInterface::AskReportChoices(const ReportChoices& offered) {
+    CDialogLabReport dialog(q(offered.name), offered.pageSize, m_parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return ReportChoices{dialog.Name().toStdString(), dialog.PageSize()};
+}
+
+bool CQtUserInterface::PrintReport(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("Print Report"));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    paint(printer);
+    return true;
 }

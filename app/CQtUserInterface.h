@@ -46,6 +46,8 @@ public:
     bool Print(QPrinter& printer, const PrintJob& job) override;
     bool AskPageSetup(QPrinter& printer) override;
     void ShowPrintPreview(QPrinter& printer, const PrintJob& job) override;
+    std::optional<ReportChoices> AskReportChoices(const ReportChoices& offered) override;
+    bool PrintReport(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
 
 private:
     QWidget* m_parent = nullptr;

@@ -12,6 +12,9 @@ enum class CommandId : int {
     FilePrintSetup = 57606,
     // Beyond the classic command set: pictures of the diagram for lab reports.
     FileExportDiagram = 33100,
+    // Beyond the classic command set: the lab report of the results shown.
+    FileExportReport = 33240,
+    FilePrintReport = 33241,
     // Beyond the classic command set: a standard case file as a new drawn document.
     FileImportCase = 33105,
     FilePrint = 57607,

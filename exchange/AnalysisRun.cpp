@@ -83,6 +83,7 @@ CAnalysisRun::Outcome CAnalysisRun::Run(const CAnalysisDescription& analysis) {
     m_app.m_statusText.clear();
     const Outcome outcome = RunSteps(analysis);
     m_app.m_statusText = m_verdict;
+    m_app.m_verdict = m_verdict;
     m_ui.ShowAnalysisStatus(m_verdict);
     return outcome;
 }

@@ -61,6 +61,9 @@ public:
     int m_resultState = kNoResults;
     bool m_usePowerFlowResults = false;
     std::string m_statusText;
+    // The verdict of the run whose results are on display (the status text changes with
+    // each click on an element; this stays for the lab report).
+    std::string m_verdict;
     CanvasSize m_canvasSize;
     bool m_cursorCaptured = false;
     std::string m_caseName;

@@ -118,6 +118,22 @@ public:
         ++previews;
         Print(printer, job);
     }
+    // The Lab Report dialog: what it offered each time, and the scripted answers (Cancel
+    // when none is left).
+    std::vector<ReportChoices> reportOffers;
+    std::deque<std::optional<ReportChoices>> reportChoices;
+    std::optional<ReportChoices> AskReportChoices(const ReportChoices& offered) override {
+        reportOffers.push_back(offered);
+        return pop(reportChoices, std::optional<ReportChoices>());
+    }
+    // The report prints to printFile like the diagram; otherwise the dialog is cancelled.
+    bool PrintReport(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        if (printFile.empty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printFile));
+        paint(printer);
+        return true;
+    }
 
 private:
     template <class T> static T pop(std::deque<T>& queue, T fallback) {

@@ -18,13 +18,27 @@ TEST_F(MenuBarTest, TopLevelMenusInOrder) {
 }
 
 TEST_F(MenuBarTest, StaticMenusHoldTheirItemsInOrder) {
-    EXPECT_EQ(
-        menuTexts(Menu::kFile),
-        QStringList({"&New	Ctrl+N", "&Open...	Ctrl+O", "Open Examp&le...",
-                     "&Save	Ctrl+S", "Save &As...", "---", "Import &Case...",
-                     "Create &IEEE Data File", "Create &Measurement File", "---",
-                     "&Print...	Ctrl+P", "Print Pre&view", "P&rint Setup...", "&Export Diagram...",
-                     "Export Res&ults...", "---", "Recent File", "---", "E&xit"}));
+    EXPECT_EQ(menuTexts(Menu::kFile), QStringList({"&New	Ctrl+N",
+                                                   "&Open...	Ctrl+O",
+                                                   "Open Examp&le...",
+                                                   "&Save	Ctrl+S",
+                                                   "Save &As...",
+                                                   "---",
+                                                   "Import &Case...",
+                                                   "Create &IEEE Data File",
+                                                   "Create &Measurement File",
+                                                   "---",
+                                                   "&Print...	Ctrl+P",
+                                                   "Print Pre&view",
+                                                   "P&rint Setup...",
+                                                   "&Export Diagram...",
+                                                   "Export Res&ults...",
+                                                   "Expor&t Report...",
+                                                   "Print Report...",
+                                                   "---",
+                                                   "Recent File",
+                                                   "---",
+                                                   "E&xit"}));
     EXPECT_EQ(menuTexts(Menu::kEdit),
               QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "---", "Cu&t\tCtrl+X",
                            "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));

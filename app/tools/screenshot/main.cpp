@@ -5,6 +5,7 @@
 //                     [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]
 //                     [--export=DIAGRAM.png|svg|pdf] [--print-preview=PAGE.png]
 //                     [--flows=arrows,loading,voltage] [--results-pane[=ROW]]
+//                     [--report-page=PAGE.png [--report-page-number=N]]
 //                     OUTPUT.png [DOCUMENT.tvx]
 //   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [...] OUTPUT.png DOCUMENT.tvx
 //
@@ -21,7 +22,9 @@
 // otherwise), on the program's first-start settings (a 0.001 s step over 2 s and a
 // tolerance of 0.0001), recording every generator bus; the picture shows the swing
 // curves in the plot pane. --print-preview also writes the printed page of the diagram
-// as Print Preview shows it.
+// as Print Preview shows it. --report-page writes page N (the first unless given) of the lab
+// report of what the window shows, as File > Export Report lays it out on A4 paper, by the
+// student "A. Student".
 //
 // --display chooses the power flow labels (bus voltages, generation or line flows),
 // --plot shows the plot pane HEIGHT pixels high, --scale-around-limits draws the voltage
@@ -53,6 +56,7 @@
 #include "model/draw/ResultDisplay.h"
 #include "view/CDiagramExporter.h"
 #include "view/CDiagramPrinter.h"
+#include "view/CLabReportPrinter.h"
 #include "view/CResultsPane.h"
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
@@ -155,6 +159,7 @@ void PrintUsage() {
                          " [--export=DIAGRAM] [--print-preview=PAGE.png]\n"
                          "       [--program-folder] [--flows=arrows,loading,voltage]\n"
                          "       [--results-pane[=ROW]]\n"
+                         "       [--report-page=PAGE.png [--report-page-number=N]]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [options] OUTPUT.png DOCUMENT.tvx\n");
@@ -254,6 +259,22 @@ bool ShowFlows(CDesktopApp& program, const QString& list) {
     return true;
 }
 
+// Page `number` (from 1) of the lab report at 100 dots per inch on a grey desk.
+bool SaveReportPage(CSkemtorView& view, const QString& fileName, int number) {
+    const CLabReport report =
+        CLabReportPrinter::ReportOf(view, QStringLiteral("A. Student"), CLabReport::PageSize::A4);
+    const QImage page = CLabReportPrinter::PageImage(view, report, number - 1, 100.0);
+    if (page.isNull()) return false;
+    constexpr int kDesk = 24;
+    QImage image(page.size() + QSize(2 * kDesk, 2 * kDesk), QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&image);
+        painter.drawImage(QPoint(kDesk, kDesk), page);
+    }
+    return image.save(fileName, "PNG");
+}
+
 // Gives the plot pane HEIGHT pixels of the window's panes.
 void ShowPlotPane(CMainFrame& frame, int height) {
     if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
@@ -269,14 +290,17 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString clear, fault, display, plot, size, zoom, exportName, previewName, flows, resultsRow;
+    QString clear, fault, display, plot, size, zoom, exportName, previewName, flows, resultsRow,
+        reportName, reportNumber;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
         !TakeValue(arguments, "--size", size) || !TakeValue(arguments, "--zoom", zoom) ||
         !TakeValue(arguments, "--export", exportName) ||
         !TakeValue(arguments, "--print-preview", previewName) ||
-        !TakeValue(arguments, "--flows", flows)) {
+        !TakeValue(arguments, "--flows", flows) ||
+        !TakeValue(arguments, "--report-page", reportName) ||
+        !TakeValue(arguments, "--report-page-number", reportNumber)) {
         PrintUsage();
         return 2;
     }
@@ -290,6 +314,9 @@ int main(int argc, char** argv) {
     }
     if (!exportName.isEmpty()) exportName = QDir::current().absoluteFilePath(exportName);
     if (!previewName.isEmpty()) previewName = QDir::current().absoluteFilePath(previewName);
+    if (!reportName.isEmpty()) reportName = QDir::current().absoluteFilePath(reportName);
+    bool reportNumberOk = true;
+    const int reportPage = reportNumber.isEmpty() ? 1 : reportNumber.toInt(&reportNumberOk);
     const bool aroundLimits = arguments.removeAll(QStringLiteral("--scale-around-limits")) > 0;
     const bool programFolder = arguments.removeAll(QStringLiteral("--program-folder")) > 0;
     // --results-pane takes its row only after "=", so that it can come before OUTPUT.png.
@@ -314,7 +341,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if ((!display.isEmpty() && displayChoice < 0) || !plotOk || plotHeight < 0 || !zoomOk ||
-        zoomPercent < 0) {
+        zoomPercent < 0 || !reportNumberOk || reportPage < 1) {
         PrintUsage();
         return 2;
     }
@@ -433,6 +460,14 @@ int main(int argc, char** argv) {
         auto* view = frame.findChild<CSkemtorView*>(QStringLiteral("diagramPane"));
         if (view == nullptr || !SavePrintPreview(*view, previewName)) {
             std::fprintf(stderr, "tarvex-screenshot: cannot write %s\n", qPrintable(previewName));
+            return 1;
+        }
+    }
+    if (!reportName.isEmpty()) {
+        auto* view = frame.findChild<CSkemtorView*>(QStringLiteral("diagramPane"));
+        if (view == nullptr || !SaveReportPage(*view, reportName, reportPage)) {
+            std::fprintf(stderr, "tarvex-screenshot: cannot write page %d of the report to %s\n",
+                         reportPage, qPrintable(reportName));
             return 1;
         }
     }
