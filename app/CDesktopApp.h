@@ -102,6 +102,7 @@ private:
     void RegisterModeCommands();
     void RegisterToolCommands();
     void RegisterAnalysisCommands();
+    void RegisterEstimationLabCommands(); // CDesktopAppEstimationLab.cpp
     void RegisterHelpCommands();
     void RegisterFolderCommands();
     void AnnounceWorkFolder();

@@ -107,6 +107,7 @@ void CDesktopApp::RegisterCommands() {
     RegisterModeCommands();
     RegisterToolCommands();
     RegisterAnalysisCommands();
+    RegisterEstimationLabCommands();
     RegisterHelpCommands();
     RegisterFolderCommands();
 }
