@@ -54,6 +54,8 @@ QTableWidget* table(const QStringList& headers, int rows, QWidget* parent) {
 void finish(QTableWidget* t) {
     t->resizeColumnsToContents();
     t->horizontalHeader()->setStretchLastSection(true);
+    // Sortable by a click on a heading; shown first in the estimators' order.
+    t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     t->setSortingEnabled(true);
 }
 
