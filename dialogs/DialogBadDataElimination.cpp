@@ -84,7 +84,7 @@ CDialogBadDataElimination::CDialogBadDataElimination(const CBadDataElimination::
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(720, 240 + 30 * m_steps->rowCount());
+    resize(760, 190 + 30 * m_steps->rowCount());
 }
 
 QString CDialogBadDataElimination::OutcomeText() const {
