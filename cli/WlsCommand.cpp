@@ -6,9 +6,11 @@
 #include "cli/WorkingDirectory.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/estimation/ChiSquareTest.h"
+#include "engine/estimation/Lav.h"
 #include "engine/estimation/Wls.h"
 #include "exchange/BadDataElimination.h"
 #include "exchange/EstimationConvergence.h"
+#include "exchange/EstimationLabCommands.h"
 #include "exchange/WlsCommands.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
@@ -59,7 +61,9 @@ const char* const kHelp =
     "noise is drawn once, the same on every estimate of the run.\n"
     "\n" TARVEX_SHARED_OPTIONS_HELP
     "  --confidence C       confidence of the chi-square test, above 0 and below 1\n"
-    "  --eliminate          bad data elimination (not with --document)\n"
+    "  --eliminate          bad data elimination; with --document the editor's\n"
+    "                       Eliminate Bad Data, which removes the meters from the\n"
+    "                       document (--output saves it)\n"
     "  --threshold T        with --eliminate: the normalized residual limit (default 3)\n"
     "\n"
     "Exit status: 0 the estimate was computed, 1 the estimator reported a status (its\n"
@@ -81,8 +85,7 @@ bool parseFraction(const std::string& text, double& value) {
     return !text.empty() && *end == '\0' && std::isfinite(value);
 }
 
-std::optional<std::string> parseOptions(const std::vector<std::string>& rest, bool withDocument,
-                                        Options& o) {
+std::optional<std::string> parseOptions(const std::vector<std::string>& rest, Options& o) {
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--eliminate") {
@@ -103,8 +106,6 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& rest, bo
         }
     }
     if (o.threshold && !o.eliminate) return "--threshold goes with --eliminate";
-    if (o.eliminate && withDocument)
-        return "--eliminate works on the exchange files, not --document";
     return std::nullopt;
 }
 
@@ -201,9 +202,19 @@ void printMeter(std::ostream& out, const MeterResult& m) {
     out << line;
 }
 
-// The editor's command.
-void runCommand(DocumentSession& s) {
-    CWlsCommands(s.doc, s.app, s.ui, s.errors).RunWlsEstimation();
+// The editor's command: Run WLS Estimation, or Eliminate Bad Data.
+void runCommand(Options& o, DocumentSession& s) {
+    s.app.m_chiSquareConfidence = o.confidence;
+    if (!o.eliminate) {
+        CWlsCommands(s.doc, s.app, s.ui, s.errors).RunWlsEstimation();
+        return;
+    }
+    if (o.threshold) s.app.m_eliminationThreshold = *o.threshold;
+    o.elimination = CEstimationLabCommands(
+                        s.doc, s.app, s.ui, s.errors, [] { tarvex::engine::WLSEST(); },
+                        [] { tarvex::engine::LAVEST(); })
+                        .EliminateBadData();
+    if (o.elimination) printElimination(s.out, *o.elimination);
 }
 
 void printDocument(DocumentSession& s) {
@@ -293,18 +304,15 @@ void writeElimination(tarvex::text::JsonWriter& writer, const CBadDataEliminatio
 
 AnalysisSubcommand WlsSubcommand() {
     auto options = std::make_shared<Options>();
-    auto parse = [options](const std::vector<std::string>& rest, bool withDocument) {
+    auto parse = [options](const std::vector<std::string>& rest, bool) {
         *options = Options{};
-        return parseOptions(rest, withDocument, *options);
+        return parseOptions(rest, *options);
     };
     auto files = [options](const fs::path& dir, std::ostream& out, std::ostream& err) {
         return runFiles(*options, dir, out, err);
     };
     DocumentRun document{CSkemtorApp::Mode::StateEstimation, false,
-                         [options](DocumentSession& s) {
-                             s.app.m_chiSquareConfidence = options->confidence;
-                             runCommand(s);
-                         },
+                         [options](DocumentSession& s) { runCommand(*options, s); },
                          CSkemtorApp::kWlsResults, printDocument};
     auto json = [options](const fs::path& dir, tarvex::text::JsonWriter& writer) {
         const tarvex::engine::WlsModule& m = tarvex::engine::wlsModule();

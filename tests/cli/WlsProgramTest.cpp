@@ -234,6 +234,17 @@ TEST(WlsProgram, EliminationListsTheRemovedMetersInJson) {
                 tarvex::engine::chiSquareQuantile(dof, 0.99), 1e-9);
     EXPECT_EQ(strict.find("final_chi_square"), nullptr);
 
+    // The editor's command on the bundled document, which holds no bad data: one step,
+    // nothing removed, the document saved.
+    const Outcome edited =
+        runProgram(std::string("wls --eliminate --document '") + TARVEX_SOURCE_DIR +
+                   "/examples/state-estimation.tvx' --output edited.tvx");
+    EXPECT_EQ(edited.status, 0) << edited.output;
+    EXPECT_NE(edited.output.find("step 0: all meters"), std::string::npos) << edited.output;
+    EXPECT_EQ(edited.output.find("step 1:"), std::string::npos) << edited.output;
+    EXPECT_NE(edited.output.find("Both tests pass"), std::string::npos) << edited.output;
+    EXPECT_TRUE(fs::exists("edited.tvx"));
+
     for (const char* refused : {"wls --threshold 3", "wls --eliminate --threshold -1",
                                 "wls --confidence 1", "wls --confidence x", "wls --eliminate x"})
         EXPECT_EQ(runProgram(refused).status, 2) << refused;
