@@ -104,6 +104,7 @@ private:
     void RegisterModeCommands();
     void RegisterToolCommands();
     void RegisterAnalysisCommands();
+    void RegisterEstimationLabCommands(); // CDesktopAppEstimationLab.cpp
     void RegisterHelpCommands();
     void RegisterFolderCommands();
     void RegisterResultsCommands();

@@ -109,6 +109,7 @@ void CDesktopApp::RegisterCommands() {
     RegisterModeCommands();
     RegisterToolCommands();
     RegisterAnalysisCommands();
+    RegisterEstimationLabCommands();
     RegisterHelpCommands();
     RegisterFolderCommands();
     RegisterResultsCommands();

@@ -88,6 +88,10 @@ enum class CommandId : int {
     RunObservability = 32809,
     RunWlsEstimation = 32810,
     RunLavEstimation = 32811,
+    // Beyond the classic command set: the state estimation lab.
+    EliminateBadData = 33260,
+    CompareWlsAndLav = 33261,
+    AddGrossError = 33262,
     RunMeterPlacement = 32821,
     SetMeterCost = 32785,
     UsePowerFlowResults = 32783,

@@ -53,6 +53,12 @@ const std::vector<Rule>& rules() {
         {1053, [](const App& a) { return a.m_tolerance > 0; },
          "Tolerance: the tolerance must be greater than zero, or the iterations can never "
          "stop."},
+        {1054,
+         [](const App& a) { return a.m_chiSquareConfidence > 0 && a.m_chiSquareConfidence < 1; },
+         "χ² Confidence: the confidence of the chi-square test must lie above 0 and below 1 "
+         "(0.95 is usual)."},
+        {1055, [](const App& a) { return a.m_eliminationThreshold > 0; },
+         "Eliminate Residuals Above: the threshold must be greater than zero (3 is usual)."},
         {1030, [](const App& a) { return a.m_sdCurrent > 0; },
          "Current S.D.: a standard deviation must be greater than zero; each measurement is "
          "weighted by the inverse of its variance."},

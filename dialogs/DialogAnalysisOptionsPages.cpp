@@ -207,6 +207,11 @@ CDialogAnalysisOptionsPage* CDialogAnalysisOptionsPages::EstimationParameters() 
     QFormLayout* form = column.Form();
     addInteger(page, form, "Max. &Iterations:", 1052, &App::m_maxIterations);
     addReal(page, form, "&Tolerance:", 1053, &App::m_tolerance, Format::Shortest);
+    // The tests of bad data: the chi-square test of J after every WLS estimate, and the
+    // normalized residual above which Eliminate Bad Data removes a meter.
+    addReal(page, form, "χ² &Confidence:", 1054, &App::m_chiSquareConfidence, Format::Shortest);
+    addReal(page, form, "&Eliminate Residuals Above:", 1055, &App::m_eliminationThreshold,
+            Format::Shortest);
     column.End();
     return page;
 }

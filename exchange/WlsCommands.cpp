@@ -26,11 +26,12 @@ void CWlsCommands::RunWlsEstimation() {
         [this](CResultFile& rn) { CWlsResults::ImportNormalizedResiduals(m_doc, m_app, rn); },
         CSkemtorApp::kWlsResults);
     // The iterations, the objective J and its chi-square test of the run just ended.
-    d.verdict = [] {
+    d.verdict = [this] {
         const tarvex::engine::WlsModule& m = tarvex::engine::wlsModule();
         if (m.iterations < 1) return std::string();
-        return CAnalysisVerdict::Wls(m.iterations, m.converged,
-                                     tarvex::engine::ChiSquareTest::ofRun(m));
+        return CAnalysisVerdict::Wls(
+            m.iterations, m.converged,
+            tarvex::engine::ChiSquareTest::ofRun(m, m_app.m_chiSquareConfidence));
     };
     Run(d);
 }

@@ -88,6 +88,10 @@ public:
     int m_seDisplay = 1; // 0 measurement estimates, 1 voltage estimates, 2 normalized residuals
     int m_residualCount = 3;
     double m_residualThreshold = 1.96;
+    // The chi-square test of a WLS estimate, and the normalized residual above which bad
+    // data elimination removes a meter.
+    double m_chiSquareConfidence = 0.95;
+    double m_eliminationThreshold = 3.0;
     int m_noise = 0;            // 0 none, 1 Gaussian
     int m_maxIterations = 20;   // state estimation and optimal power flow
     double m_tolerance = 0.001; // state estimation; cost tolerance of optimal power flow

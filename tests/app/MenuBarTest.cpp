@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Program &Settings", "&Work Folder..."}},
         ModeMenus{Mode::StateEstimation,
                   {"Run &Observability Analysis", "Run &WLS Estimation", "Run &LAV Estimation",
-                   "Run &Meter Placement", "Set Meter Co&st", "---", "&Clear Results"},
+                   "Run &Meter Placement", "Set Meter Co&st", "Add &Gross Error...",
+                   "&Eliminate Bad Data", "WLS and LAV Side &by Side", "---", "&Clear Results"},
                   {"Power &Flow", "Power &Injection", "&Voltage", "---",
                    "&Use Power Flow Analysis Results"},
                   {"Program &Settings", "&Delete All Measurements", "&Work Folder..."}},
@@ -173,11 +174,12 @@ TEST_F(MenuBarTest, EveryItemCarriesItsNumericId) {
         {Menu::kElement, 5, 32782},     {Menu::kAnalysis, 0, 32809},
         {Menu::kAnalysis, 1, 32810},    {Menu::kAnalysis, 2, 32811},
         {Menu::kAnalysis, 3, 32821},    {Menu::kAnalysis, 4, 32785},
-        {Menu::kAnalysis, 6, 32806},    {Menu::kMeasurement, 0, 32779},
-        {Menu::kMeasurement, 1, 32780}, {Menu::kMeasurement, 2, 32781},
-        {Menu::kMeasurement, 4, 32783}, {Menu::kOptions, 0, 32812},
-        {Menu::kOptions, 1, 32813},     {Menu::kHelp, 0, 57664},
-        {Menu::kHelp, 1, 57670},
+        {Menu::kAnalysis, 5, 33262},    {Menu::kAnalysis, 6, 33260},
+        {Menu::kAnalysis, 7, 33261},    {Menu::kAnalysis, 9, 32806},
+        {Menu::kMeasurement, 0, 32779}, {Menu::kMeasurement, 1, 32780},
+        {Menu::kMeasurement, 2, 32781}, {Menu::kMeasurement, 4, 32783},
+        {Menu::kOptions, 0, 32812},     {Menu::kOptions, 1, 32813},
+        {Menu::kHelp, 0, 57664},        {Menu::kHelp, 1, 57670},
     };
     for (const Expected& item : items) {
         const QList<QAction*> actions = menuActions(item.menu);

@@ -1,14 +1,18 @@
 // `tarvex-engine wls` started as a program from a folder of the test's own: every input
 // status of the estimator with its catalogue text and ERROR.LOG line, usage errors, help,
 // and a document run.
+#include "engine/estimation/ChiSquare.h"
 #include "tests/support/FileText.h"
+#include "tests/support/JsonParser.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using tarvex::test::readFileText;
@@ -163,4 +167,85 @@ TEST(WlsProgram, DocumentRunOnTheBundledExample) {
     EXPECT_EQ(o.status, 0) << o.output;
     EXPECT_NE(o.output.find("P-flow   1-2"), std::string::npos) << o.output;
     EXPECT_TRUE(fs::exists("solved.tvx"));
+}
+
+// --eliminate on the bundled five-bus example's files with two gross errors planted: the
+// JSON lists the two meters removed, the first being the rank 1 meter of a plain run on
+// the same files; the first chi-square test is that of the plain run and fails, the
+// final one has two degrees of freedom less and passes; the meters of the last estimate
+// lack the two, and measure.dat is left as it was. --confidence sets the quantile.
+TEST(WlsProgram, EliminationListsTheRemovedMetersInJson) {
+    using tarvex::test::JsonParser;
+    using tarvex::test::JsonValue;
+    ScopedWorkDir dir;
+    ASSERT_EQ(runProgram(std::string("wls --document '") + TARVEX_SOURCE_DIR +
+                         "/examples/state-estimation.tvx'")
+                  .status,
+              0);
+    const std::string planted =
+        replaced(replaced(readFileText("measure.dat"), "  2  4     0.27940", "  2  4     0.43940"),
+                 "  3    -0.45000 0.01", "  3    -0.65000 0.01");
+    writeFileText("measure.dat", planted);
+
+    const Outcome plain = runProgram("wls --json");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const JsonValue before = JsonParser::parse(plain.output);
+    std::tuple<int, int, int> first;
+    for (const JsonValue& m : before.at("meters").items)
+        if (!m.at("rank").isNull() && m.at("rank").number == 1)
+            first = {static_cast<int>(m.at("type").number), static_cast<int>(m.at("from").number),
+                     static_cast<int>(m.at("to").number)};
+
+    const Outcome o = runProgram("wls --eliminate --json");
+    ASSERT_EQ(o.status, 0) << o.output;
+    const JsonValue doc = JsonParser::parse(o.output);
+    const auto& eliminated = doc.at("eliminated").items;
+    ASSERT_EQ(eliminated.size(), 2u) << o.output;
+    std::vector<std::tuple<int, int, int>> removed;
+    for (const JsonValue& e : eliminated)
+        removed.emplace_back(static_cast<int>(e.at("type").number),
+                             static_cast<int>(e.at("from").number),
+                             static_cast<int>(e.at("to").number));
+    EXPECT_EQ(removed.front(), first);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::tuple<int, int, int>>{{2, 3, 0}, {4, 2, 4}}));
+
+    const JsonValue& chi = doc.at("chi_square");
+    const JsonValue& finalChi = doc.at("final_chi_square");
+    EXPECT_EQ(chi.at("j").number, before.at("chi_square").at("j").number);
+    EXPECT_FALSE(chi.at("passed").boolean);
+    EXPECT_EQ(finalChi.at("dof").number, chi.at("dof").number - 2);
+    EXPECT_TRUE(finalChi.at("passed").boolean);
+    EXPECT_LE(finalChi.at("j").number, finalChi.at("threshold").number);
+    EXPECT_EQ(doc.at("meters").items.size() + 2, before.at("meters").items.size());
+    for (const JsonValue& m : doc.at("meters").items) {
+        const std::tuple<int, int, int> place{static_cast<int>(m.at("type").number),
+                                              static_cast<int>(m.at("from").number),
+                                              static_cast<int>(m.at("to").number)};
+        EXPECT_EQ(std::count(removed.begin(), removed.end(), place), 0);
+    }
+    EXPECT_EQ(doc.at("elimination").at("stop").string, "passed");
+    EXPECT_EQ(doc.at("elimination").at("steps").items.size(), 3u);
+    EXPECT_EQ(readFileText("measure.dat"), planted);
+
+    const JsonValue strict = JsonParser::parse(runProgram("wls --confidence 0.99 --json").output);
+    const int dof = static_cast<int>(strict.at("chi_square").at("dof").number);
+    EXPECT_NEAR(strict.at("chi_square").at("threshold").number,
+                tarvex::engine::chiSquareQuantile(dof, 0.99), 1e-9);
+    EXPECT_EQ(strict.find("final_chi_square"), nullptr);
+
+    // The editor's command on the bundled document, which holds no bad data: one step,
+    // nothing removed, the document saved.
+    const Outcome edited =
+        runProgram(std::string("wls --eliminate --document '") + TARVEX_SOURCE_DIR +
+                   "/examples/state-estimation.tvx' --output edited.tvx");
+    EXPECT_EQ(edited.status, 0) << edited.output;
+    EXPECT_NE(edited.output.find("step 0: all meters"), std::string::npos) << edited.output;
+    EXPECT_EQ(edited.output.find("step 1:"), std::string::npos) << edited.output;
+    EXPECT_NE(edited.output.find("Both tests pass"), std::string::npos) << edited.output;
+    EXPECT_TRUE(fs::exists("edited.tvx"));
+
+    for (const char* refused : {"wls --threshold 3", "wls --eliminate --threshold -1",
+                                "wls --confidence 1", "wls --confidence x", "wls --eliminate x"})
+        EXPECT_EQ(runProgram(refused).status, 2) << refused;
 }

@@ -123,7 +123,8 @@ TEST_F(AnalysisOptionsTest, FieldsShowTheirSettingInThePageFormat) {
         {Mode::StateEstimation, 1, 1053, "1e-05"}, {Mode::OptimalPowerFlow, 0, 1052, "20"},
         {Mode::NetworkEdit, 0, 1007, "0.10000"},   {Mode::NetworkEdit, 0, 1011, "150"},
         {Mode::NetworkEdit, 0, 1010, "0.00000"},   {Mode::TransientStability, 0, 1123, "0.010000"},
-        {Mode::TransientStability, 0, 1128, "7"},
+        {Mode::TransientStability, 0, 1128, "7"},  {Mode::StateEstimation, 1, 1054, "0.95"},
+        {Mode::StateEstimation, 1, 1055, "3"},
     };
     for (const auto& c : cases) {
         const auto made = sheet(c.mode);
@@ -221,6 +222,10 @@ TEST_F(AnalysisOptionsTest, BadValuesAreRefusedWithTheirFieldAndNothingIsTaken) 
         {Mode::StateEstimation, 1, 1052, "1000000000", "Warning: Analysis Options",
          "Max. Iterations: at most 1000"},
         {Mode::StateEstimation, 0, 1047, "-2", "Warning: Analysis Options", "Display"},
+        {Mode::StateEstimation, 1, 1054, "1", "Warning: Analysis Options", "χ² Confidence:"},
+        {Mode::StateEstimation, 1, 1054, "0", "Warning: Analysis Options", "χ² Confidence:"},
+        {Mode::StateEstimation, 1, 1055, "0", "Warning: Analysis Options",
+         "Eliminate Residuals Above:"},
         {Mode::OptimalPowerFlow, 0, 1053, "0", "Warning: Analysis Options", "Tolerance:"},
         {Mode::NetworkEdit, 0, 1010, "-1", "Warning: Analysis Options", "Tap:"},
         {Mode::NetworkEdit, 0, 1011, "-5", "Warning: Analysis Options", "MVA limit:"},

@@ -40,6 +40,13 @@
 // diagram; with ROW (from 1) that row of its first table is chosen, as a click on it
 // does, so the diagram shows its element selected.
 //
+// --gross-error=KIND:FROM[-TO]:K (repeatable) adds K standard deviations to the measured
+// value of a meter quantity before the analysis runs, as Add Gross Error does (KIND is
+// the code of the estimation files: 1 V, 2 P injection, 3 Q injection, 4 P flow, 5 Q flow,
+// 6 current). --eliminate and --compare-estimators run the state estimation lab's bad
+// data elimination or WLS beside LAV; the window of their results is drawn over the
+// lower right corner of the picture.
+//
 // The analyses normally exchange their files in a temporary folder; --program-folder has
 // them use the folder the program itself would (the current folder when it can be
 // written, else a private work folder of the user's), and tells it on the terminal.
@@ -48,7 +55,10 @@
 #include "app/CQtUserInterface.h"
 #include "app/CResultsPaneLink.h"
 #include "app/CWorkFolder.h"
+#include "dialogs/DialogBadDataElimination.h"
+#include "dialogs/DialogEstimatorComparison.h"
 #include "engine/core/PowerFlow.h"
+#include "exchange/EstimationLabCommands.h"
 #include "model/Bus.h"
 #include "model/Generator.h"
 #include "model/SkemtorDoc.h"
@@ -131,6 +141,10 @@ const Analysis kAnalyses[] = {
      ClickFirstFaultedBus},
     {"--state-estimation", CommandId::ModeStateEstimation, std::nullopt, CSkemtorApp::kNoResults,
      "the state estimation mode did not open"},
+    {"--eliminate", CommandId::ModeStateEstimation, CommandId::EliminateBadData,
+     CSkemtorApp::kWlsResults, "the bad data elimination did not run"},
+    {"--compare-estimators", CommandId::ModeStateEstimation, CommandId::CompareWlsAndLav,
+     CSkemtorApp::kNoResults, "the WLS and LAV estimates could not be compared"},
     {"--placement", CommandId::ModeStateEstimation, CommandId::RunMeterPlacement,
      CSkemtorApp::kObservabilityResults, "the meter placement did not run"},
     {"--opf", CommandId::ModeOptimalPowerFlow, CommandId::RunOptimalPowerFlow,
@@ -160,6 +174,7 @@ void PrintUsage() {
                          "       [--program-folder] [--flows=arrows,loading,voltage]\n"
                          "       [--results-pane[=ROW]]\n"
                          "       [--report-page=PAGE.png [--report-page-number=N]]\n"
+                         "       [--gross-error=KIND:FROM[-TO]:K ...]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [options] OUTPUT.png DOCUMENT.tvx\n");
@@ -273,16 +288,65 @@ bool SaveReportPage(CSkemtorView& view, const QString& fileName, int number) {
         painter.drawImage(QPoint(kDesk, kDesk), page);
     }
     return image.save(fileName, "PNG");
-}
-
-// Gives the plot pane HEIGHT pixels of the window's panes.
-void ShowPlotPane(CMainFrame& frame, int height) {
-    if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
-        const int total = panes->height();
-        panes->setSizes({std::max(total - height, 0), std::min(height, total)});
+    // "KIND:FROM[-TO]:K": selects the meter of that quantity alone and plants the error.
+    bool PlantGrossError(CSkemtorDoc & doc, const QString& text) {
+        const QStringList parts = text.split(QLatin1Char(':'));
+        if (parts.size() != 3) return false;
+        const QStringList buses = parts.at(1).split(QLatin1Char('-'));
+        bool kindOk = false, fromOk = false, toOk = true, kOk = false;
+        const int kind = parts.at(0).toInt(&kindOk);
+        const int from = buses.at(0).toInt(&fromOk);
+        const int to = buses.size() > 1 ? buses.at(1).toInt(&toOk) : 0;
+        const double k = parts.at(2).toDouble(&kOk);
+        if (!kindOk || !fromOk || !toOk || !kOk || buses.size() > 2) return false;
+        auto plantOn = [&](CElement& meter, bool here) {
+            if (!here) return false;
+            meter.SetSelected(1);
+            const bool planted = CEstimationLabCommands::AddGrossError(doc, kind, k);
+            meter.SetSelected(0);
+            return planted;
+        };
+        for (const auto& m : doc.VoltageArray())
+            if (kind == 1 && plantOn(*m, m->m_bus == from)) return true;
+        for (const auto& m : doc.PowerInjectionArray())
+            if ((kind == 2 || kind == 3) && plantOn(*m, m->m_bus == from)) return true;
+        for (const auto& m : doc.PowerFlowArray())
+            if ((kind == 4 || kind == 5) && plantOn(*m, m->m_bus1 == from && m->m_bus2 == to))
+                return true;
+        for (const auto& m : doc.CurrentArray())
+            if (kind == 6 && plantOn(*m, m->m_bus1 == from && m->m_bus2 == to)) return true;
+        return false;
     }
-    QApplication::processEvents();
-}
+
+    // The window of the lab's results, drawn over the lower right corner of the picture.
+    void DrawLabWindow(CMainFrame & frame, QImage & picture) {
+        QDialog* window = frame.findChild<CDialogBadDataElimination*>();
+        if (window == nullptr) window = frame.findChild<CDialogEstimatorComparison*>();
+        if (window == nullptr) return;
+        window->resize(std::min(window->width(), picture.width() - 40),
+                       std::min(window->height(), picture.height() - 80));
+        QApplication::processEvents();
+        const QPixmap shot = window->grab();
+        QPainter painter(&picture);
+        constexpr int kCaption = 22; // the window's title, as its frame would show it
+        const QPoint at(picture.width() - shot.width() - 16, picture.height() - shot.height() - 40);
+        const QRect caption(at.x() - 2, at.y() - kCaption, shot.width() + 4, kCaption);
+        painter.fillRect(QRect(at - QPoint(2, 2), shot.size() + QSize(4, 4)), QColor(80, 80, 80));
+        painter.fillRect(caption, QColor(60, 90, 140));
+        painter.setPen(Qt::white);
+        painter.drawText(caption.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         window->windowTitle());
+        painter.drawPixmap(at, shot);
+    }
+
+    // Gives the plot pane HEIGHT pixels of the window's panes.
+    void ShowPlotPane(CMainFrame & frame, int height) {
+        if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
+            const int total = panes->height();
+            panes->setSizes({std::max(total - height, 0), std::min(height, total)});
+        }
+        QApplication::processEvents();
+    }
 
 } // namespace
 
@@ -304,6 +368,10 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 2;
     }
+    QStringList grossErrors;
+    for (QString planted; TakeValue(arguments, "--gross-error", planted) && !planted.isEmpty();
+         planted.clear())
+        grossErrors.append(planted);
     const Analysis* chosen = clear.isEmpty() ? nullptr : &kStability;
     int chosenCount = chosen != nullptr ? 1 : 0;
     for (const Analysis& analysis : kAnalyses) {
@@ -384,6 +452,13 @@ int main(int argc, char** argv) {
     ui.SetRedraw([&program] { program.RedrawAllViews(); });
 
     if (!document.isEmpty() && !program.OpenDocumentFile(document)) return 1;
+    for (const QString& planted : grossErrors) {
+        if (!PlantGrossError(program.Document(), planted)) {
+            std::fprintf(stderr, "tarvex-screenshot: no meter for --gross-error=%s\n",
+                         qPrintable(planted));
+            return 2;
+        }
+    }
     program.Commands().Execute(CommandId::ModePowerFlow);
     if (chosen == &kStability) {
         CStabilityDefaults::ChooseFault(program.State(), program.Document());
@@ -473,7 +548,9 @@ int main(int argc, char** argv) {
     }
     frame.IdleUpdate();
     QApplication::processEvents();
-    if (!frame.grab().save(output, "PNG")) {
+    QImage picture = frame.grab().toImage();
+    DrawLabWindow(frame, picture);
+    if (!picture.save(output, "PNG")) {
         std::fprintf(stderr, "tarvex-screenshot: cannot write %s\n", qPrintable(output));
         return 1;
     }
