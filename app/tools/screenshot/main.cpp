@@ -288,65 +288,67 @@ bool SaveReportPage(CSkemtorView& view, const QString& fileName, int number) {
         painter.drawImage(QPoint(kDesk, kDesk), page);
     }
     return image.save(fileName, "PNG");
-    // "KIND:FROM[-TO]:K": selects the meter of that quantity alone and plants the error.
-    bool PlantGrossError(CSkemtorDoc & doc, const QString& text) {
-        const QStringList parts = text.split(QLatin1Char(':'));
-        if (parts.size() != 3) return false;
-        const QStringList buses = parts.at(1).split(QLatin1Char('-'));
-        bool kindOk = false, fromOk = false, toOk = true, kOk = false;
-        const int kind = parts.at(0).toInt(&kindOk);
-        const int from = buses.at(0).toInt(&fromOk);
-        const int to = buses.size() > 1 ? buses.at(1).toInt(&toOk) : 0;
-        const double k = parts.at(2).toDouble(&kOk);
-        if (!kindOk || !fromOk || !toOk || !kOk || buses.size() > 2) return false;
-        auto plantOn = [&](CElement& meter, bool here) {
-            if (!here) return false;
-            meter.SetSelected(1);
-            const bool planted = CEstimationLabCommands::AddGrossError(doc, kind, k);
-            meter.SetSelected(0);
-            return planted;
-        };
-        for (const auto& m : doc.VoltageArray())
-            if (kind == 1 && plantOn(*m, m->m_bus == from)) return true;
-        for (const auto& m : doc.PowerInjectionArray())
-            if ((kind == 2 || kind == 3) && plantOn(*m, m->m_bus == from)) return true;
-        for (const auto& m : doc.PowerFlowArray())
-            if ((kind == 4 || kind == 5) && plantOn(*m, m->m_bus1 == from && m->m_bus2 == to))
-                return true;
-        for (const auto& m : doc.CurrentArray())
-            if (kind == 6 && plantOn(*m, m->m_bus1 == from && m->m_bus2 == to)) return true;
-        return false;
-    }
+}
 
-    // The window of the lab's results, drawn over the lower right corner of the picture.
-    void DrawLabWindow(CMainFrame & frame, QImage & picture) {
-        QDialog* window = frame.findChild<CDialogBadDataElimination*>();
-        if (window == nullptr) window = frame.findChild<CDialogEstimatorComparison*>();
-        if (window == nullptr) return;
-        window->resize(std::min(window->width(), picture.width() - 40),
-                       std::min(window->height(), picture.height() - 80));
-        QApplication::processEvents();
-        const QPixmap shot = window->grab();
-        QPainter painter(&picture);
-        constexpr int kCaption = 22; // the window's title, as its frame would show it
-        const QPoint at(picture.width() - shot.width() - 16, picture.height() - shot.height() - 40);
-        const QRect caption(at.x() - 2, at.y() - kCaption, shot.width() + 4, kCaption);
-        painter.fillRect(QRect(at - QPoint(2, 2), shot.size() + QSize(4, 4)), QColor(80, 80, 80));
-        painter.fillRect(caption, QColor(60, 90, 140));
-        painter.setPen(Qt::white);
-        painter.drawText(caption.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         window->windowTitle());
-        painter.drawPixmap(at, shot);
-    }
+// "KIND:FROM[-TO]:K": selects the meter of that quantity alone and plants the error.
+bool PlantGrossError(CSkemtorDoc& doc, const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3) return false;
+    const QStringList buses = parts.at(1).split(QLatin1Char('-'));
+    bool kindOk = false, fromOk = false, toOk = true, kOk = false;
+    const int kind = parts.at(0).toInt(&kindOk);
+    const int from = buses.at(0).toInt(&fromOk);
+    const int to = buses.size() > 1 ? buses.at(1).toInt(&toOk) : 0;
+    const double k = parts.at(2).toDouble(&kOk);
+    if (!kindOk || !fromOk || !toOk || !kOk || buses.size() > 2) return false;
+    auto plantOn = [&](CElement& meter, bool here) {
+        if (!here) return false;
+        meter.SetSelected(1);
+        const bool planted = CEstimationLabCommands::AddGrossError(doc, kind, k);
+        meter.SetSelected(0);
+        return planted;
+    };
+    for (const auto& m : doc.VoltageArray())
+        if (kind == 1 && plantOn(*m, m->m_bus == from)) return true;
+    for (const auto& m : doc.PowerInjectionArray())
+        if ((kind == 2 || kind == 3) && plantOn(*m, m->m_bus == from)) return true;
+    for (const auto& m : doc.PowerFlowArray())
+        if ((kind == 4 || kind == 5) && plantOn(*m, m->m_bus1 == from && m->m_bus2 == to))
+            return true;
+    for (const auto& m : doc.CurrentArray())
+        if (kind == 6 && plantOn(*m, m->m_bus1 == from && m->m_bus2 == to)) return true;
+    return false;
+}
 
-    // Gives the plot pane HEIGHT pixels of the window's panes.
-    void ShowPlotPane(CMainFrame & frame, int height) {
-        if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
-            const int total = panes->height();
-            panes->setSizes({std::max(total - height, 0), std::min(height, total)});
-        }
-        QApplication::processEvents();
+// The window of the lab's results, drawn over the lower right corner of the picture.
+void DrawLabWindow(CMainFrame& frame, QImage& picture) {
+    QDialog* window = frame.findChild<CDialogBadDataElimination*>();
+    if (window == nullptr) window = frame.findChild<CDialogEstimatorComparison*>();
+    if (window == nullptr) return;
+    window->resize(std::min(window->width(), picture.width() - 40),
+                   std::min(window->height(), picture.height() - 80));
+    QApplication::processEvents();
+    const QPixmap shot = window->grab();
+    QPainter painter(&picture);
+    constexpr int kCaption = 22; // the window's title, as its frame would show it
+    const QPoint at(picture.width() - shot.width() - 16, picture.height() - shot.height() - 40);
+    const QRect caption(at.x() - 2, at.y() - kCaption, shot.width() + 4, kCaption);
+    painter.fillRect(QRect(at - QPoint(2, 2), shot.size() + QSize(4, 4)), QColor(80, 80, 80));
+    painter.fillRect(caption, QColor(60, 90, 140));
+    painter.setPen(Qt::white);
+    painter.drawText(caption.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     window->windowTitle());
+    painter.drawPixmap(at, shot);
+}
+
+// Gives the plot pane HEIGHT pixels of the window's panes.
+void ShowPlotPane(CMainFrame& frame, int height) {
+    if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
+        const int total = panes->height();
+        panes->setSizes({std::max(total - height, 0), std::min(height, total)});
     }
+    QApplication::processEvents();
+}
 
 } // namespace
 
