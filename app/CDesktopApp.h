@@ -116,6 +116,12 @@ private:
     // verdict names the critical clearing time and the curves are those of the last
     // clearing that stays in step.
     void FindCriticalClearingTime();
+    // A run, then the network reduced to one machine against an infinite bus (the
+    // machine of very large inertia, or the slack bus when `againstSlack`) for the
+    // equal-area picture in the plot pane; a network that does not reduce is refused.
+    void ShowEqualAreaPicture(bool againstSlack);
+    // The fault and run settings a critical clearing time belongs to, as recorded.
+    std::string ClearingSearchSettings() const;
     bool SaveTo(const QString& path);
     void ResetAfterOpen();
     // Each command is one step of the edit history; an analysis run is none.

@@ -13,6 +13,7 @@
 #include "engine/estimation/Observability.h"
 #include "engine/shortcircuit/ShortCircuit.h"
 #include "engine/stability/Stability.h"
+#include "exchange/ClearingTimeCurves.h"
 #include "exchange/ClearingTimeSearch.h"
 #include "exchange/LavCommands.h"
 #include "exchange/ObservabilityCommands.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 using Id = CommandId;
@@ -198,9 +200,18 @@ void CDesktopApp::FindCriticalClearingTime() {
     std::string verdict;
     switch (found.kind) {
     case CClearingTimeSearch::Kind::Found: {
-        // The curves left in the plot pane are the last clearing that stays in step.
-        run(CClearingTimeSearch::ClearingFor(m_state.m_faultStartTime, m_state.m_timeStep,
-                                             found.stableSteps));
+        // The plot pane overlays the first clearing out of step and the last in step;
+        // the curves left as the run's own are the last clearing in step.
+        const std::filesystem::path folder = std::filesystem::current_path();
+        const bool kept = run(CClearingTimeSearch::ClearingFor(
+                              m_state.m_faultStartTime, m_state.m_timeStep, found.unstableSteps)) &&
+                          CClearingTimeCurves::KeepRun(folder, false) &&
+                          run(CClearingTimeSearch::ClearingFor(
+                              m_state.m_faultStartTime, m_state.m_timeStep, found.stableSteps)) &&
+                          CClearingTimeCurves::KeepRun(folder, true);
+        if (kept)
+            CClearingTimeCurves::Record(folder, found.stableClearing, found.unstableClearing,
+                                        ClearingSearchSettings());
         char text[160];
         std::snprintf(text, sizeof text,
                       "Critical clearing time %.4f s (cleared at %.4f s out of step)",
@@ -606,6 +617,18 @@ void CDesktopApp::RegisterAnalysisCommands() {
            .prompt = "Find the longest fault the machines survive",
            .enabled = inMode(Mode::TransientStability),
            .run = [this] { FindCriticalClearingTime(); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::ShowEqualAreaPicture,
+           .label = "&Equal-Area Picture",
+           .prompt = "Draw the power curves of one machine against an infinite bus",
+           .enabled = inMode(Mode::TransientStability),
+           .run = [this] { ShowEqualAreaPicture(false); },
+           .kind = CommandKind::Analysis});
+    c.Add({.id = Id::ShowEqualAreaPictureAgainstSlack,
+           .label = "Equal-Area Picture Against the &Slack Bus",
+           .prompt = "Draw the power curves of one machine against the slack bus",
+           .enabled = inMode(Mode::TransientStability),
+           .run = [this] { ShowEqualAreaPicture(true); },
            .kind = CommandKind::Analysis});
     c.Add({.id = Id::PlotOptions,
            .label = "Plot Options",

@@ -104,7 +104,8 @@ std::vector<Entry> CMenuLayout::AnalysisItems(Mode mode) {
             {Mode::ShortCircuit, {item(Id::RunShortCircuit)}},
             {Mode::TransientStability,
              {top(item(Id::PlotOptions)), item(Id::RunTransientStability),
-              item(Id::FindCriticalClearingTime)}},
+              item(Id::FindCriticalClearingTime), item(Id::ShowEqualAreaPicture),
+              item(Id::ShowEqualAreaPictureAgainstSlack)}},
             {Mode::OptimalPowerFlow,
              {item(Id::RunOptimalPowerFlow), item(Id::ShowOptimalPowerFlowDispatch)}},
         };

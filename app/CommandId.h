@@ -101,6 +101,9 @@ enum class CommandId : int {
     PlotOptions = 59144,
     // Beyond the classic command set: the critical clearing time by repeated runs.
     FindCriticalClearingTime = 33122,
+    // Beyond the classic command set: the equal-area picture of one machine.
+    ShowEqualAreaPicture = 33300,
+    ShowEqualAreaPictureAgainstSlack = 33301,
     RunOptimalPowerFlow = 32818,
     // Beyond the classic command set: the dispatch table of the last optimal power flow.
     ShowOptimalPowerFlowDispatch = 33104,

@@ -1,7 +1,10 @@
 #include "view/VoltagePlotDrawing.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "exchange/ClearingTimeCurves.h"
+#include "exchange/EqualAreaFile.h"
 #include "model/SkemtorApp.h"
+#include "view/EqualAreaDrawing.h"
 #include "view/PlotAxis.h"
 #include "view/VoltagePlotDrawingInput.h"
 #include "view/VoltageProfileDrawing.h"
@@ -9,8 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,8 +53,20 @@ void CVoltagePlotDrawing::Draw(CDrawSurface& surface, const CSkemtorApp& app, in
     surface.SetBrush(CBrush{true, tarvex::colors::kRed});
     if (app.m_resultState == CSkemtorApp::kPowerFlowResults)
         DrawVoltageProfile(surface, app, width, height);
-    else if (app.m_resultState == CSkemtorApp::kTransientResults)
-        DrawSwingCurves(surface, app, width, height);
+    else if (app.m_resultState == CSkemtorApp::kTransientResults) {
+        if (std::optional<CEqualAreaFile::Contents> area = CEqualAreaFile::Read(m_directory)) {
+            CEqualAreaDrawing::Input input;
+            input.curves = area->curves;
+            input.picture =
+                tarvex::engine::stability::analyseEqualArea(area->curves, area->clearingTime);
+            input.simulatedCriticalTime = area->simulatedCriticalTime;
+            input.title = "Machine at bus " + std::to_string(area->machineBus) +
+                          " against an infinite bus at bus " + std::to_string(area->infiniteBus);
+            CEqualAreaDrawing::Draw(surface, input, width, height);
+        } else {
+            DrawSwingCurves(surface, app, width, height);
+        }
+    }
 }
 
 void CVoltagePlotDrawing::DrawVoltageProfile(CDrawSurface& surface, const CSkemtorApp& app, int W,
@@ -90,11 +107,52 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, const CSkemtorA
         surface.Text(10, 10 + CDrawSurface::kDefaultTextHeight, TextAlign::Left, kChooseBuses);
         return;
     }
-    const std::vector<Input::SwingRecord>& records = curves->records;
     const std::vector<std::string> names = CurveNames(app, M);
+    std::vector<SwingSet> sets;
+    if (std::optional<CClearingTimeCurves::Pair> pair = CClearingTimeCurves::Read(m_directory)) {
+        auto read = [M](const std::filesystem::path& path) -> std::optional<Input::SwingCurves> {
+            std::optional<Input::SwingCurves> run = Input::ReadSwingCurves(path);
+            if (!run || run->announced >= Input::kRecordLimit || run->KeptPairs() != M)
+                return std::nullopt;
+            run->MakeAnglesRelative();
+            return run;
+        };
+        std::optional<Input::SwingCurves> stable = read(pair->stableFile);
+        std::optional<Input::SwingCurves> unstable = read(pair->unstableFile);
+        if (stable && unstable) {
+            sets.push_back(
+                {std::move(*stable), kInStepColor, ClearingLegend(true, pair->stableClearing)});
+            sets.push_back({std::move(*unstable), kOutOfStepColor,
+                            ClearingLegend(false, pair->unstableClearing)});
+        }
+    }
+    if (sets.empty()) sets.push_back({std::move(*curves), std::nullopt, {}});
+    DrawSwingCharts(surface, sets, names, W, H);
+}
+
+std::string CVoltagePlotDrawing::ClearingLegend(bool inStep, double clearing) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s: cleared at %.4f s", inStep ? "In step" : "Out of step",
+                  clearing);
+    return text;
+}
+
+void CVoltagePlotDrawing::DrawSwingCharts(CDrawSurface& surface, const std::vector<SwingSet>& sets,
+                                          const std::vector<std::string>& names, int W, int H) {
+    const int M = sets.front().curves.KeptPairs();
+    // One run: a legend line per bus in the curve's colour; overlaid runs: a line per run
+    // in the run's colour with its clearing time.
+    const bool overlay = sets.size() > 1;
+    std::vector<std::pair<std::string, CColor>> legend;
+    if (overlay)
+        for (const SwingSet& set : sets) legend.emplace_back(set.legend, *set.color);
+    else
+        for (int i = 0; i < M; ++i)
+            legend.emplace_back(names[static_cast<std::size_t>(i)],
+                                kCurveColors[static_cast<std::size_t>(i) % kCurveColors.size()]);
     int legendWidth = 0;
-    for (const std::string& name : names)
-        legendWidth = std::max(legendWidth, surface.TextWidth(FontKind::Default, name));
+    for (const auto& entry : legend)
+        legendWidth = std::max(legendWidth, surface.TextWidth(FontKind::Default, entry.first));
 
     // Two charts, one above the other, sharing the time axis: each with a title row
     // above it; the time labels and unit below the lower one; the legend at the right.
@@ -107,25 +165,41 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, const CSkemtorA
     const int lowerBottom = H - 2 * text - 6;
     if (right - left < 40 || upperBottom - upperTop < 20 || lowerBottom - lowerTop < 20) return;
 
-    double tMin = 0, tMax = 0;
-    if (!records.empty()) {
-        tMin = records.front().time;
-        tMax = records.back().time;
-    }
     // With more than one bus the first is the reference and its relative angle, always
     // zero, is left out of the angle chart.
     const int firstAngle = M > 1 ? 1 : 0;
+    double tMin = 1e300, tMax = -1e300;
     double vLow = 1e300, vHigh = -1e300, aLow = 1e300, aHigh = -1e300;
-    for (const auto& record : records)
-        for (int i = 0; i < M; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            vLow = std::min(vLow, static_cast<double>(record.a[k]));
-            vHigh = std::max(vHigh, static_cast<double>(record.a[k]));
-            if (i < firstAngle) continue;
-            aLow = std::min(aLow, static_cast<double>(record.b[k]));
-            aHigh = std::max(aHigh, static_cast<double>(record.b[k]));
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        const auto& records = sets[s].curves.records;
+        if (records.empty()) continue;
+        tMin = std::min(tMin, static_cast<double>(records.front().time));
+        tMax = std::max(tMax, static_cast<double>(records.back().time));
+        for (const auto& record : records)
+            for (int i = 0; i < M; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                vLow = std::min(vLow, static_cast<double>(record.a[k]));
+                vHigh = std::max(vHigh, static_cast<double>(record.a[k]));
+                // The angles of the runs overlaid on the first are taken in below.
+                if (i < firstAngle || (overlay && s > 0)) continue;
+                aLow = std::min(aLow, static_cast<double>(record.b[k]));
+                aHigh = std::max(aHigh, static_cast<double>(record.b[k]));
+            }
+        // A run out of step swings on without end: the angle scale keeps the in-step
+        // run readable and follows the other only one turn beyond it.
+        if (overlay && s == 0 && aLow <= aHigh) {
+            const double low = std::min(aLow, 0.0) - 360.0, high = std::max(aHigh, 0.0) + 360.0;
+            for (std::size_t o = 1; o < sets.size(); ++o)
+                for (const auto& record : sets[o].curves.records)
+                    for (int i = firstAngle; i < M; ++i) {
+                        const double b = record.b[static_cast<std::size_t>(i)];
+                        aLow = std::min(aLow, std::max(b, low));
+                        aHigh = std::max(aHigh, std::min(b, high));
+                    }
         }
-    if (records.empty()) vLow = vHigh = 1.0, aLow = aHigh = 0.0;
+    }
+    if (tMin > tMax) tMin = tMax = 0.0, vLow = vHigh = 1.0, aLow = aHigh = 0.0;
+    if (aLow > aHigh) aLow = aHigh = 0.0;
     const CPlotAxis time(tMin, tMax, 8, 0.5);
     const CPlotAxis voltage(vLow, vHigh, 5, 0.05);
     const CPlotAxis angle(aLow, aHigh, 5, 5.0);
@@ -176,28 +250,36 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, const CSkemtorA
     surface.Text(right, lowerBottom + 5 + text, TextAlign::Right, "Time t (s)");
 
     std::vector<CPointL> points;
-    for (int i = 0; i < M; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const CColor color = kCurveColors[k % kCurveColors.size()];
-        surface.SetPen(CPen{PenStyle::Solid, 2, color});
-        points.clear();
-        for (const auto& record : records)
-            points.push_back({time.Pixel(record.time, left, right),
-                              voltage.Pixel(record.a[k], upperBottom, upperTop)});
-        if (points.size() >= 2) surface.Polyline(points.data(), static_cast<int>(points.size()));
-        if (i >= firstAngle) {
+    // The first run is drawn last, on top of the others.
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+        for (int i = 0; i < M; ++i) {
+            const SwingSet& set = *it;
+            const auto k = static_cast<std::size_t>(i);
+            const CColor color = set.color ? *set.color : kCurveColors[k % kCurveColors.size()];
+            surface.SetPen(CPen{PenStyle::Solid, 2, color});
             points.clear();
-            for (const auto& record : records)
+            for (const auto& record : set.curves.records)
                 points.push_back({time.Pixel(record.time, left, right),
-                                  angle.Pixel(record.b[k], lowerBottom, lowerTop)});
+                                  voltage.Pixel(record.a[k], upperBottom, upperTop)});
             if (points.size() >= 2)
                 surface.Polyline(points.data(), static_cast<int>(points.size()));
+            if (i >= firstAngle) {
+                points.clear();
+                for (const auto& record : set.curves.records)
+                    points.push_back({time.Pixel(record.time, left, right),
+                                      std::clamp(angle.Pixel(record.b[k], lowerBottom, lowerTop),
+                                                 lowerTop, lowerBottom)});
+                if (points.size() >= 2)
+                    surface.Polyline(points.data(), static_cast<int>(points.size()));
+            }
         }
-        // The legend: a stroke of the curve's colour and the bus's name.
-        const int y = upperTop + i * (text + 4);
+    // The legend: a stroke of the curve's colour and its name.
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const int y = upperTop + static_cast<int>(i) * (text + 4);
+        surface.SetPen(CPen{PenStyle::Solid, 2, legend[i].second});
         line(surface, right + 10, y + text / 2, right + 28, y + text / 2);
-        surface.SetTextColor(color);
-        surface.Text(right + 32, y, TextAlign::Left, names[k]);
+        surface.SetTextColor(legend[i].second);
+        surface.Text(right + 32, y, TextAlign::Left, legend[i].first);
     }
     surface.SetTextColor(tarvex::colors::kBlack);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/draw/DrawSurface.h"
+#include "view/VoltagePlotDrawingInput.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,7 +20,11 @@ class CSkemtorApp;
 //   every plotted bus in the upper chart and, in the lower one, the angle (degrees) of
 //   every plotted bus but the first relative to the first, both over the time (s) on
 //   round ticks with a grid, the legend naming each curve's bus at the right; a run
-//   without plotted buses shows what to choose instead;
+//   without plotted buses shows what to choose instead; after a critical clearing time
+//   search (CClearingTimeCurves), the curves of the last clearing in step and of the
+//   first out of step instead, each run in a colour of its own, the legend giving each
+//   run's clearing time; after the Equal-Area Picture command (CEqualAreaFile), the
+//   equal-area picture (CEqualAreaDrawing) instead;
 // - otherwise nothing.
 // Each call reads the files afresh; what a missing or short file leaves out is simply
 // not drawn.
@@ -30,6 +35,11 @@ public:
         "Choose them with Plot Options, then run the transient stability again.";
     // The width left of the swing charts for their tick labels.
     static constexpr int kSwingLeftMargin = 56;
+    // The colours of the runs overlaid after a critical clearing time search.
+    static constexpr CColor kInStepColor = tarvex::colors::kBlue;
+    static constexpr CColor kOutOfStepColor = tarvex::colors::kRed;
+    // The legend of an overlaid run, e.g. "In step: cleared at 0.1620 s".
+    static std::string ClearingLegend(bool inStep, double clearing);
 
     // The names of the `count` swing curves: the buses among the application's plot
     // variables, or "Curve N" when they do not match the curves.
@@ -60,6 +70,14 @@ private:
     void DrawVoltageProfile(CDrawSurface& surface, const CSkemtorApp& app, int width,
                             int height) const;
     void DrawSwingCurves(CDrawSurface& surface, const CSkemtorApp& app, int width, int height);
+    // One run's curves, drawn in their bus colours or all in `color`.
+    struct SwingSet {
+        CVoltagePlotDrawingInput::SwingCurves curves;
+        std::optional<CColor> color;
+        std::string legend;
+    };
+    static void DrawSwingCharts(CDrawSurface& surface, const std::vector<SwingSet>& sets,
+                                const std::vector<std::string>& names, int width, int height);
     void Report(int code, const std::filesystem::path& file);
 
     std::filesystem::path m_directory;

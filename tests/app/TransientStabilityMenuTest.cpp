@@ -1,12 +1,19 @@
 #include "tests/app/ProgramFixture.h"
 
+#include "exchange/ClearingTimeCurves.h"
 #include "exchange/StabilityCommands.h"
 #include "tests/support/FileText.h"
+#include "tests/support/RecordingSurface.h"
 #include "tests/support/RunProgram.h"
+#include "view/VoltagePlotDrawing.h"
+#include "view/VoltagePlotDrawingInput.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QSplitter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <filesystem>
@@ -172,6 +179,80 @@ TEST_F(TransientStabilityMenuTest, TheCriticalClearingTimeIsTheCommandLineOne) {
     ASSERT_NE(at, std::string::npos) << cli.output;
     ASSERT_EQ(std::sscanf(cli.output.c_str() + at, "critical clearing time: %lf", &fromCli), 1);
     EXPECT_DOUBLE_EQ(critical, fromCli);
+}
+
+// After the search the plot pane overlays the two runs either side of the critical
+// clearing time, each in its colour with its clearing time in the legend: the in-step
+// run's relative angles stay within a half turn, the other's swing beyond it. An
+// ordinary run afterwards brings back the single-run picture.
+TEST_F(TransientStabilityMenuTest, TheSearchOverlaysTheRunsEitherSideOfTheCriticalTime) {
+    CSkemtorApp& s = state();
+    s.m_timeStep = 0.002;
+    s.m_simTime = 1.5;
+    trigger(Id::FindCriticalClearingTime);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    frame().IdleUpdate();
+    double critical = 0, unstable = 0;
+    ASSERT_EQ(std::sscanf(frame().AnalysisText()->text().toStdString().c_str(),
+                          "Critical clearing time %lf s (cleared at %lf s", &critical, &unstable),
+              2);
+
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const auto pair = CClearingTimeCurves::Read(folder);
+    ASSERT_TRUE(pair);
+    EXPECT_NEAR(pair->stableClearing, critical, 1e-9);
+    EXPECT_NEAR(pair->unstableClearing, unstable, 1e-9);
+    auto largestSwing = [](const std::filesystem::path& file) {
+        auto curves = CVoltagePlotDrawingInput::ReadSwingCurves(file);
+        EXPECT_TRUE(curves && curves->KeptPairs() == 2 && curves->records.size() > 700);
+        if (!curves) return 0.0;
+        curves->MakeAnglesRelative();
+        double largest = 0;
+        for (const auto& record : curves->records)
+            largest = std::max(largest, std::fabs(static_cast<double>(record.b[1])));
+        return largest;
+    };
+    EXPECT_LT(largestSwing(pair->stableFile), 180.0);
+    EXPECT_GT(largestSwing(pair->unstableFile), 180.0);
+
+    using tarvex::test::RecordingSurface;
+    using tarvex::test::ToString;
+    auto legend = [&] {
+        RecordingSurface surface;
+        CVoltagePlotDrawing(folder, {}).Draw(surface, state(), 800, 500);
+        std::vector<std::string> found;
+        for (const std::string& text : surface.Calls("text"))
+            if (text.find("cleared at") != std::string::npos ||
+                text.find("[Bus 2]") != std::string::npos)
+                found.push_back(text.substr(text.find(' ', text.find(' ') + 1) + 1));
+        return found;
+    };
+    const std::vector<std::string> overlay = legend();
+    ASSERT_EQ(overlay.size(), 2u);
+    EXPECT_EQ(overlay[0], "left " + ToString(CVoltagePlotDrawing::kInStepColor) + " default [" +
+                              CVoltagePlotDrawing::ClearingLegend(true, critical) + "]");
+    EXPECT_EQ(overlay[1], "left " + ToString(CVoltagePlotDrawing::kOutOfStepColor) + " default [" +
+                              CVoltagePlotDrawing::ClearingLegend(false, unstable) + "]");
+
+    trigger(Id::RunTransientStability);
+    const std::vector<std::string> single = legend();
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_NE(single[0].find("[Bus 2]"), std::string::npos);
+}
+
+// The nine-bus example has three machines of like inertia: it does not reduce to one
+// machine against an infinite bus, and the command says why; the run's curves stay.
+TEST_F(TransientStabilityMenuTest, TheEqualAreaPictureRefusesANetworkOfThreeMachines) {
+    for (const Id id : {Id::ShowEqualAreaPicture, Id::ShowEqualAreaPictureAgainstSlack}) {
+        ui.messages.clear();
+        trigger(id);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find("does not reduce to one machine against an infinite "
+                                           "bus. The network has 3 machines"),
+                  std::string::npos)
+            << ui.messages[0].text;
+        EXPECT_EQ(state().m_resultState, CSkemtorApp::kTransientResults);
+    }
 }
 
 } // namespace

@@ -23,8 +23,9 @@ namespace {
 // The examples the program draws from a source file; run.sh opens ieee14. The standard
 // cases imported from data/cases are tested in StandardCaseExamplesTest.
 const std::set<std::string> kExpectedExamples = {
-    "five-bus",      "ieee14",           "observability", "optimal-power-flow",
-    "short-circuit", "state-estimation", "three-bus",     "transient-3-machine"};
+    "five-bus",           "ieee14",        "observability",    "one-machine-infinite-bus",
+    "optimal-power-flow", "short-circuit", "state-estimation", "three-bus",
+    "transient-3-machine"};
 
 TEST(ExamplesTest, EveryExampleHasItsSourceAndNoOther) {
     std::set<std::string> sources;
@@ -70,7 +71,7 @@ TEST(ExamplesTest, EveryExampleOpensWithItsCaseAndNetwork) {
         EXPECT_EQ(app.m_mvaBase, 100.0) << name;
         EXPECT_EQ(app.m_caseName.size(), 31u) << name;
         EXPECT_EQ(app.m_caseName.back(), ' ') << name;
-        EXPECT_GT(doc.GetBusCount(), 2) << name;
+        EXPECT_GE(doc.GetBusCount(), 2) << name; // one machine against an infinite bus has two
         EXPECT_GE(doc.GetLineCount(), doc.GetBusCount() - 1) << name;
     }
 }

@@ -7,7 +7,8 @@
 //                     [--flows=arrows,loading,voltage] [--results-pane[=ROW]]
 //                     [--report-page=PAGE.png [--report-page-number=N]]
 //                     OUTPUT.png [DOCUMENT.tvx]
-//   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [...] OUTPUT.png DOCUMENT.tvx
+//   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [--clearing-time-search]
+//                     [--equal-area|--equal-area-slack] [...] OUTPUT.png DOCUMENT.tvx
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The document, when given, is opened and shown in
 // Power Flow mode. With an analysis option the window is switched to that analysis's mode
@@ -21,7 +22,11 @@
 // cleared at CLEAR seconds (a bus fault at the first generator's bus unless --fault says
 // otherwise), on the program's first-start settings (a 0.001 s step over 2 s and a
 // tolerance of 0.0001), recording every generator bus; the picture shows the swing
-// curves in the plot pane. --print-preview also writes the printed page of the diagram
+// curves in the plot pane. --clearing-time-search then runs Find Critical Clearing Time
+// (the pane overlays the runs either side of it), --equal-area (or --equal-area-slack)
+// the Equal-Area Picture command (against the slack bus), whose picture the pane shows.
+// --only-fault=BUS:3ph|1ph|ll|dlg keeps, before a short-circuit run, only the fault at
+// BUS, of that type. --print-preview also writes the printed page of the diagram
 // as Print Preview shows it. --report-page writes page N (the first unless given) of the lab
 // report of what the window shows, as File > Export Report lays it out on A4 paper, by the
 // student "A. Student".
@@ -88,6 +93,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -177,6 +183,7 @@ void PrintUsage() {
                          "       [--gross-error=KIND:FROM[-TO]:K ...]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
+                         " [--clearing-time-search] [--equal-area|--equal-area-slack]"
                          " [options] OUTPUT.png DOCUMENT.tvx\n");
 }
 
@@ -357,7 +364,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     QString clear, fault, display, plot, size, zoom, exportName, previewName, flows, resultsRow,
-        reportName, reportNumber;
+        reportName, reportNumber, onlyFault;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
@@ -366,7 +373,8 @@ int main(int argc, char** argv) {
         !TakeValue(arguments, "--print-preview", previewName) ||
         !TakeValue(arguments, "--flows", flows) ||
         !TakeValue(arguments, "--report-page", reportName) ||
-        !TakeValue(arguments, "--report-page-number", reportNumber)) {
+        !TakeValue(arguments, "--report-page-number", reportNumber) ||
+        !TakeValue(arguments, "--only-fault", onlyFault)) {
         PrintUsage();
         return 2;
     }
@@ -397,6 +405,17 @@ int main(int argc, char** argv) {
         }
     const bool resultsPane =
         arguments.removeAll(QStringLiteral("--results-pane")) > 0 || !resultsRow.isEmpty();
+    std::vector<CommandId> stabilityCommands;
+    if (arguments.removeAll(QStringLiteral("--clearing-time-search")) > 0)
+        stabilityCommands.push_back(CommandId::FindCriticalClearingTime);
+    if (arguments.removeAll(QStringLiteral("--equal-area")) > 0)
+        stabilityCommands.push_back(CommandId::ShowEqualAreaPicture);
+    if (arguments.removeAll(QStringLiteral("--equal-area-slack")) > 0)
+        stabilityCommands.push_back(CommandId::ShowEqualAreaPictureAgainstSlack);
+    if (!stabilityCommands.empty() && clear.isEmpty()) {
+        PrintUsage();
+        return 2;
+    }
     const QStringList displays = {QStringLiteral("voltages"), QStringLiteral("generation"),
                                   QStringLiteral("flows")};
     const int displayChoice = display.isEmpty() ? -1 : static_cast<int>(displays.indexOf(display));
@@ -470,6 +489,29 @@ int main(int argc, char** argv) {
         }
         CStabilityDefaults::PlotGeneratorBuses(program.State(), program.Document());
     }
+    if (!onlyFault.isEmpty()) {
+        const QStringList parts = onlyFault.split(QLatin1Char(':'));
+        const QStringList types = {QStringLiteral("1ph"), QStringLiteral("ll"),
+                                   QStringLiteral("3ph"), QStringLiteral("dlg")};
+        bool busOk = false;
+        const int bus = parts.size() == 2 ? parts[0].toInt(&busOk) : 0;
+        const int type = parts.size() == 2 ? static_cast<int>(types.indexOf(parts[1])) + 1 : 0;
+        CSkemtorDoc& doc = program.Document();
+        bool found = false;
+        for (int i = doc.GetShortCount() - 1; busOk && type > 0 && i >= 0; --i) {
+            if (doc.GetShort(i)->GetBus() == bus) {
+                doc.GetShort(i)->SetFaultType(type);
+                found = true;
+            } else {
+                doc.RemoveShort(i);
+            }
+        }
+        if (!found) {
+            std::fprintf(stderr, "tarvex-screenshot: --only-fault takes BUS:3ph|1ph|ll|dlg of a "
+                                 "fault on the diagram\n");
+            return 2;
+        }
+    }
     if (chosen != nullptr) {
         // A picture of an unsolved network would pass for a solved one.
         program.Commands().Execute(chosen->mode);
@@ -481,6 +523,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (chosen->show != nullptr) chosen->show(program);
+        for (const CommandId command : stabilityCommands) {
+            if (!program.Commands().Execute(command) || ui.Messages() > 0) {
+                std::fprintf(stderr, "tarvex-screenshot: the stability command did not run\n");
+                return 1;
+            }
+        }
     }
     if (displayChoice >= 0) program.State().m_displayChoice = displayChoice;
     if (!ShowFlows(program, flows)) {

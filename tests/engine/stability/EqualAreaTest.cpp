@@ -39,7 +39,7 @@ st::EqualAreaMachine terminalFault() {
 TEST(EqualAreaTest, TheTerminalFaultOfTheTextbookMachine) {
     // By hand: Vt = 1 at asin(0.8 x 0.3) = 13.886 deg, I = (Vt - 1) / j0.3, |E'| = 1.03196,
     // Pmax = 2.06393, delta0 = 0.39804 rad, deltaCr = arccos[(pi - 2 delta0) sin delta0 -
-    // cos delta0] = 1.44532 rad, t = sqrt(20 x 1.04728 / (376.99 x 0.8)) = 0.2804 s.
+    // cos delta0] = 1.58344 rad (90.72 deg), t = sqrt(20 x 1.18540 / (376.99 x 0.8)) = 0.2804 s.
     const st::EqualAreaMachine m = terminalFault();
     EXPECT_NEAR(m.pmaxPre, 2.063927, 1.0E-6);
     const st::EqualAreaResult r = st::EQAREA(m);
