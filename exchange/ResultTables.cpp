@@ -235,7 +235,10 @@ std::vector<CResultTable> shortCircuitTables(const CSkemtorDoc& doc, const fs::p
                                            {"Ic (p.u.)", true},
                                            {"I0 (p.u.)", true},
                                            {"I1 (p.u.)", true},
-                                           {"I2 (p.u.)", true}});
+                                           {"I2 (p.u.)", true},
+                                           {"Z0 (p.u.)", true},
+                                           {"Z1 (p.u.)", true},
+                                           {"Z2 (p.u.)", true}});
     for (const auto& f : results.faults) {
         std::vector<Cell> cells = {integer(f.bus), text(nameOf(names, f.bus)),
                                    text(CShortCircuitResults::TypeName(f.type))};
@@ -251,6 +254,20 @@ std::vector<CResultTable> shortCircuitTables(const CSkemtorDoc& doc, const fs::p
         for (const auto* currents : {&f.phase, &f.sequence})
             for (double current : *currents)
                 cells.push_back(f.detailed ? number(current, 4) : Cell{});
+        // The Thevenin impedances seen from the faulted bus, R + jX (sorted by |Z|); Z0 is
+        // "open" where the bus's zero-sequence network has no path to ground.
+        for (std::size_t s = 0; s < 3; ++s) {
+            if (!f.detailed) {
+                cells.push_back(Cell{});
+            } else if (s == 0 && !f.grounded) {
+                cells.push_back(text("open"));
+            } else {
+                const double r = f.thevenin[2 * s], x = f.thevenin[2 * s + 1];
+                char z[64];
+                std::snprintf(z, sizeof z, "%.4f %c j%.4f", r, x < 0 ? '-' : '+', std::fabs(x));
+                cells.push_back({z, std::hypot(r, x)});
+            }
+        }
         addRow(faults, {Kind::Fault, f.bus, 0, 0}, std::move(cells));
     }
     CResultTable buses = table("Buses", {{"Bus", true},

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -261,6 +262,20 @@ void checkShortCircuit(const std::vector<CResultTable>& tables, const CSkemtorDo
         for (std::size_t j = 0; j < 3; ++j) {
             expectCell(faults, r, sequence[j], real(detail[at + 2 + 2 * j]));
             expectCell(faults, r, phase[j], real(detail[at + 8 + 2 * j]));
+        }
+        // Z0 (when the flag says the bus has a path to ground), Z1, Z2 as R + jX.
+        const char* impedance[] = {"Z0 (p.u.)", "Z1 (p.u.)", "Z2 (p.u.)"};
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::string& cell = r.cells[column(faults, impedance[j])].text;
+            if (j == 0 && detail[at + 14] == "0") {
+                EXPECT_EQ(cell, "open");
+                continue;
+            }
+            const double x = real(detail[at + 16 + 2 * j]);
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.4f %c j%.4f", real(detail[at + 15 + 2 * j]),
+                          x < 0 ? '-' : '+', std::fabs(x));
+            EXPECT_EQ(cell, expected) << impedance[j];
         }
     }
     const auto line = tokens(readFileText("shline.out"));
