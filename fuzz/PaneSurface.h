@@ -2,6 +2,7 @@
 
 #include "model/draw/DrawSurface.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -24,12 +25,26 @@ public:
     }
     void Text(int x, int y, TextAlign, const std::string& text) override {
         Check(x, y);
-        if (text.find("nan") != std::string::npos || text.find("inf") != std::string::npos)
-            std::abort();
+        if (NumberWord(text, "nan") || NumberWord(text, "inf")) std::abort();
     }
     void Glyph(GlyphKind, int, int x, int y) override { Check(x, y); }
 
 private:
+    // Whether `word` stands alone in `text` as printf writes a value that is not a number
+    // ("-nan", "inf"), not inside a word such as "infinite".
+    static bool NumberWord(const std::string& text, const char* word) {
+        const std::size_t length = std::char_traits<char>::length(word);
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + 1)) {
+            const bool letterBefore =
+                at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]));
+            const bool letterAfter = at + length < text.size() &&
+                                     std::isalpha(static_cast<unsigned char>(text[at + length]));
+            if (!letterBefore && !letterAfter) return true;
+        }
+        return false;
+    }
+
     // Scaled values are held within a million pixels of the pane.
     static void Check(int x, int y) {
         constexpr int kFar = 4'000'000;

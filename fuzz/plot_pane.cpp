@@ -1,13 +1,14 @@
 // Feeds arbitrary bytes to the plot pane as its result files: the same bytes become
 // busotp.dat (the voltage profile after a power flow) and dyplot.dat (the swing curves
-// after a transient stability run) in the current directory, and the pane draws both
-// pictures at a few sizes. Whatever the files hold, the pictures must stay on the pane
-// and print no "nan" or "inf".
+// after a transient stability run) in the current directory, then the equal-area
+// picture's file, and the pane draws every picture at a few sizes. Whatever the files hold, the
+// pictures must stay on the pane and print no "nan" or "inf".
 #include "fuzz/ScratchDirectory.h"
 
 #include "fuzz/PaneSurface.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "exchange/EqualAreaFile.h"
 #include "model/SkemtorApp.h"
 #include "view/VoltagePlotDrawing.h"
 
@@ -50,5 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         app.m_resultState = CSkemtorApp::kTransientResults;
         drawing.Draw(pane, app, paneSize.width, paneSize.height);
     }
+    // The same bytes as the equal-area picture's file, which the pane draws instead.
+    WriteInputFile(CEqualAreaFile::kFile, data, size);
+    for (const PaneSize& paneSize : kSizes)
+        drawing.Draw(pane, app, paneSize.width, paneSize.height);
     return 0;
 }
