@@ -259,8 +259,7 @@ void writeFaultDetail(const CShortCircuitResults::Fault& d, JsonWriter& json) {
 } // namespace
 
 void WriteShortCircuitJson(const fs::path& dir, JsonWriter& json) {
-    // The faults in short.dat order with their phase and sequence results (shfault.out);
-    // from short.dat alone when a run left no shfault.out.
+    // The faults in short.dat order with their phase and sequence results (shfault.out).
     const CShortCircuitResults results = CShortCircuitResults::Read(dir);
     json.key("faults").beginArray();
     for (const auto& fault : results.faults) {
@@ -271,7 +270,7 @@ void WriteShortCircuitJson(const fs::path& dir, JsonWriter& json) {
             json.key("i_pu").single(b.current).key("i_angle_deg").single(b.currentAngle);
             json.key("v_pu").single(b.voltage).key("v_angle_deg").single(b.voltageAngle);
         }
-        if (fault.detailed) writeFaultDetail(fault, json);
+        writeFaultDetail(fault, json);
         json.endObject();
     }
     json.endArray();

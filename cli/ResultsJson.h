@@ -39,7 +39,7 @@ void WriteEstimatorJson(const std::filesystem::path& dir, bool weighted,
 void WriteObservabilityJson(const std::filesystem::path& dir, tarvex::text::JsonWriter& json);
 // placement: proposed (addmeas.out, with the costs of the run), total_cost.
 void WritePlacementJson(const std::filesystem::path& dir, tarvex::text::JsonWriter& json);
-// shortcircuit: faults (short.dat with shbus.out), buses (shbus.out), branches
+// shortcircuit: faults (shfault.out with shbus.out), buses (shbus.out), branches
 // (shline.out).
 void WriteShortCircuitJson(const std::filesystem::path& dir, tarvex::text::JsonWriter& json);
 // opf: generators, total_cost (opfoutput.dat, the cost curves of opfinputgen.dat), then

@@ -250,16 +250,13 @@ std::vector<CResultTable> shortCircuitTables(const CSkemtorDoc& doc, const fs::p
         } else {
             cells.resize(7);
         }
-        // The phase and sequence currents into the fault, when the run gave them.
+        // The phase and sequence currents into the fault.
         for (const auto* currents : {&f.phase, &f.sequence})
-            for (double current : *currents)
-                cells.push_back(f.detailed ? number(current, 4) : Cell{});
+            for (double current : *currents) cells.push_back(number(current, 4));
         // The Thevenin impedances seen from the faulted bus, R + jX (sorted by |Z|); Z0 is
         // "open" where the bus's zero-sequence network has no path to ground.
         for (std::size_t s = 0; s < 3; ++s) {
-            if (!f.detailed) {
-                cells.push_back(Cell{});
-            } else if (s == 0 && !f.grounded) {
+            if (s == 0 && !f.grounded) {
                 cells.push_back(text("open"));
             } else {
                 const double r = f.thevenin[2 * s], x = f.thevenin[2 * s + 1];

@@ -3,10 +3,8 @@
 #include "engine/core/ExchangeFiles.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <utility>
 
 namespace files = tarvex::files;
 
@@ -30,33 +28,8 @@ std::vector<CShortCircuitResults::Fault> readFaultDetails(const std::filesystem:
         for (double& z : f.thevenin) items >> z;
         if (!items) break;
         f.grounded = grounded == 1;
-        f.detailed = true;
         faults.push_back(f);
     }
-    return faults;
-}
-
-// short.dat opens with one "BUS TYPE" line per fault, then the "BUSES RECORDS" line of
-// the positive sequence: the lines of two items before the first longer one, less the
-// last.
-std::vector<CShortCircuitResults::Fault> readFaultList(const std::filesystem::path& path) {
-    std::vector<CShortCircuitResults::Fault> faults;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream items(line);
-        std::vector<std::string> words{std::istream_iterator<std::string>(items), {}};
-        if (words.size() != 2) break;
-        try {
-            CShortCircuitResults::Fault f;
-            f.bus = std::stoi(words[0]);
-            f.type = std::stoi(words[1]);
-            faults.push_back(f);
-        } catch (const std::exception&) {
-            break;
-        }
-    }
-    if (!faults.empty()) faults.pop_back();
     return faults;
 }
 
@@ -84,8 +57,9 @@ CShortCircuitResults CShortCircuitResults::Read(const std::filesystem::path& dir
     CResultFile::FaultBusRow bus;
     while (busFile.ReadFaultBusRow(bus)) results.buses.push_back(bus);
 
+    // Every successful run writes shfault.out (the editor removes it before a run), so
+    // the faults, in short.dat order, come from there.
     results.faults = readFaultDetails(dir / files::kShortCircuitFaults);
-    if (results.faults.empty()) results.faults = readFaultList(dir / files::kShortCircuitInput);
 
     CResultFile lines((dir / files::kShortCircuitLines).string());
     CResultFile::FaultBranchRow branch;
