@@ -40,6 +40,10 @@ std::optional<CClearingTimeCurves::Pair> CClearingTimeCurves::Read(const fs::pat
         return std::nullopt;
     std::ifstream in(times);
     if (!(in >> pair.stableClearing >> pair.unstableClearing)) return std::nullopt;
+    // A search clears in step before it clears out of step, both within the run.
+    if (!(pair.stableClearing >= 0.0 && pair.stableClearing < pair.unstableClearing &&
+          pair.unstableClearing <= kLatestClearing))
+        return std::nullopt;
     return pair;
 }
 

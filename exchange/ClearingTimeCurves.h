@@ -19,6 +19,9 @@ public:
     static constexpr const char* kUnstableFile = "cctunstable.dat";
     static constexpr const char* kTimesFile = "cctcurves.dat";
 
+    // No run is longer (s): the simulation time is held below 10 s.
+    static constexpr double kLatestClearing = 10.0;
+
     struct Pair {
         double stableClearing = 0.0, unstableClearing = 0.0;
         std::filesystem::path stableFile, unstableFile;
@@ -34,6 +37,7 @@ public:
     // whatever ran since.
     static std::optional<double> CriticalTime(const std::filesystem::path& directory,
                                               const std::string& settings);
-    // The pair when the last transient result in `directory` is the search's.
+    // The pair when the last transient result in `directory` is the search's and its
+    // clearing times are in order (0 <= in step < out of step <= kLatestClearing).
     static std::optional<Pair> Read(const std::filesystem::path& directory);
 };

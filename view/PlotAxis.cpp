@@ -6,10 +6,17 @@
 
 CPlotAxis::CPlotAxis(double low, double high, int ticks, double flatMargin) {
     if (!std::isfinite(low) || !std::isfinite(high)) low = high = 0.0;
+    // Beyond this the width of the range, and the ticks, would overflow.
+    constexpr double kLargest = 1e300;
+    low = std::clamp(low, -kLargest, kLargest);
+    high = std::clamp(high, -kLargest, kLargest);
     if (low > high) std::swap(low, high);
     if (high - low < 1e-9) {
-        low -= flatMargin;
-        high += flatMargin;
+        // Far from zero a margin below the spacing of the numbers there would be lost:
+        // the range keeps a width of a millionth of the value.
+        const double margin = std::max(flatMargin, std::fabs(low) * 1e-6);
+        low -= margin;
+        high += margin;
     }
     const double rough = (high - low) / std::max(ticks, 1);
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
@@ -46,7 +53,8 @@ int CPlotAxis::Pixel(double value, int from, int to) const {
 std::string CPlotAxis::Fixed(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     if (std::fabs(value) * scale < 0.5) value = 0.0;
-    char buffer[64];
+    // Room for the digits of the largest value an axis holds.
+    char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);

@@ -110,9 +110,14 @@ void CVoltagePlotDrawing::DrawSwingCurves(CDrawSurface& surface, const CSkemtorA
     const std::vector<std::string> names = CurveNames(app, M);
     std::vector<SwingSet> sets;
     if (std::optional<CClearingTimeCurves::Pair> pair = CClearingTimeCurves::Read(m_directory)) {
-        auto read = [M](const std::filesystem::path& path) -> std::optional<Input::SwingCurves> {
+        // Each run must record the very quantities of the run shown, or its columns
+        // would be drawn under the others' names.
+        const int quantities = curves->quantities;
+        auto read =
+            [quantities](const std::filesystem::path& path) -> std::optional<Input::SwingCurves> {
             std::optional<Input::SwingCurves> run = Input::ReadSwingCurves(path);
-            if (!run || run->announced >= Input::kRecordLimit || run->KeptPairs() != M)
+            if (!run || run->announced >= Input::kRecordLimit || run->quantities != quantities ||
+                run->records.empty())
                 return std::nullopt;
             run->MakeAnglesRelative();
             return run;
@@ -172,10 +177,10 @@ void CVoltagePlotDrawing::DrawSwingCharts(CDrawSurface& surface, const std::vect
     double vLow = 1e300, vHigh = -1e300, aLow = 1e300, aHigh = -1e300;
     for (std::size_t s = 0; s < sets.size(); ++s) {
         const auto& records = sets[s].curves.records;
-        if (records.empty()) continue;
-        tMin = std::min(tMin, static_cast<double>(records.front().time));
-        tMax = std::max(tMax, static_cast<double>(records.back().time));
-        for (const auto& record : records)
+        // The times as written, in whatever order: the axis holds every one.
+        for (const auto& record : records) {
+            tMin = std::min(tMin, static_cast<double>(record.time));
+            tMax = std::max(tMax, static_cast<double>(record.time));
             for (int i = 0; i < M; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 vLow = std::min(vLow, static_cast<double>(record.a[k]));
@@ -185,6 +190,7 @@ void CVoltagePlotDrawing::DrawSwingCharts(CDrawSurface& surface, const std::vect
                 aLow = std::min(aLow, static_cast<double>(record.b[k]));
                 aHigh = std::max(aHigh, static_cast<double>(record.b[k]));
             }
+        }
         // A run out of step swings on without end: the angle scale keeps the in-step
         // run readable and follows the other only one turn beyond it.
         if (overlay && s == 0 && aLow <= aHigh) {

@@ -546,4 +546,60 @@ TEST_F(SwingCurvesTest, JustBelowTheRecordLimitIsDrawnAndAFlatCurveLiesInsideIts
     EXPECT_TRUE(hasText(surface, "Angle \u03b4(Bus 1) (\u00b0)"));
 }
 
+// After a critical clearing time search the pane overlays the runs either side of the
+// critical time. Files no search could leave bring back the single run's picture (its
+// legend names the bus), never a legend or a tick printed as "inf" or "nan": clearing
+// times out of order, negative or beyond any run, a run recording other quantities
+// than the one shown, a run without records. Every run at one time far from zero (a
+// flat time axis where a margin of half a second is lost to rounding) is drawn on
+// finite ticks.
+TEST_F(SwingCurvesTest, TheClearingTimeOverlayTakesOnlyFilesASearchCouldLeave) {
+    plot({"Bus 1", "Bus 2"});
+    const std::string run = "   2     2\n"
+                            "0.000000\n1.0\n0.0\n1.0\n10.0\n"
+                            "1.000000\n1.1\n0.0\n0.9\n80.0\n";
+    // Ten and eleven quantities: both beyond the nine drawn, yet not the same runs.
+    auto quantities = [](int count) {
+        std::string text = "  " + std::to_string(count) + "     1\n0.000000\n";
+        for (int i = 0; i < count; ++i) text += "1.0\n0.0\n";
+        return text;
+    };
+    const std::string farAway = "   2     2\n"
+                                "1e20\n1.0\n0.0\n1.0\n10.0\n"
+                                "1e20\n1.1\n0.0\n0.9\n80.0\n";
+    struct Case {
+        const char* what;
+        std::string times, stable, unstable;
+        bool overlaid;
+    };
+    const Case cases[] = {
+        {"a search's files", "0.165000 0.170000\nsettings\n", run, run, true},
+        {"clearing times out of order", "0.170000 0.165000\nsettings\n", run, run, false},
+        {"a negative clearing time", "-0.100000 0.170000\nsettings\n", run, run, false},
+        {"a clearing time beyond any run", "0.165000 1e300\nsettings\n", run, run, false},
+        {"other quantities recorded", "0.165000 0.170000\nsettings\n", quantities(10),
+         quantities(11), false},
+        {"a run without records", "0.165000 0.170000\nsettings\n", run, "   2     2\n", false},
+        {"every record at one far time", "0.165000 0.170000\nsettings\n", farAway, farAway, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileText("dyplot.dat", c.stable);
+        writeFileText("cctstable.dat", c.stable);
+        writeFileText("cctunstable.dat", c.unstable);
+        writeFileText("cctcurves.dat", c.times);
+        const RecordingSurface surface = draw();
+        EXPECT_EQ(hasText(surface, CVoltagePlotDrawing::ClearingLegend(true, 0.165)), c.overlaid)
+            << surface.Joined();
+        EXPECT_EQ(hasText(surface, "Bus 2") || hasText(surface, "Curve 2"), !c.overlaid);
+        const Calls texts = surface.Calls("text");
+        ASSERT_FALSE(texts.empty());
+        for (const std::string& text : texts) {
+            const std::string shown = text.substr(text.find('['));
+            EXPECT_EQ(shown.find("inf"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("nan"), std::string::npos) << shown;
+        }
+    }
+}
+
 } // namespace
