@@ -16,8 +16,10 @@
 //      residual above the threshold and estimate again;
 //   3. stop when both tests pass, when J fails but no redundant meter is above the
 //      threshold, when there is no redundancy left, when an estimate did not converge,
-//      or when the removal would leave the network unobservable (that meter is put
-//      back and the estimate before it stands).
+//      or when the removal would leave the network unobservable (that meter is kept and
+//      the estimate before it stands): the observability analysis of the linear
+//      decoupled model finds a flow undetermined without it (when it finds all meters
+//      enough), or the estimator fails for want of observability.
 // A critical meter is never removed: its normalized residual is not defined (its
 // residual is zero whatever its error). The result files left are those of the last
 // estimate; measure.dat and parameter.dat are put back as they were.

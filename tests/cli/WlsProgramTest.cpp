@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
+#include <vector>
 
 namespace fs = std::filesystem;
 using tarvex::test::readFileText;
@@ -249,3 +251,127 @@ TEST(WlsProgram, EliminationListsTheRemovedMetersInJson) {
                                 "wls --confidence 1", "wls --confidence x", "wls --eliminate x"})
         EXPECT_EQ(runProgram(refused).status, 2) << refused;
 }
+
+namespace {
+
+// Bus 3 hangs on bus 2 by a line without resistance, with a heavy load: slack bus 1,
+// lines 1-2 and 2-3.
+const char* const kLeafCase =
+    "THREE BUS LEAF                 100.0\n"
+    "BUS DATA FOLLOWS\n"
+    "   1 NORTH         0000  3 1.0500   0.00     0.00      0.00    0.00    0.00     0.0 "
+    "1.0500     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "   2 SOUTH         0000  0 1.0000   0.00    20.00     10.00    0.00    0.00     0.0 "
+    "1.0000     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "   3 LAKE          0000  0 1.0000   0.00    90.00     20.00    0.00    0.00     0.0 "
+    "1.0000     0.0     0.0     0.0  0.0000 0000 0000\n"
+    "-999\n"
+    "BRANCH DATA FOLLOWS\n"
+    "   1    2  0000 0 0  0.020000   0.060000  0.06000   100 00000 00000 0000 0  0.0000    0.00"
+    "   0.0    0.0    0.0      0.0      0.0 0000\n"
+    "   2    3  0000 0 0  0.000000   0.200000  0.00000   100 00000 00000 0000 0  0.0000    0.00"
+    "   0.0    0.0    0.0      0.0      0.0 0000\n"
+    "-999\nLOSS ZONES FOLLOWS\n-99\nINTERCHANGE DATA FOLLOWS\n-9\nTIE LINES FOLLOWS\n-999\n"
+    "END OF DATA\n";
+
+// Meters of the solved power flow of kLeafCase (its values to five decimals), with the
+// active flow 2-3 (0.9 p.u.) read 0.5 p.u. high: the voltages of the three buses, the
+// flows of line 1-2 from both ends, then on line 2-3 the flows given.
+std::string leafMeters(bool activeFlowFromBus3, bool reactiveFlow23) {
+    std::string text = "   3\n  1     1.05000 0.004 0\n  2     0.99860 0.004 0\n"
+                       "  3     0.93730 0.004 0\n   0\n   0\n";
+    text += activeFlowFromBus3 ? "   4\n" : "   3\n";
+    text += "  1  2     1.12858 0.008 0\n  2  1    -1.10000 0.008 0\n"
+            "  2  3     1.40000 0.008 0\n";
+    if (activeFlowFromBus3) text += "  3  2    -0.90000 0.008 0\n";
+    text += reactiveFlow23 ? "   3\n" : "   2\n";
+    text += "  1  2     0.51627 0.008 0\n  2  1    -0.49352 0.008 0\n";
+    if (reactiveFlow23) text += "  2  3     0.39352 0.008 0\n";
+    return text + "   0\n";
+}
+
+using Place = std::tuple<int, int, int>;
+
+Place placeOf(const tarvex::test::JsonValue& v) {
+    return {static_cast<int>(v.at("type").number), static_cast<int>(v.at("from").number),
+            static_cast<int>(v.at("to").number)};
+}
+
+// A gross error on the active flow 2-3, the one meter of bus 3's angle in the linear
+// decoupled model unless the flow is also measured at bus 3:
+// - with the reactive flow 2-3 the flow is redundant to the estimator (at the solution
+//   the reactive flow moves with the angle) and has the largest normalized residual,
+//   but without it no active meter is left on bus 3: the elimination stops there and
+//   says so, the flow stays, nothing is eliminated and the first estimate stands (the
+//   estimate after its removal puts bus 3 at an angle of some 214000 degrees that the
+//   reactive flow, even in the angle, fits as well, and passes every test);
+// - with the active flow also measured at bus 3 the error is found and removed;
+// - without the reactive flow 2-3 the active flow and bus 3's voltage are critical: the
+//   estimate fits the error exactly, nothing is removed, and the text tells why an
+//   error on a critical meter cannot be detected.
+TEST(WlsProgram, EliminationKeepsTheMetersTheNetworkCannotBeObservedWithout) {
+    using tarvex::test::JsonParser;
+    using tarvex::test::JsonValue;
+    struct Case {
+        const char* what;
+        bool activeFlowFromBus3, reactiveFlow23;
+        const char* stop;
+        std::vector<Place> eliminated;
+        std::vector<Place> critical;
+    };
+    const Case cases[] = {
+        {"angle of bus 3 on the active flow 2-3 alone", false, true, "unobservable", {}, {}},
+        {"active flow 2-3 measured at both ends", true, true, "passed", {{4, 2, 3}}, {}},
+        {"active flow 2-3 critical", false, false, "passed", {}, {{1, 3, 0}, {4, 2, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWorkDir dir;
+        writeFileText("pfinput.dat", kLeafCase);
+        const std::string meters = leafMeters(c.activeFlowFromBus3, c.reactiveFlow23);
+        writeFileText("measure.dat", meters);
+        writeFileText("parameter.dat", "    0        20  0.001 \n");
+        const Outcome plain = runProgram("wls --json");
+        ASSERT_EQ(plain.status, 0) << plain.output;
+        const JsonValue before = JsonParser::parse(plain.output);
+
+        const Outcome o = runProgram("wls --eliminate --json");
+        ASSERT_EQ(o.status, 0) << o.output;
+        const JsonValue doc = JsonParser::parse(o.output);
+        const JsonValue& elimination = doc.at("elimination");
+        EXPECT_EQ(elimination.at("stop").string, c.stop);
+        std::vector<Place> eliminated, critical, left;
+        for (const JsonValue& e : doc.at("eliminated").items) eliminated.push_back(placeOf(e));
+        for (const JsonValue& e : elimination.at("critical").items) critical.push_back(placeOf(e));
+        for (const JsonValue& e : doc.at("meters").items) left.push_back(placeOf(e));
+        EXPECT_EQ(eliminated, c.eliminated);
+        std::sort(critical.begin(), critical.end());
+        EXPECT_EQ(critical, c.critical);
+        EXPECT_EQ(left.size() + eliminated.size(), before.at("meters").items.size());
+        EXPECT_EQ(readFileText("measure.dat"), meters);
+
+        // Every estimate left puts bus 3 within a half turn of bus 2.
+        for (const JsonValue& bus : doc.at("buses").items)
+            EXPECT_LT(std::fabs(bus.at("angle_deg").number), 90.0) << o.output;
+        if (elimination.at("stop").string == "unobservable") {
+            EXPECT_EQ(placeOf(elimination.at("blocked")), Place(4, 2, 3));
+            EXPECT_EQ(elimination.at("message").string,
+                      "Stopped: removing P flow 2-3 would leave the network unobservable; the "
+                      "estimate before stands.");
+            EXPECT_EQ(std::count(left.begin(), left.end(), Place(4, 2, 3)), 1);
+            EXPECT_EQ(doc.at("final_chi_square").at("j").number,
+                      before.at("chi_square").at("j").number);
+        } else {
+            EXPECT_EQ(elimination.find("blocked"), nullptr);
+        }
+        if (!c.critical.empty()) {
+            const Outcome text = runProgram("wls --eliminate");
+            EXPECT_NE(text.output.find("so a gross error on it cannot be detected. Critical "
+                                       "now: P flow 2-3, V 3."),
+                      std::string::npos)
+                << text.output;
+        }
+    }
+}
+
+} // namespace
