@@ -13,7 +13,7 @@
 class DocumentPowerFlowCommand {
 public:
     // The error catalogue is looked for in DIR, then in `catalogueDirs` (by default
-    // the folder of the running program, where the catalogue is installed).
+    // the folders where the catalogue is installed: ProgramFolder()).
     explicit DocumentPowerFlowCommand(const PowerFlowOptions& options);
     DocumentPowerFlowCommand(const PowerFlowOptions& options,
                              std::vector<std::filesystem::path> catalogueDirs);

@@ -55,5 +55,6 @@ struct DocumentRun {
             std::ostream& err) const;
 };
 
-// Where the error catalogue is installed: beside the running program.
+// Where the error catalogue is installed: beside the running program (the build tree),
+// then ../share/tarvex from its folder (an installed program).
 std::vector<std::filesystem::path> ProgramFolder();

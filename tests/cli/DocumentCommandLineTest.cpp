@@ -1,5 +1,6 @@
 // Arguments of the document commands: `case` and `powerflow --document`.
 #include "cli/CommandLine.h"
+#include "model/ErrorCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,12 @@ TEST(DocumentCommandLine, HelpTextsNameTheDocumentCommands) {
     const std::string powerFlow = CommandLine::powerFlowHelp();
     EXPECT_NE(powerFlow.find("--document DOC.tvx"), std::string::npos);
     EXPECT_NE(powerFlow.find("tvx.err"), std::string::npos);
+    // Where the catalogue is looked for: an installed program keeps it in the shared
+    // data folder, not beside the program.
+    EXPECT_NE(powerFlow.find(std::string(CErrorCatalogue::kSharedDataFolder) +
+                             " from this program's folder"),
+              std::string::npos)
+        << powerFlow;
     const std::string caseHelp = CommandLine::caseHelp();
     EXPECT_NE(caseHelp.find("Usage: tarvex-engine case DOC.tvx [--output FILE]"),
               std::string::npos);
