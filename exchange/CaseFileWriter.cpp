@@ -87,12 +87,24 @@ struct Check {
     const char* field;
 };
 
+// The value as its field would write it; a text longer than this (a value from a
+// damaged file, hundreds of digits in fixed point) is shown in the short form.
+constexpr std::size_t kLongestShownValue = 24;
+
+std::string shownValue(const Check& check) {
+    std::string text = check.column.Text(check.value);
+    if (text.size() <= kLongestShownValue) return text;
+    char shortText[32];
+    std::snprintf(shortText, sizeof shortText, "%.6g", check.value);
+    return shortText;
+}
+
 std::optional<std::string> firstMisfit(const std::string& element,
                                        std::initializer_list<Check> checks) {
     for (const Check& check : checks) {
         if (check.column.Holds(check.value)) continue;
         return "The case file cannot hold the " + std::string(check.field) + " of " + element +
-               ": " + check.column.Text(check.value) + " does not fit columns " +
+               ": " + shownValue(check) + " does not fit columns " +
                std::to_string(check.column.First()) + "-" + std::to_string(check.column.Last()) +
                ", which hold values " + check.column.Range() + ".  Nothing was written.";
     }

@@ -73,3 +73,39 @@ TEST(EngineProgram, RunsTheDocumentCommands) {
     EXPECT_EQ(help.output.rfind("Usage: tarvex-engine case", 0), 0u);
     EXPECT_EQ(runProgram("case").status, 2);
 }
+
+// A document whose values the case file cannot hold (here a load read from a damaged
+// file) is refused by every analysis that runs on the case file before anything runs,
+// in the words of the case command, which name the document; the short circuit, which
+// does not use the case file, runs.
+TEST(EngineProgram, EveryAnalysisOnTheCaseFileNamesADocumentItCannotHold) {
+    ScopedWorkDir dir;
+    CSkemtorDoc doc;
+    CSkemtorApp app;
+    tarvex::test::buildThreeBusNetwork(doc, app);
+    for (const auto& bus : doc.BusArray())
+        if (bus->m_number == 3) bus->m_loadP = -5.95e300;
+    tarvex::test::saveDocument("damaged.tvx", doc, app);
+    const Outcome refused = runProgram("case damaged.tvx");
+    ASSERT_EQ(refused.status, 1);
+    ASSERT_EQ(refused.output.rfind("tarvex-engine: damaged.tvx: The case file cannot hold the "
+                                   "real load (MW) of bus 3",
+                                   0),
+              0u)
+        << refused.output;
+    for (const char* command : {"powerflow", "wls", "lav", "observe", "placement", "opf",
+                                "stability", "powerflow --json"}) {
+        SCOPED_TRACE(command);
+        fs::create_directory("run");
+        const Outcome o = runProgram(std::string(command) + " --document damaged.tvx --dir run");
+        EXPECT_EQ(o.status, 1);
+        if (std::string(command).find("--json") == std::string::npos) {
+            EXPECT_EQ(o.output, refused.output);
+        } else {
+            EXPECT_NE(o.output.find("The case file cannot hold"), std::string::npos) << o.output;
+        }
+        EXPECT_FALSE(fs::exists("run/pfinput.dat")) << "nothing runs";
+        fs::remove_all("run");
+    }
+    EXPECT_NE(runProgram("shortcircuit --document damaged.tvx").status, 1);
+}

@@ -175,6 +175,10 @@ TEST_F(CaseFileWriterTest, AValueThatDoesNotFitItsColumnsIsRefusedAndNothingWrit
          "The case file cannot hold the reactance (p.u.) of the line from bus 1 to bus 2: "
          "        nan does not fit columns 30-40, which hold values from -999.999999 to "
          "9999.999999.  Nothing was written."},
+        {"a value from a damaged file, shown short",
+         [](CSkemtorDoc& d, CSkemtorApp&) { d.GetBus(1)->m_loadP = -5.95e300; },
+         "The case file cannot hold the real load (MW) of bus 2: -5.95e+300 does not fit "
+         "columns 41-49, which hold values from -99999.99 to 999999.99.  Nothing was written."},
         {"capacitor",
          [](CSkemtorDoc& d, CSkemtorApp&) { d.GetCapacitance(1)->m_susceptance = 1e4; },
          "The case file cannot hold the susceptance of the capacitor at bus 4: 10000.0000 does "
