@@ -1,15 +1,11 @@
 #include "exchange/BadDataElimination.h"
 
-#include "engine/estimation/LEcuyerGenerator.h"
-#include "engine/estimation/ObservabilityAnalysis.h"
 #include "engine/estimation/Wls.h"
 #include "exchange/LabMeasurements.h"
+#include "exchange/MeterSetObservability.h"
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <optional>
-#include <sstream>
 
 namespace engine = tarvex::engine;
 
@@ -23,92 +19,6 @@ int largestRedundant(const engine::WlsModule& m) {
         if (m.RNFLAG[z] == 0 && (best == 0 || std::fabs(m.RN[z]) > std::fabs(m.RN[best]))) best = z;
     return best;
 }
-
-// The observability analysis of the Observability command (the linear decoupled model:
-// active flows and injections for the angles, reactive ones and voltages for the
-// magnitudes) on a set of the lab's meters, over the network of the last estimate. The
-// estimator alone cannot tell: a leaf bus whose angle is left to a reactive flow alone
-// still gives an estimate, at an angle the flow cannot fix (cos is even), and every test
-// passes on it. The analysis draws its random entries from a generator of its own, at
-// the start-up seeds, so the process's own sequence is left where it is.
-class ObservabilityCheck {
-public:
-    // Whether `kept` meters leave every branch flow determined; nothing when the
-    // analysis cannot judge the network (too large, split, meters it does not take).
-    std::optional<bool> Observable(const engine::EstimationNetwork& network,
-                                   const std::vector<engine::Measurement>& meters,
-                                   const std::vector<bool>& kept) {
-        if (network.NB > engine::kObsMaxBuses || network.NBR > engine::kObsMaxBranches)
-            return std::nullopt;
-        engine::ObservabilityNetwork& net = *m_net;
-        net = engine::ObservabilityNetwork{};
-        net.NB = network.NB;
-        net.NBR = network.NBR;
-        for (int b = 1; b <= net.NB; ++b) net.EXTNUM[b] = network.EXTNUM[b];
-        for (int l = 1; l <= net.NBR; ++l) {
-            net.FROMB[l] = network.FROMB[l];
-            net.TOB[l] = network.TOB[l];
-        }
-        for (std::size_t k = 0; k < meters.size(); ++k) {
-            if (!kept[k]) continue;
-            const engine::Measurement& meter = meters[k];
-            const int i = network.bus(meter.from), j = network.bus(meter.to);
-            int* count = nullptr;
-            int* bus = nullptr;
-            engine::ObservabilityBusPair* pair = nullptr;
-            switch (meter.kind) {
-            case engine::kVoltageMagnitude:
-                count = &net.NV;
-                bus = net.voltageBus.data();
-                break;
-            case engine::kActiveInjection:
-                count = &net.NPI;
-                bus = net.activeInjectionBus.data();
-                break;
-            case engine::kReactiveInjection:
-                count = &net.NQI;
-                bus = net.reactiveInjectionBus.data();
-                break;
-            case engine::kActiveFlow:
-                count = &net.NPF;
-                pair = net.activeFlow.data();
-                break;
-            case engine::kReactiveFlow:
-                count = &net.NQF;
-                pair = net.reactiveFlow.data();
-                break;
-            case engine::kCurrentMagnitude:
-                count = &net.NI;
-                pair = net.current.data();
-                break;
-            default:
-                return std::nullopt;
-            }
-            if (*count >= engine::kObsMaxMeasurements) return std::nullopt;
-            const int n = ++*count;
-            if (bus != nullptr)
-                bus[n] = i;
-            else
-                pair[n] = {i, j};
-        }
-        engine::LEcuyerGenerator generator;
-        Source source{generator};
-        std::ostringstream log;
-        if (m_analysis->run(net, source, log) != 0) return std::nullopt;
-        return m_analysis->observable();
-    }
-
-private:
-    struct Source : engine::CUniformSource {
-        explicit Source(engine::LEcuyerGenerator& g) : generator(g) {}
-        double uniform() override { return generator.uniform(); }
-        engine::LEcuyerGenerator& generator;
-    };
-
-    std::unique_ptr<engine::ObservabilityNetwork> m_net =
-        std::make_unique<engine::ObservabilityNetwork>();
-    std::unique_ptr<engine::CObservability> m_analysis = std::make_unique<engine::CObservability>();
-};
 
 std::string number(const char* format, double value) {
     char text[64];
@@ -150,7 +60,7 @@ CBadDataElimination::Result CBadDataElimination::Run(const Settings& settings,
     bool ok = estimate();
     // Removals are held to the meter sets the analysis finds observable, once it finds
     // the set of all meters so.
-    ObservabilityCheck observability;
+    CMeterSetObservability observability;
     const bool checkObservability =
         ok && observability.Observable(m.net, lab.meters, kept).value_or(false);
     CMeterPlace removed;
