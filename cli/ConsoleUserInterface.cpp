@@ -11,6 +11,11 @@ void printText(std::ostream& stream, const std::string& text) {
 } // namespace
 
 void ConsoleUserInterface::ShowMessage(const std::string&, const std::string& text, Icon icon) {
+    if (!m_documentText.empty() && text == m_documentText) {
+        m_err << "tarvex-engine: " << m_document << ": ";
+        printText(m_err, text);
+        return;
+    }
     // Errors and warnings go where scripts look for them; information to the output.
     printText(icon == Icon::Information ? m_out : m_err, text);
 }

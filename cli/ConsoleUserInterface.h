@@ -3,6 +3,8 @@
 #include "exchange/UserInterface.h"
 
 #include <ostream>
+#include <string>
+#include <utility>
 
 // The user interface of the analysis commands on a terminal: messages are printed,
 // every question takes its default answer (No for a Yes/No question, the proposed name
@@ -10,6 +12,13 @@
 class ConsoleUserInterface : public CUserInterface {
 public:
     ConsoleUserInterface(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+
+    // Shows `text`, when it comes, as "tarvex-engine: DOCUMENT: text": a message about
+    // the document itself (the case file's refusal of a value) names the file.
+    void NameDocumentIn(std::string text, std::string document) {
+        m_documentText = std::move(text);
+        m_document = std::move(document);
+    }
 
     void ShowMessage(const std::string& title, const std::string& text, Icon icon) override;
     bool AskYesNo(const std::string& title, const std::string& text) override;
@@ -25,4 +34,5 @@ public:
 private:
     std::ostream& m_out;
     std::ostream& m_err;
+    std::string m_documentText, m_document;
 };

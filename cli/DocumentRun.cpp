@@ -33,15 +33,10 @@ int DocumentRun::Run(const std::string& document, const std::string& output, con
         }
     }
     app.m_mode = mode;
-    // Every analysis but the short circuit runs on the case file written from the
-    // document: a value its columns cannot hold is told with the document's name, as the
-    // case command tells it, and nothing runs.
-    if (mode != CSkemtorApp::Mode::ShortCircuit)
-        if (const std::optional<std::string> misfit = CCaseFileWriter::CheckColumns(doc, app)) {
-            err << "tarvex-engine: " << document << ": " << *misfit << "\n";
-            return 1;
-        }
     ConsoleUserInterface ui(out, err);
+    // The case writer's refusal names the document, as the case command's does.
+    if (const std::optional<std::string> misfit = CCaseFileWriter::CheckColumns(doc, app))
+        ui.NameDocumentIn(*misfit, document);
     const CErrorReporter errors(catalogueDirs);
     DocumentSession session{doc, app, ui, errors, dir, out, err};
     {

@@ -29,9 +29,7 @@ struct DocumentSession {
 
 // The editor's command of one analysis on a document (`--document`):
 //   load the document (a failure prints "tarvex-engine: ..." and gives 1); with
-//   `readSettings`, read DIR/tvx.ini when it is there; switch to `mode`; unless `mode` is
-//   the short circuit, refuse a document the case file cannot hold ("tarvex-engine:
-//   DOC: The case file cannot hold ...", 1); with DIR as the
+//   `readSettings`, read DIR/tvx.ini when it is there; switch to `mode`; with DIR as the
 //   working directory run `command` (an exit code it sets ends the run), check that
 //   it left `resultState` (when not 0; another state gives `failureCode`, 1 by default)
 //   and `print` the results; then, on success, save the document to `output` when one is
@@ -57,6 +55,5 @@ struct DocumentRun {
             std::ostream& err) const;
 };
 
-// Where the error catalogue is installed: beside the running program (the build tree),
-// then ../share/tarvex from its folder (an installed program).
+// Where the error catalogue is installed: beside the running program.
 std::vector<std::filesystem::path> ProgramFolder();

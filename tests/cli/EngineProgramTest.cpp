@@ -75,9 +75,9 @@ TEST(EngineProgram, RunsTheDocumentCommands) {
 }
 
 // A document whose values the case file cannot hold (here a load read from a damaged
-// file) is refused by every analysis that runs on the case file before anything runs,
-// in the words of the case command, which name the document; the short circuit, which
-// does not use the case file, runs.
+// file) is refused by every analysis that runs on the case file, in the words of the
+// case command, which name the document; the short circuit, which does not use the case
+// file, runs.
 TEST(EngineProgram, EveryAnalysisOnTheCaseFileNamesADocumentItCannotHold) {
     ScopedWorkDir dir;
     CSkemtorDoc doc;
@@ -104,7 +104,7 @@ TEST(EngineProgram, EveryAnalysisOnTheCaseFileNamesADocumentItCannotHold) {
         } else {
             EXPECT_NE(o.output.find("The case file cannot hold"), std::string::npos) << o.output;
         }
-        EXPECT_FALSE(fs::exists("run/pfinput.dat")) << "nothing runs";
+        EXPECT_FALSE(fs::exists("run/pfinput.dat")) << "no case file is written";
         fs::remove_all("run");
     }
     EXPECT_NE(runProgram("shortcircuit --document damaged.tvx").status, 1);
