@@ -1,6 +1,7 @@
 #include "exchange/ClearingTimeCurves.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "engine/stability/StabilityLimits.h"
 
 #include <cstdio>
 #include <fstream>
@@ -42,7 +43,7 @@ std::optional<CClearingTimeCurves::Pair> CClearingTimeCurves::Read(const fs::pat
     if (!(in >> pair.stableClearing >> pair.unstableClearing)) return std::nullopt;
     // A search clears in step before it clears out of step, both within the run.
     if (!(pair.stableClearing >= 0.0 && pair.stableClearing < pair.unstableClearing &&
-          pair.unstableClearing <= kLatestClearing))
+          pair.unstableClearing <= tarvex::engine::stability::kLongestSimulation))
         return std::nullopt;
     return pair;
 }

@@ -19,9 +19,6 @@ public:
     static constexpr const char* kUnstableFile = "cctunstable.dat";
     static constexpr const char* kTimesFile = "cctcurves.dat";
 
-    // No run is longer (s): the simulation time is held below 10 s.
-    static constexpr double kLatestClearing = 10.0;
-
     struct Pair {
         double stableClearing = 0.0, unstableClearing = 0.0;
         std::filesystem::path stableFile, unstableFile;
@@ -38,6 +35,7 @@ public:
     static std::optional<double> CriticalTime(const std::filesystem::path& directory,
                                               const std::string& settings);
     // The pair when the last transient result in `directory` is the search's and its
-    // clearing times are in order (0 <= in step < out of step <= kLatestClearing).
+    // clearing times are in order, within the longest simulation (0 <= in step < out of
+    // step <= 10 s).
     static std::optional<Pair> Read(const std::filesystem::path& directory);
 };

@@ -1,6 +1,7 @@
 #include "exchange/EqualAreaFile.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "engine/stability/StabilityLimits.h"
 
 #include <cstdio>
 #include <fstream>
@@ -39,6 +40,8 @@ std::optional<CEqualAreaFile::Contents> CEqualAreaFile::Read(const fs::path& dir
         in >> p->pc >> p->pmax >> p->gamma;
     in >> c.clearingTime >> simulated;
     if (!in) return std::nullopt;
+    // A clearing no run could make would be stepped for as long (10^5 steps a second).
+    if (!(c.clearingTime >= 0.0 && c.clearingTime <= st::kLongestSimulation)) return std::nullopt;
     if (simulated > 0.0) c.simulatedCriticalTime = simulated;
     return c;
 }

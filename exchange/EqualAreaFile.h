@@ -23,5 +23,7 @@ public:
     };
 
     static bool Write(const std::filesystem::path& directory, const Contents& contents);
+    // Nothing when the file is missing, older than the transient plot file, short, or
+    // its clearing time lies outside the longest simulation (0 to 10 s).
     static std::optional<Contents> Read(const std::filesystem::path& directory);
 };

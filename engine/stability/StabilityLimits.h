@@ -34,5 +34,6 @@ inline constexpr double kSmallEntry = 1.0E-15; // Jacobian entries below are not
 inline constexpr double kSmallAdmittance = 1.0E-8;
 inline constexpr double kMinimumDiagonal = 1.0E-5; // after a line trip
 inline constexpr double kTimeCap = 9.99;           // a simulation time above 10 s becomes this
+inline constexpr double kLongestSimulation = 10.0; // no run, and no clearing, goes beyond (s)
 
 } // namespace tarvex::engine::stability
