@@ -602,4 +602,19 @@ TEST_F(SwingCurvesTest, TheClearingTimeOverlayTakesOnlyFilesASearchCouldLeave) {
     }
 }
 
+// Records need not come in time order (a damaged or hand-made file): the axes still hold
+// every record, the voltage one from 0.5 to 1.5 p.u. here.
+TEST_F(SwingCurvesTest, RecordsOutOfTimeOrderStayOnTheirAxes) {
+    plot({"Bus 1"});
+    writeFileText("dyplot.dat", "   1     2\n1.000000\n0.5\n0.0\n0.000000\n1.5\n10.0\n");
+    const RecordingSurface surface = draw();
+    const Calls ticks = textsAt(surface, CVoltagePlotDrawing::kSwingLeftMargin - 6);
+    ASSERT_GE(ticks.size(), 2u) << surface.Joined();
+    EXPECT_LE(std::stod(ticks.front()), 0.5);
+    double highest = 0;
+    for (const std::string& tick : ticks) highest = std::max(highest, std::stod(tick));
+    EXPECT_GE(highest, 1.5);
+    for (const char* t : {"0.0", "1.0"}) EXPECT_TRUE(hasText(surface, t)) << t;
+}
+
 } // namespace
