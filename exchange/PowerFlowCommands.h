@@ -30,6 +30,11 @@ public:
                        const CErrorReporter& errors, std::function<void()> runPowerFlow);
 
     void RunPowerFlow();
+    // Whether the runs of this command ask the engine for the record of every step
+    // (pfsteps.out, read by CPowerFlowSteps); off by default. A run removes the record of
+    // an earlier run either way.
+    void SetRecordSteps(bool on) { m_recordSteps = on; }
+    bool RecordSteps() const { return m_recordSteps; }
     void DisplaySystemLosses();
     void UsePowerFlowResults();
     void ClearAnalysisResults();
@@ -49,6 +54,7 @@ public:
     static constexpr const char* kNotConvergedTitle = "Warning: Power Flow Not Converged";
 
 private:
+    bool m_recordSteps = false;
     bool HasSlackBus() const;
     CAnalysisDescription Description();
     // For a run with status 0: whether its report's convergence summary says that it

@@ -14,6 +14,9 @@ inline constexpr const char* kLossResults = "lossotp.dat";
 inline constexpr const char* kPowerFlowReport = "pfoutput.dat";
 inline constexpr const char* kAdmittanceListing = "ymatrix.dat";
 inline constexpr const char* kErrorLog = "ERROR.LOG";
+// Beyond the classic files: every half-iteration (or Newton iteration) of a run with its
+// mismatches and state, written only when asked (PowerFlowTrace.h documents it).
+inline constexpr const char* kPowerFlowSteps = "pfsteps.out";
 
 // State estimation, observability and meter placement.
 inline constexpr const char* kMeasurements = "measure.dat";
