@@ -89,6 +89,8 @@ void CommandLine::parsePowerFlow(const std::vector<std::string>& args) {
             m_powerFlow.settingsGiven = true;
         } else if (a == "--json") {
             m_powerFlow.json = true;
+        } else if (a == "--steps") {
+            m_powerFlow.steps = true;
         } else if (a == "--ignore-q-limits") {
             m_powerFlow.ignoreQLimits = true;
             m_powerFlow.settingsGiven = true;
@@ -155,7 +157,8 @@ std::string CommandLine::programHelp() {
 const char* CommandLine::powerFlowHelp() {
     return "Usage: tarvex-engine powerflow [--dir DIR] [--case FILE | --document DOC.tvx]\n"
            "                               [--max-iterations N] [--tolerance P Q]\n"
-           "                               [--ignore-q-limits] [--json]\n"
+           "                               [--ignore-q-limits] [--method M] [--steps]\n"
+           "                               [--json]\n"
            "\n"
            "Runs the power flow on pfinput.dat in DIR and writes busotp.dat, branchotp.dat,\n"
            "lossotp.dat, ymatrix.dat and the report pfoutput.dat there (failures are\n"
@@ -174,6 +177,10 @@ const char* CommandLine::powerFlowHelp() {
            "  --method M            fdlf: fast decoupled, XB form (the default);\n"
            "                        newton: Newton-Raphson in polar form (the report\n"
            "                        names the method and its iteration count)\n"
+           "  --steps               also write pfsteps.out: every half-iteration (or\n"
+           "                        Newton iteration) with the mismatch and the state\n"
+           "                        of every bus; a run that does not converge or fails\n"
+           "                        then prints its largest mismatch and likely causes\n"
            "  --help                show this text\n"
            "\n"
            "pfparam.dat is written from these settings, except when DIR already holds one\n"

@@ -4,6 +4,8 @@
 #include "cli/PowerFlowCommand.h"
 #include "engine/core/PowerFlow.h"
 #include "exchange/PowerFlowCommands.h"
+#include "exchange/PowerFlowFailureHelp.h"
+#include "exchange/PowerFlowSteps.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
@@ -59,10 +61,16 @@ int DocumentPowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
         s.app.m_pfMaxQMismatch = m_options.toleranceQ;
         s.app.m_qLimitsIgnored = m_options.ignoreQLimits ? 1 : 0;
         s.app.m_pfMethod = m_options.newton ? 1 : 0;
-        CPowerFlowCommands(s.doc, s.app, s.ui, s.errors, [&ran] {
+        CPowerFlowCommands command(s.doc, s.app, s.ui, s.errors, [&ran] {
             tarvex::engine::PFLINFLO();
             ran = true;
-        }).RunPowerFlow();
+        });
+        command.SetRecordSteps(m_options.steps);
+        command.RunPowerFlow();
+        // The likely causes of a run that did not converge, after the program's message.
+        if (ran && m_options.steps && !tarvex::engine::powerFlowModule().solution.CONVERGED)
+            if (const std::optional<CPowerFlowSteps> steps = CPowerFlowSteps::Read("."))
+                s.out << CPowerFlowFailureHelp::Report(*steps);
     };
     powerFlow.resultState = CSkemtorApp::kPowerFlowResults;
     powerFlow.print = [](DocumentSession& s) { printResults(s.out, s.doc, s.app); };

@@ -4,6 +4,9 @@
 #include "cli/WorkingDirectory.h"
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
+#include "engine/core/PowerFlowTrace.h"
+#include "exchange/PowerFlowFailureHelp.h"
+#include "exchange/PowerFlowSteps.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +25,16 @@ bool writeParameters(const fs::path& path, const PowerFlowOptions& o) {
                             : std::fprintf(file, "   %d  %e %e  %d\n", o.maxIterations,
                                            o.toleranceP, o.toleranceQ, o.ignoreQLimits ? 0 : 1);
     return std::fclose(file) == 0 && ok > 0;
+}
+
+// After a run asked for its steps that did not converge: its largest mismatch and the
+// likely causes, from pfsteps.out in dir.
+void printFailureHelp(std::ostream& out, const fs::path& dir) {
+    const std::optional<CPowerFlowSteps> steps = CPowerFlowSteps::Read(dir.string());
+    if (steps)
+        out << CPowerFlowFailureHelp::Report(*steps);
+    else
+        out << "No readable " << CPowerFlowSteps::kFileName << " in " << dir.string() << "\n";
 }
 
 // The first integer of the status file, as the editor reads it.
@@ -83,7 +96,13 @@ int PowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     }
     {
         WorkingDirectory inDir(dir);
+        if (m_options.steps) {
+            // A record left by an earlier run must not pass for this run's.
+            fs::remove(files::kPowerFlowSteps, ec);
+            tarvex::engine::requestPowerFlowSteps(true);
+        }
         tarvex::engine::PFLINFLO();
+        tarvex::engine::requestPowerFlowSteps(false);
     }
     int status = 0;
     if (!readStatus(dir / files::kBusResults, status)) {
@@ -94,6 +113,7 @@ int PowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     if (status != 0) {
         // The catalogue text and the engine's own lines, which name the card at fault.
         PrintEngineStatus(out, status, dir);
+        if (m_options.steps) printFailureHelp(out, dir);
         out << "Report: " << (dir / files::kPowerFlowReport).string() << "\n";
         return 1;
     }
@@ -107,6 +127,7 @@ int PowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     if (m.settings.METHOD == 1)
         out << "Newton-Raphson: " << m.solution.ITERATIONS
             << (m.solution.ITERATIONS == 1 ? " iteration\n" : " iterations\n");
+    if (!converged && m_options.steps) printFailureHelp(out, dir);
     out << "Report: " << (dir / files::kPowerFlowReport).string() << "\n";
     return converged ? 0 : kExitNotConverged;
 }

@@ -18,4 +18,7 @@ struct PowerFlowOptions {
     // pfparam.dat in dir is kept.
     bool settingsGiven = false;
     bool json = false; // one JSON object on the standard output in place of the text
+    // Write pfsteps.out (every half-iteration with its mismatches and state) and, after a
+    // run that did not converge, print the likely causes.
+    bool steps = false;
 };

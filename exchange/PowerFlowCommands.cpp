@@ -1,6 +1,7 @@
 #include "exchange/PowerFlowCommands.h"
 
 #include "engine/core/ExchangeFiles.h"
+#include "engine/core/PowerFlowTrace.h"
 #include "exchange/AnalysisInputs.h"
 #include "exchange/AnalysisRun.h"
 #include "exchange/AnalysisSteps.h"
@@ -77,8 +78,14 @@ CAnalysisDescription CPowerFlowCommands::Description() {
     d.inputs = {CAnalysisInputs::CaseFile(m_doc, m_app),
                 CAnalysisInputs::PowerFlowParameters(m_app)};
     d.engine = m_engine;
+    if (m_recordSteps)
+        d.engine = [engine = m_engine] {
+            tarvex::engine::requestPowerFlowSteps(true);
+            engine();
+            tarvex::engine::requestPowerFlowSteps(false);
+        };
     d.staleOutputs = {files::kBusResults, files::kBranchResults, files::kLossResults,
-                      files::kPowerFlowReport};
+                      files::kPowerFlowReport, files::kPowerFlowSteps};
     d.statusFile = files::kBusResults;
     d.requiredOnSuccess = {files::kBranchResults};
     // Status 0 also ends a run that used up its iterations with mismatches above the

@@ -32,4 +32,8 @@ public:
     // "Likely causes:" and one line per cause ("- " and its message), or an empty text
     // when there is none.
     static std::string Text(const std::vector<PowerFlowFailureCause>& causes);
+    // For a run that did not converge: a line naming the largest mismatch of the last
+    // step and its bus, then Text(Causes(steps)), or a line saying that none of the checks
+    // found a cause. Empty for a converged run.
+    static std::string Report(const CPowerFlowSteps& steps);
 };

@@ -50,6 +50,9 @@ struct PowerFlowStep {
     // Bus numbers of generator buses switched to load buses at their reactive limits
     // at this step, and of held generators returned to voltage control at this step.
     std::vector<int> switchedToLoad, switchedToVoltageControl;
+    // The reactive output each bus of switchedToLoad is held at (its limit, p.u.), in
+    // the same order.
+    std::vector<double> switchedToLoadQPu;
 };
 
 // A bus of the case as the engine read it (p.u. on the MVA base).
@@ -110,7 +113,6 @@ public:
     const std::vector<int>& FinalBusType() const { return m_finalType; }
 
 private:
-    friend class CPowerFlowStepsParser;
     Method m_method = Method::FastDecoupled;
     Outcome m_outcome = Outcome::Failed;
     int m_status = 0;

@@ -1,5 +1,6 @@
 #include "engine/core/EngineLogStream.h"
 #include "engine/core/PowerFlow.h"
+#include "engine/core/PowerFlowTrace.h"
 #include "engine/core/sparse/Sparse.h"
 
 #include <cmath>
@@ -68,6 +69,7 @@ void summaryLine(Iteration& it, double mismatch, bool reactive) {
     Record r;
     r.blanks(2).real(it.sol.HALFIT, 5, 1).blanks(reactive ? 20 : 2).real(mismatch, 16, 6);
     it.run.files.report.write(r);
+    if (it.run.trace) it.run.trace->halfIteration(reactive, mismatch, it.net, it.y, it.sol);
 }
 
 Step sparseError(Iteration& it, const char* which, int ierr) {

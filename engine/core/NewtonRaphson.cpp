@@ -1,6 +1,7 @@
 #include "engine/core/NewtonRaphson.h"
 
 #include "engine/core/PowerFlow.h"
+#include "engine/core/PowerFlowTrace.h"
 #include "engine/core/sparse/Sparse.h"
 #include "engine/core/sparse/SparseStorage.h"
 
@@ -199,6 +200,7 @@ void summaryLines(Iteration& it, int iteration) {
     r.clear();
     r.blanks(2).real(iteration, 5, 1).blanks(20).real(it.dq, 16, 6);
     it.run.files.report.write(r);
+    if (it.run.trace) it.run.trace->newtonIteration(iteration, it.dp, it.dq, it.net, it.y, it.sol);
 }
 
 void methodLine(Iteration& it, int iterations) {

@@ -2,6 +2,7 @@
 #include "engine/core/InputFile.h"
 #include "engine/core/NewtonRaphson.h"
 #include "engine/core/PowerFlow.h"
+#include "engine/core/PowerFlowTrace.h"
 
 #include "text/NumberScanner.h"
 
@@ -97,10 +98,15 @@ bool readParameters(PowerFlowRun& m, PowerFlowSettings& settings) {
     return true;
 }
 
-void run(PowerFlowModule& m) {
+void run(PowerFlowModule& m, PowerFlowTrace& trace) {
     m.reset();
     m.files.openAll();
+    const bool traced = powerFlowStepsRequested() && trace.open(files::kPowerFlowSteps);
     if (readParameters(m, m.settings)) READPF(m);
+    if (traced) {
+        trace.begin(m, !m.status.failed());
+        m.trace = &trace;
+    }
     if (!m.status.failed()) YMATRX(m);
     if (!m.status.failed()) {
         if (m.settings.METHOD == 1)
@@ -109,6 +115,8 @@ void run(PowerFlowModule& m) {
             FDLF(m);
     }
     if (!m.status.failed()) PFOUT(m);
+    m.trace = nullptr;
+    if (traced) trace.end(m);
     m.files.closeAll();
 }
 
@@ -116,9 +124,11 @@ void run(PowerFlowModule& m) {
 
 void PFLINFLO() {
     PowerFlowModule& m = powerFlowModule();
+    PowerFlowTrace trace;
     try {
-        run(m);
+        run(m, trace);
     } catch (...) {
+        m.trace = nullptr;
         // Nothing may cross the boundary to the editor; the status record written so far
         // (if any) stands.
         m.files.closeAll();

@@ -11,6 +11,8 @@
 // message stream into the log and the error flag with its status code.
 namespace tarvex::engine {
 
+class PowerFlowTrace;
+
 struct PowerFlowRun {
     PowerFlowFiles files;
     // The sparse solver's messages, into the log file; made once, since setting up a
@@ -21,6 +23,9 @@ struct PowerFlowRun {
     // the next case reading (READPF) instead of reading the file a second time, and
     // dropped by it; null when the file is to be read.
     const std::string* preloadedCase = nullptr;
+    // The record of every step (pfsteps.out) when the run was asked for it; null
+    // otherwise, and then the iterations do nothing for it.
+    PowerFlowTrace* trace = nullptr;
 
     // Raises the error flag and writes the status record as the first record of the
     // status file. The caller writes the explanation to the log.
