@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,9 @@ std::optional<CConvergenceSummary> CConvergenceSummary::Parse(const std::string&
         const std::optional<double> mismatch =
             mismatchField(line.substr(line.size() - kMismatchWidth));
         if (!mismatch) break;
+        const std::string field = line.substr(line.size() - kMismatchWidth);
+        summary.m_lines.push_back({std::strtod(line.substr(2, 5).c_str(), nullptr), qLine,
+                                   field.substr(field.find_first_not_of(' ')), *mismatch});
         if (pLine) {
             ++summary.m_iterations;
             summary.m_lastP = *mismatch;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The convergence summary at the head of the power flow report pfoutput.dat: after the
 // heading "CONVERGENCE SUMMARY", its column captions and an empty line, one line per
@@ -32,7 +33,19 @@ public:
     // mismatch too large for its column, nothing when no iteration ran.
     std::optional<double> LargestMismatch() const;
 
+    // One line of the summary: its counter, whether it is a Q line, and the mismatch as
+    // printed (the field without its leading blanks) and as read.
+    struct Line {
+        double counter = 0.0;
+        bool reactive = false;
+        std::string printed;
+        double mismatch = 0.0;
+    };
+    // Every line in the report's order.
+    const std::vector<Line>& Lines() const { return m_lines; }
+
 private:
+    std::vector<Line> m_lines;
     int m_iterations = 0;
     std::optional<double> m_lastP;
     std::optional<double> m_lastQ;
