@@ -296,11 +296,11 @@ std::string CPowerFlowFailureHelp::Report(const CPowerFlowSteps& steps) {
     std::string text;
     if (!steps.Steps().empty()) {
         const PowerFlowStep& last = steps.Steps().back();
-        const char* half = last.half == 'P'   ? "P half-iteration"
-                           : last.half == 'Q' ? "Q half-iteration"
-                                              : "iteration";
-        text = format("The largest mismatch at the last step (%s %d) is %.6g p.u.", half,
-                      last.number, last.largestMismatchPu);
+        const char* half = last.half == 'P'   ? "a P half-iteration"
+                           : last.half == 'Q' ? "a Q half-iteration"
+                                              : "a Newton iteration";
+        text = format("The largest mismatch at the last step (step %d, %s) is %.6g p.u.",
+                      last.number, half, last.largestMismatchPu);
         text += last.largestBus != 0 ? format(", at bus %d.\n", last.largestBus) : ".\n";
     } else {
         text = "The run stopped before its first iteration.\n";

@@ -4,8 +4,8 @@
 #include "engine/core/PowerFlow.h"
 #include "engine/core/PowerFlowTrace.h"
 #include "exchange/ConvergenceSummary.h"
-#include "exchange/PowerFlowFailureHelp.h"
 #include "tests/engine/core/CaseBuilder.h"
+#include "tests/exchange/PowerFlowStepsRun.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
 
@@ -22,22 +22,6 @@ using namespace tarvex::test;
 namespace files = tarvex::files;
 
 namespace {
-
-// pfparam.dat as the editor writes it, with the method item for Newton-Raphson.
-std::string settings(bool newton, int maxit = 100, int iqlim = 1) {
-    return format("   %d  %e %e  %d%s\n", maxit, 0.001, 0.001, iqlim, newton ? "  1" : "");
-}
-
-// Runs the engine on a case with the record asked for, and reads the record back.
-std::optional<CPowerFlowSteps> runWithSteps(const std::string& caseText,
-                                            const std::string& parameterText) {
-    writeFileText(files::kCaseFile, caseText);
-    writeFileText(files::kPowerFlowParameters, parameterText);
-    tarvex::engine::requestPowerFlowSteps(true);
-    tarvex::engine::PFLINFLO();
-    tarvex::engine::requestPowerFlowSteps(false);
-    return CPowerFlowSteps::Read(".");
-}
 
 std::string printed(double value, int decimals) {
     return format("%.*f", decimals, value);
@@ -186,114 +170,154 @@ TEST(PowerFlowStepsTest, ReactiveLimitSwitchesAreAnnounced) {
     }
 }
 
-// A small network: swing bus 1, generator bus 2 (40 MW, Q limits), load buses 3 and 4.
-struct Fixture {
-    const char* name;
-    // Changes the network to plant its fault.
-    void (*plant)(std::vector<BusSpec>&, std::vector<BranchSpec>&);
-    PowerFlowFailureCause::Kind kind;
-    std::vector<int> buses; // the buses the cause names
-};
-
-std::string caseText(const std::vector<BusSpec>& buses, const std::vector<BranchSpec>& branches) {
+// A run with no solution at all: a load far beyond what its one branch can carry. The
+// fast decoupled run diverges (status 6), the Newton-Raphson run uses up its iterations;
+// the record of either is complete and readable, its values as large as they got.
+TEST(PowerFlowStepsTest, DivergingRunLeavesAReadableRecord) {
     CaseBuilder builder;
-    for (const BusSpec& b : buses) builder.bus(b);
-    for (const BranchSpec& b : branches) builder.branch(b);
-    return builder.text();
-}
-
-void baseNetwork(std::vector<BusSpec>& buses, std::vector<BranchSpec>& branches) {
-    buses = {{.number = 1, .type = 3, .voltage = 1.0},
-             {.number = 2, .type = 2, .voltage = 1.02, .genP = 40, .qMax = 30, .qMin = -10},
-             {.number = 3, .loadP = 60, .loadQ = 20},
-             {.number = 4, .loadP = 40, .loadQ = 15}};
-    branches = {{.from = 1, .to = 2, .r = 0.01, .x = 0.1},
-                {.from = 1, .to = 3, .r = 0.02, .x = 0.15},
-                {.from = 2, .to = 3, .r = 0.015, .x = 0.12},
-                {.from = 3, .to = 4, .r = 0.01, .x = 0.08},
-                {.from = 2, .to = 4, .r = 0.02, .x = 0.16}};
-}
-
-const Fixture kFixtures[] = {
-    {"IslandWithoutSlack",
-     [](std::vector<BusSpec>& buses, std::vector<BranchSpec>& branches) {
-         buses.push_back({.number = 5, .loadP = 10, .loadQ = 2});
-         buses.push_back({.number = 6, .loadP = 5, .loadQ = 1});
-         branches.push_back({.from = 5, .to = 6, .r = 0.01, .x = 0.1});
-     },
-     PowerFlowFailureCause::Kind::IslandWithoutSlack,
-     {5, 6}},
-    {"NegativeReactance",
-     [](std::vector<BusSpec>&, std::vector<BranchSpec>& branches) {
-         branches[3].x = -0.16; // 3-4, in parallel with 2-4 (0.16) as seen from bus 4
-     },
-     PowerFlowFailureCause::Kind::NegativeReactance,
-     {3, 4}},
-    {"LargeImpedance",
-     [](std::vector<BusSpec>&, std::vector<BranchSpec>& branches) {
-         branches.pop_back(); // bus 4 fed through 3-4 alone
-         branches[3].x = 20.0;
-     },
-     PowerFlowFailureCause::Kind::LargeImpedance,
-     {3, 4}},
-    {"LoadAboveGeneration",
-     [](std::vector<BusSpec>& buses, std::vector<BranchSpec>&) {
-         buses[2].loadP *= 30;
-         buses[3].loadP *= 30;
-     },
-     PowerFlowFailureCause::Kind::LoadAboveGeneration,
-     {1}},
-    {"GeneratorAtReactiveLimit",
-     [](std::vector<BusSpec>& buses, std::vector<BranchSpec>&) {
-         buses[1].qMax = 5;
-         buses[2].loadQ = 260;
-         buses[3].loadQ = 200;
-     },
-     PowerFlowFailureCause::Kind::GeneratorAtReactiveLimit,
-     {2}},
-};
-
-class PowerFlowFailureHelpTest : public ::testing::TestWithParam<Fixture> {};
-
-// Each planted fault makes the run fail, by both methods, the record is still written
-// and the help names the fault with its buses.
-TEST_P(PowerFlowFailureHelpTest, NamesThePlantedCause) {
-    const Fixture& f = GetParam();
-    std::vector<BusSpec> buses;
-    std::vector<BranchSpec> branches;
-    baseNetwork(buses, branches);
-    {
-        ScopedWorkDir dir; // the network as it stands converges, with no cause to name
-        const auto steps = runWithSteps(caseText(buses, branches), settings(false));
-        ASSERT_TRUE(steps);
-        ASSERT_TRUE(steps->Converged());
-    }
-    f.plant(buses, branches);
-    if (f.kind == PowerFlowFailureCause::Kind::GeneratorAtReactiveLimit) {
-        ScopedWorkDir dir; // the limit is what fails it: without limits the case solves
-        const auto steps = runWithSteps(caseText(buses, branches), settings(false, 30, 0));
-        ASSERT_TRUE(steps);
-        EXPECT_TRUE(steps->Converged());
-    }
+    builder.bus({.number = 1, .type = 3});
+    builder.bus({.number = 2, .loadP = 1500, .loadQ = 300});
+    builder.branch({.from = 1, .to = 2, .r = 0.01, .x = 0.1});
     for (const bool newton : {false, true}) {
         SCOPED_TRACE(newton ? "Newton" : "fast decoupled");
         ScopedWorkDir dir;
-        const auto steps = runWithSteps(caseText(buses, branches), settings(newton, 30));
+        const auto steps = runWithSteps(builder.text(), settings(newton));
         ASSERT_TRUE(steps);
-        EXPECT_FALSE(steps->Converged());
-        const std::vector<PowerFlowFailureCause> causes = CPowerFlowFailureHelp::Causes(*steps);
-        const auto found = std::find_if(causes.begin(), causes.end(),
-                                        [&](const auto& c) { return c.kind == f.kind; });
-        ASSERT_NE(found, causes.end()) << CPowerFlowFailureHelp::Report(*steps);
-        EXPECT_EQ(found->buses, f.buses) << found->message;
-        for (int bus : f.buses)
-            EXPECT_NE(found->message.find(std::to_string(bus)), std::string::npos)
-                << found->message;
-        std::printf("%s\n", CPowerFlowFailureHelp::Report(*steps).c_str());
+        EXPECT_EQ(steps->Status(), newton ? 0 : 6);
+        EXPECT_EQ(steps->RunOutcome(), newton ? CPowerFlowSteps::Outcome::NotConverged
+                                              : CPowerFlowSteps::Outcome::Diverged);
+        ASSERT_FALSE(steps->Steps().empty());
+        EXPECT_EQ(steps->Steps().back().largestBus, 2);
+        EXPECT_EQ(steps->FinalVoltagePu().size(), 2u);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, PowerFlowFailureHelpTest, ::testing::ValuesIn(kFixtures),
+// A record by hand: two buses, one branch, a P step, a Q step that holds bus 2 at its
+// limit, and a final state of a diverged run.
+const char* const kRecord = "TARVEX-PFSTEPS 1\n"
+                            "METHOD FDLF\n"
+                            "SETTINGS 20 0.001 0.002 1\n"
+                            "BASE 100\n"
+                            "BUSES 2 7\n"
+                            "BUS 7 1 0 0 0.5 0 1.05 0 0 0\n"
+                            "BUS 3 3 0.9 0.2 0.1 0 1.02 1 -0.1 0.3\n"
+                            "BRANCHES 1\n"
+                            "BRANCH 7 3 0.01 -0.2 0.04 0\n"
+                            "STEP 1 1 P 0 0.8 0.8 - 3\n"
+                            "STATE 7 1 1.05 0 0 0\n"
+                            "STATE 3 3 1.02 0 -0.8 0\n"
+                            "STEP 2 1 Q 0.5 nan - nan 3\n"
+                            "STATE 7 1 1.05 0 0 0\n"
+                            "STATE 3 2 1.02 -12.5 0 -nan\n"
+                            "SWITCH 3 LOAD 0.29999999999999999\n"
+                            "FINAL\n"
+                            "STATE 7 1 1.05 0 0 0\n"
+                            "STATE 3 2 inf -inf 0 0\n"
+                            "END 6 DIVERGED\n";
+
+TEST(PowerFlowStepsReaderTest, ReadsEveryRecord) {
+    const auto s = CPowerFlowSteps::Parse(kRecord);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->RunMethod(), CPowerFlowSteps::Method::FastDecoupled);
+    EXPECT_EQ(s->RunOutcome(), CPowerFlowSteps::Outcome::Diverged);
+    EXPECT_EQ(s->Status(), 6);
+    EXPECT_EQ(s->MaxIterations(), 20);
+    EXPECT_EQ(s->ToleranceQ(), 0.002);
+    EXPECT_EQ(s->SlackBus(), 7);
+    ASSERT_EQ(s->BusCount(), 2);
+    EXPECT_EQ(s->IndexOf(3), 1);
+    EXPECT_EQ(s->IndexOf(4), -1);
+    const PowerFlowStepsBus& bus = s->Buses()[1];
+    EXPECT_EQ(bus.number, 3);
+    EXPECT_EQ(bus.type, 3);
+    EXPECT_EQ(bus.pLoad, 0.9);
+    EXPECT_EQ(bus.qLoad, 0.2);
+    EXPECT_EQ(bus.pGen, 0.1);
+    EXPECT_EQ(bus.voltageSetPu, 1.02);
+    EXPECT_TRUE(bus.hasReactiveLimits);
+    EXPECT_EQ(bus.qMinPu, -0.1);
+    EXPECT_EQ(bus.qMaxPu, 0.3);
+    ASSERT_EQ(s->Branches().size(), 1u);
+    EXPECT_EQ(s->Branches()[0].from, 7);
+    EXPECT_EQ(s->Branches()[0].to, 3);
+    EXPECT_EQ(s->Branches()[0].reactancePu, -0.2);
+    EXPECT_EQ(s->Branches()[0].chargingPu, 0.04);
+    ASSERT_EQ(s->Steps().size(), 2u);
+    const PowerFlowStep& p = s->Steps()[0];
+    EXPECT_EQ(p.half, 'P');
+    EXPECT_EQ(p.largestPPu, 0.8);
+    EXPECT_FALSE(p.largestQPu);
+    EXPECT_EQ(p.mismatchPu, (std::vector<double>{0.0, 0.8}));
+    const PowerFlowStep& q = s->Steps()[1];
+    EXPECT_EQ(q.half, 'Q');
+    EXPECT_EQ(q.iteration, 1);
+    EXPECT_EQ(q.counter, 0.5);
+    EXPECT_TRUE(std::isnan(q.largestMismatchPu));
+    EXPECT_FALSE(q.largestPPu);
+    // A mismatch that is no number is the largest there is, for a colour scale.
+    EXPECT_EQ(q.mismatchPu[1], HUGE_VAL);
+    EXPECT_EQ(q.angleDeg[1], -12.5);
+    EXPECT_EQ(q.busType, (std::vector<int>{1, 2}));
+    EXPECT_EQ(q.switchedToLoad, std::vector<int>{3});
+    EXPECT_EQ(q.switchedToLoadQPu, std::vector<double>{0.3});
+    EXPECT_EQ(s->FinalVoltagePu()[1], HUGE_VAL);
+    EXPECT_EQ(s->FinalAngleDeg()[1], -HUGE_VAL);
+}
+
+// One change to the record each, every one making it unreadable as a whole.
+struct Malformed {
+    const char* name;
+    const char* from;
+    const char* to;
+};
+
+const Malformed kMalformed[] = {
+    {"Version", "TARVEX-PFSTEPS 1", "TARVEX-PFSTEPS 2"},
+    {"Method", "METHOD FDLF", "METHOD GAUSS"},
+    {"SettingsItem", "SETTINGS 20 0.001 0.002 1", "SETTINGS 20 0.001 0.002"},
+    {"BusCount", "BUSES 2 7", "BUSES 3 7"},
+    {"BusCountBeyondTables", "BUSES 2 7", "BUSES 2147483647 7"},
+    {"SlackNotABus", "BUSES 2 7", "BUSES 2 8"},
+    {"BusTwice", "BUS 3 3", "BUS 7 3"},
+    {"BusType", "BUS 3 3", "BUS 3 4"},
+    {"Number", "BUS 3 3 0.9", "BUS 3 3 0.9x"},
+    {"PlusSign", "BUS 3 3 0.9", "BUS 3 3 +0.9"},
+    {"BranchToUnknownBus", "BRANCH 7 3", "BRANCH 7 4"},
+    {"BranchCount", "BRANCHES 1", "BRANCHES 2"},
+    {"StepNumber", "STEP 2 1 Q", "STEP 3 1 Q"},
+    {"NewtonStepInFastDecoupledRecord", "STEP 2 1 Q 0.5 nan - nan", "STEP 2 1 N 0.5 nan nan nan"},
+    {"QValueOnPStep", "STEP 1 1 P 0 0.8 0.8 -", "STEP 1 1 P 0 0.8 0.8 0.8"},
+    {"StateOrder", "STATE 7 1 1.05 0 0 0\nSTATE 3 3", "STATE 3 1 1.05 0 0 0\nSTATE 7 3"},
+    {"StateMissing", "STATE 3 3 1.02 0 -0.8 0\n", ""},
+    {"SwitchUnknownBus", "SWITCH 3 LOAD", "SWITCH 5 LOAD"},
+    {"SwitchKind", "SWITCH 3 LOAD", "SWITCH 3 LIMIT"},
+    {"OutcomeAgainstStatus", "END 6 DIVERGED", "END 6 CONVERGED"},
+    {"NoEnd", "END 6 DIVERGED\n", ""},
+    {"TextAfterEnd", "END 6 DIVERGED\n", "END 6 DIVERGED\nSTEP\n"},
+    {"DoubleBlank", "BASE 100", "BASE  100"},
+    {"TrailingBlank", "BASE 100", "BASE 100 "},
+};
+
+class PowerFlowStepsMalformedTest : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(PowerFlowStepsMalformedTest, GivesNothing) {
+    std::string text = kRecord;
+    const std::size_t at = text.find(GetParam().from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+    EXPECT_FALSE(CPowerFlowSteps::Parse(text));
+    // Every prefix of it, as a file cut short, is unreadable too.
+    for (std::size_t n = 0; n < text.size(); n += 7)
+        EXPECT_FALSE(CPowerFlowSteps::Parse(text.substr(0, n)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PowerFlowStepsMalformedTest, ::testing::ValuesIn(kMalformed),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST(PowerFlowStepsReaderTest, MissingFileGivesNothing) {
+    ScopedWorkDir dir;
+    EXPECT_FALSE(CPowerFlowSteps::Read("."));
+    EXPECT_FALSE(CPowerFlowSteps::Read("no-such-folder"));
+}
 
 } // namespace
