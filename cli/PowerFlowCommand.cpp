@@ -96,11 +96,9 @@ int PowerFlowCommand::run(std::ostream& out, std::ostream& err) const {
     }
     {
         WorkingDirectory inDir(dir);
-        if (m_options.steps) {
-            // A record left by an earlier run must not pass for this run's.
-            fs::remove(files::kPowerFlowSteps, ec);
-            tarvex::engine::requestPowerFlowSteps(true);
-        }
+        // A record left by an earlier run must not pass for this run's.
+        fs::remove(files::kPowerFlowSteps, ec);
+        if (m_options.steps) tarvex::engine::requestPowerFlowSteps(true);
         tarvex::engine::PFLINFLO();
         tarvex::engine::requestPowerFlowSteps(false);
     }

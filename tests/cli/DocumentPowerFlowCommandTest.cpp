@@ -1,6 +1,7 @@
 // `tarvex-engine powerflow --document`: the Run power flow command on a saved document.
 #include "cli/DocumentPowerFlowCommand.h"
 
+#include "exchange/PowerFlowSteps.h"
 #include "tests/cli/TestDocument.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -130,6 +131,20 @@ TEST_F(DocumentPowerFlowCommandTest, ExchangeFilesGoToTheChosenFolderWithTheSett
         EXPECT_FALSE(fs::exists(name)) << name;
     }
     EXPECT_EQ(readFileText("run/pfinput.dat").substr(0, 13), "CLI THREE BUS");
+}
+
+// --steps asks the editor's command for the record of the run; it is left beside the
+// other exchange files, and not left without the option.
+TEST_F(DocumentPowerFlowCommandTest, StepsOptionLeavesTheRecordOfTheRun) {
+    PowerFlowOptions options;
+    options.steps = true;
+    ASSERT_EQ(run(options), 0) << err.str();
+    const std::optional<CPowerFlowSteps> steps = CPowerFlowSteps::Read("run");
+    ASSERT_TRUE(steps);
+    EXPECT_TRUE(steps->Converged());
+    EXPECT_EQ(steps->BusCount(), 3);
+    ASSERT_EQ(run({}), 0) << err.str();
+    EXPECT_FALSE(fs::exists("run/pfsteps.out"));
 }
 
 TEST_F(DocumentPowerFlowCommandTest, RefusalsAndEngineFailuresPrintTheCatalogueMessage) {

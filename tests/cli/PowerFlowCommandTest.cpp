@@ -1,12 +1,14 @@
 #include "cli/PowerFlowCommand.h"
 #include "cli/CommandLine.h"
 #include "engine/core/ExchangeFiles.h"
+#include "exchange/PowerFlowSteps.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -113,6 +115,50 @@ TEST(PowerFlowCommandTest, FailedRunPrintsItsStatusAndExitsWithOne) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Status 2: the base MVA is zero or negative");
     EXPECT_EQ(readFileText(files::kBusResults), "      2\n");
+}
+
+// --steps leaves the record of the run, and after a run that did not converge or failed
+// prints the largest mismatch of its last step and the likely causes; without it no record
+// is left, not even an earlier run's.
+TEST(PowerFlowCommandTest, StepsOptionWritesTheRecordAndExplainsAFailure) {
+    ScopedWorkDir dir;
+    CommandRun r = runCommand({"powerflow", "--case", ieee14(), "--steps"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::optional<CPowerFlowSteps> steps = CPowerFlowSteps::Read(".");
+    ASSERT_TRUE(steps);
+    EXPECT_TRUE(steps->Converged());
+    EXPECT_EQ(r.out.find("mismatch"), std::string::npos) << r.out;
+
+    r = runCommand(
+        {"powerflow", "--max-iterations", "2", "--tolerance", "1e-9", "1e-9", "--steps"});
+    EXPECT_EQ(r.code, PowerFlowCommand::kExitNotConverged) << r.err;
+    steps = CPowerFlowSteps::Read(".");
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->RunOutcome(), CPowerFlowSteps::Outcome::NotConverged);
+    const PowerFlowStep& last = steps->Steps().back();
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "The largest mismatch at the last step (step %d, a %c half-iteration) is %.6g "
+                  "p.u., at bus %d.\n",
+                  last.number, last.half, last.largestMismatchPu, last.largestBus);
+    EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+
+    // Bus 14 without its two branches: an island the help names.
+    std::string text = readFileText(ieee14());
+    for (const char* branch : {"\n   9   14 ", "\n  13   14 "}) {
+        const std::size_t at = text.find(branch);
+        text.erase(at, text.find('\n', at + 1) - at);
+    }
+    writeFileText("island.dat", text);
+    r = runCommand({"powerflow", "--case", "island.dat", "--steps"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Likely causes:\n- Bus 14 is not connected to the slack bus 1"),
+              std::string::npos)
+        << r.out;
+
+    r = runCommand({"powerflow", "--case", ieee14(), "--max-iterations", "100"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(files::kPowerFlowSteps));
 }
 
 TEST(PowerFlowCommandTest, MissingDirectoryOrCaseIsAnError) {
