@@ -9,7 +9,7 @@
 // Argument handling of tarvex-engine:
 //   tarvex-engine powerflow [--dir DIR] [--case FILE | --document DOC.tvx]
 //                           [--max-iterations N] [--tolerance P Q] [--ignore-q-limits]
-//                           [--json]
+//                           [--method fdlf|newton] [--steps] [--json]
 //   tarvex-engine case DOC.tvx [--output FILE]
 //   tarvex-engine <analysis> ...   (the analyses of Subcommand.h)
 //   tarvex-engine --help | tarvex-engine powerflow --help | tarvex-engine case --help

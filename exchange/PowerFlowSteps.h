@@ -11,9 +11,9 @@
 // folder (the engine writes it only when asked, see engine/core/PowerFlowTrace.h for the
 // file format). One step is one line of the report's convergence summary for the fast
 // decoupled method (a P or a Q half-iteration) and one iteration (its P and Q lines) for
-// Newton-Raphson. Per-bus vectors are indexed by the bus's position in BusNumbers() (the
-// order of the bus cards in the case file; for buses numbered 1..N in order, index
-// bus - 1). Powers are in per unit on the case's MVA base, voltages in per unit, angles in
+// Newton-Raphson. Per-bus vectors are indexed by the bus's position in Buses() (the
+// order of the bus cards in the case file; IndexOf finds it from the bus number, and for
+// buses numbered 1..N in order it is bus - 1). Powers are in per unit on the case's MVA base, voltages in per unit, angles in
 // degrees. Values of a diverging run may be infinite or NaN.
 
 // One half-iteration (fast decoupled: 'P' or 'Q') or one Newton iteration ('N').
@@ -38,7 +38,8 @@ struct PowerFlowStep {
     // Bus number with the largest mismatch; 0 when every mismatch is zero.
     int largestBus = 0;
     // Per bus: |dP| on P steps, |dQ| on Q steps, max(|dP|, |dQ|) on Newton steps (p.u.);
-    // the swing bus and, on Q steps, voltage-controlled buses have none (0).
+    // the swing bus and, on Q steps, voltage-controlled buses have none (0); infinite
+    // where a mismatch is not a finite number (a diverging run).
     std::vector<double> mismatchPu;
     // Per bus: signed mismatches, scheduled minus computed (p.u.); 0 where the step
     // computes none (dP on Q steps, dQ on P steps and at voltage-controlled buses).

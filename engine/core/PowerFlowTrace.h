@@ -40,7 +40,7 @@
 //                                    takes none)
 //   SWITCH number LOAD | VOLTAGE q   moved to load bus held at a reactive limit (q the
 //                                    limit it is held at), or back to voltage control (q
-//                                    the reactive output it had)
+//                                    its reactive output at this step)
 //   FINAL                            the state the result files hold: n STATE records
 //                                    with dp, dq 0 (absent when no iteration ran)
 //   END status CONVERGED | NOT-CONVERGED | DIVERGED | FAILED
