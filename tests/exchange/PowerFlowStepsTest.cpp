@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -115,6 +116,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, PowerFlowStepsStandardTest,
                              name = name.substr(0, name.find('c'));
                              return name + (param.param.newton ? "Newton" : "FastDecoupled");
                          });
+
+// The active power mismatch of every bus, computed here from the case file by column
+// (bus: type 25-26, load MW 41-49, generation MW 60-67, shunt G 107-114; branch: buses
+// 1-4 and 6-9, R 20-29, X 30-40, turns ratio 77-82) at the state a step records:
+// P_i = V_i sum_j V_j (G_ij cos(t_i - t_j) + B_ij sin(t_i - t_j)).
+std::map<int, double> activeMismatches(const std::string& text, const CPowerFlowSteps& steps,
+                                       const PowerFlowStep& step) {
+    auto field = [](const std::string& line, int first, int last) {
+        return std::atof(line.substr(first - 1, last - first + 1).c_str());
+    };
+    std::istringstream in(text);
+    std::string line;
+    std::map<int, double> scheduled;
+    std::map<std::pair<int, int>, std::complex<double>> y;
+    while (std::getline(in, line) && line.rfind("BUS DATA", 0) != 0) {
+    }
+    while (std::getline(in, line) && line.rfind("-999", 0) != 0) {
+        const int bus = std::atoi(line.substr(0, 4).c_str());
+        scheduled[bus] = (field(line, 60, 67) - field(line, 41, 49)) / steps.BaseMva();
+        y[{bus, bus}] += field(line, 107, 114);
+    }
+    while (std::getline(in, line) && line.rfind("BRANCH DATA", 0) != 0) {
+    }
+    while (std::getline(in, line) && line.rfind("-999", 0) != 0) {
+        const int i = std::atoi(line.substr(0, 4).c_str());
+        const int j = std::atoi(line.substr(5, 4).c_str());
+        const std::complex<double> series =
+            1.0 / std::complex<double>(field(line, 20, 29), field(line, 30, 40));
+        const double a = field(line, 77, 82) == 0.0 ? 1.0 : field(line, 77, 82);
+        y[{i, i}] += series / (a * a);
+        y[{j, j}] += series;
+        y[{i, j}] -= series / a;
+        y[{j, i}] -= series / a;
+    }
+    const double radiansPerDegree = static_cast<double>(3.14159f) / 180.0;
+    std::map<int, double> mismatch;
+    for (const auto& [bus, p] : scheduled) mismatch[bus] = p;
+    for (const auto& [ij, yij] : y) {
+        const auto i = static_cast<std::size_t>(steps.IndexOf(ij.first));
+        const auto j = static_cast<std::size_t>(steps.IndexOf(ij.second));
+        const double t = (step.angleDeg[i] - step.angleDeg[j]) * radiansPerDegree;
+        mismatch[ij.first] -= step.voltagePu[i] * step.voltagePu[j] *
+                              (yij.real() * std::cos(t) + yij.imag() * std::sin(t));
+    }
+    return mismatch;
+}
+
+// Each P step's per-bus mismatches are those of the state it records, bus by bus.
+TEST(PowerFlowStepsTest, PerBusActiveMismatchesMatchAnIndependentComputation) {
+    ScopedWorkDir dir;
+    const std::string text = readFileText(casePath("ieee14cdf.txt"));
+    const auto steps = runWithSteps(text, settings(false));
+    ASSERT_TRUE(steps);
+    for (const PowerFlowStep& step : steps->Steps()) {
+        if (step.half != 'P') continue;
+        const std::map<int, double> expected = activeMismatches(text, *steps, step);
+        for (int k = 0; k < steps->BusCount(); ++k) {
+            const int bus = steps->Buses()[static_cast<std::size_t>(k)].number;
+            if (bus == steps->SlackBus()) continue;
+            EXPECT_NEAR(step.deltaPPu[static_cast<std::size_t>(k)], expected.at(bus), 1e-9)
+                << "step " << step.number << ", bus " << bus;
+        }
+    }
+}
 
 // The reactive limits of each generator bus in the case file (columns 91-98 and 99-106,
 // MVAR), read by column here.
