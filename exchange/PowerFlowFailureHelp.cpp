@@ -257,16 +257,16 @@ void loadAboveGeneration(const Network& net, std::vector<PowerFlowFailureCause>&
     // Each load bus receives its net load through its own branches.
     for (std::size_t k = 0; k < buses.size(); ++k) {
         const PowerFlowStepsBus& b = buses[k];
-        const double net_ = b.pLoad - b.pGen;
-        if (b.number == s.SlackBus() || net_ <= 0.0 || net.branchesAt[k].empty()) continue;
+        const double demand = b.pLoad - b.pGen;
+        if (b.number == s.SlackBus() || demand <= 0.0 || net.branchesAt[k].empty()) continue;
         double carried = 0.0;
         for (int l : net.branchesAt[k])
             carried += capacity(s.Branches()[static_cast<std::size_t>(l)]);
-        if (net_ > carried)
+        if (demand > carried)
             cause({b.number}, format("The load at bus %d (%.1f MW net of its generation) is more "
                                      "than its branches can carry: at most about %.1f MW at 1 "
                                      "p.u. voltages.",
-                                     b.number, net.mw(net_), net.mw(carried)));
+                                     b.number, net.mw(demand), net.mw(carried)));
     }
 }
 
