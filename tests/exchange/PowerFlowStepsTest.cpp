@@ -5,6 +5,7 @@
 #include "engine/core/PowerFlowTrace.h"
 #include "exchange/ConvergenceSummary.h"
 #include "tests/engine/core/CaseBuilder.h"
+#include "tests/engine/core/PowerFlowHarness.h"
 #include "tests/exchange/PowerFlowStepsRun.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -255,6 +256,38 @@ TEST(PowerFlowStepsTest, DivergingRunLeavesAReadableRecord) {
         EXPECT_EQ(steps->Steps().back().largestBus, 2);
         EXPECT_EQ(steps->FinalVoltagePu().size(), 2u);
     }
+}
+
+// A state that is no longer a number (a solve that ran away) is written as such and
+// read back as such: the record of the worst failures stays readable.
+TEST(PowerFlowStepsTest, NonFiniteStateIsWrittenAndReadBack) {
+    ScopedWorkDir dir;
+    writeFileText(files::kPowerFlowParameters, settings(false));
+    const auto m = runReader(readFileText(casePath("ieee14cdf.txt")));
+    ASSERT_FALSE(m->status.failed());
+    tarvex::engine::PowerFlowSolution& sol = m->solution;
+    sol.VMAG[3] = std::nan("");
+    sol.VANG[4] = -HUGE_VAL;
+    sol.PCALC[5] = std::nan("");
+    {
+        tarvex::engine::PowerFlowTrace trace;
+        ASSERT_TRUE(trace.open(files::kPowerFlowSteps));
+        trace.begin(*m, true);
+        trace.halfIteration(false, HUGE_VAL, m->network, m->admittance, sol);
+        m->status.fail(6);
+        trace.end(*m);
+    }
+    const auto steps = CPowerFlowSteps::Read(".");
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->RunOutcome(), CPowerFlowSteps::Outcome::Diverged);
+    ASSERT_EQ(steps->Steps().size(), 1u);
+    const PowerFlowStep& step = steps->Steps()[0];
+    EXPECT_EQ(step.largestMismatchPu, HUGE_VAL);
+    EXPECT_EQ(step.largestBus, 5); // the bus whose mismatch is not a number
+    EXPECT_EQ(step.mismatchPu[4], HUGE_VAL);
+    EXPECT_TRUE(std::isnan(step.voltagePu[2]));
+    EXPECT_EQ(step.angleDeg[3], -HUGE_VAL);
+    EXPECT_TRUE(std::isnan(steps->FinalVoltagePu()[2]));
 }
 
 // A record by hand: two buses, one branch, a P step, a Q step that holds bus 2 at its
