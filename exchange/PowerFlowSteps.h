@@ -13,8 +13,8 @@
 // decoupled method (a P or a Q half-iteration) and one iteration (its P and Q lines) for
 // Newton-Raphson. Per-bus vectors are indexed by the bus's position in Buses() (the
 // order of the bus cards in the case file; IndexOf finds it from the bus number, and for
-// buses numbered 1..N in order it is bus - 1). Powers are in per unit on the case's MVA base, voltages in per unit, angles in
-// degrees. Values of a diverging run may be infinite or NaN.
+// buses numbered 1..N in order it is bus - 1). Powers are in per unit on the case's MVA base,
+// voltages in per unit, angles in degrees. Values of a diverging run may be infinite or NaN.
 
 // One half-iteration (fast decoupled: 'P' or 'Q') or one Newton iteration ('N').
 struct PowerFlowStep {
