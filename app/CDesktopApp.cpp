@@ -26,6 +26,9 @@
 #include <QPrinter>
 #include <QSettings>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const char* const kProgramTitle = "Tarvex";
@@ -73,6 +76,8 @@ CDesktopApp::CDesktopApp(CDesktopUserInterface& ui, QSettings& profile, CErrorRe
 }
 
 CDesktopApp::~CDesktopApp() {
+    // The step player, a window of the frame, tells its closing to the program.
+    delete m_stepPlayer.data();
     // The frame goes first: its menus and toolbars hold the registry's actions.
     m_results.reset();
     m_frame.reset();
@@ -108,6 +113,21 @@ void CDesktopApp::SaveWindowPlacement() {
 }
 
 void CDesktopApp::CommandRan(CommandId id, bool done) {
+    // A step of a run stays on the diagram while the view is zoomed, printed or exported;
+    // any other command goes back to the results first.
+    static const CommandId kKeepSteps[] = {
+        CommandId::ViewToolbar,     CommandId::ViewStatusBar,
+        CommandId::ViewZoomIn,      CommandId::ViewZoomOut,
+        CommandId::ViewFitToWindow, CommandId::ViewResultsPane,
+        CommandId::NextPane,        CommandId::PreviousPane,
+        CommandId::FilePrint,       CommandId::FilePrintPreview,
+        CommandId::FilePrintSetup,  CommandId::FileExportDiagram,
+        CommandId::HelpTopics,      CommandId::AppAbout,
+        CommandId::DisplayLosses,   CommandId::SavePowerFlowReport,
+        CommandId::ToolPointer};
+    if (!done && m_stepPlayer &&
+        std::find(std::begin(kKeepSteps), std::end(kKeepSteps), id) == std::end(kKeepSteps))
+        CloseStepPlayer();
     if (id == CommandId::RunTransientStability || id == CommandId::PlotOptions ||
         id == CommandId::AnalysisOptions)
         CStabilityChoices::Save(m_profile, m_state);

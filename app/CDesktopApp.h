@@ -2,12 +2,14 @@
 
 #include "app/CCommandRegistry.h"
 #include "app/CDesktopUserInterface.h"
+#include "app/CPowerFlowStepPlayer.h"
 #include "app/CRecentFileList.h"
 #include "exchange/ErrorReporter.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "model/UndoStack.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +99,11 @@ public:
     QString HelpFilePath() const;
     void SetHelpDirectory(const QString& dir) { m_helpDir = dir; }
 
+    // The window stepping through the last power flow run while it is open; null
+    // otherwise. Closing it brings back the display of the run's results.
+    CPowerFlowStepPlayer* StepPlayer() const { return m_stepPlayer; }
+    void CloseStepPlayer();
+
 private:
     void RegisterCommands();
     void RegisterFileCommands();
@@ -105,6 +112,9 @@ private:
     void RegisterToolCommands();
     void RegisterAnalysisCommands();
     void RegisterEstimationLabCommands(); // CDesktopAppEstimationLab.cpp
+    // CDesktopAppPowerFlowSteps.cpp: Run Power Flow with the record of its steps, and
+    // Step Through Power Flow.
+    void RegisterPowerFlowStepCommands();
     void RegisterHelpCommands();
     void RegisterFolderCommands();
     void RegisterResultsCommands();
@@ -120,6 +130,17 @@ private:
     // machine of very large inertia, or the slack bus when `againstSlack`) for the
     // equal-area picture in the plot pane; a network that does not reduce is refused.
     void ShowEqualAreaPicture(bool againstSlack);
+    // Run Power Flow, recording every step: a run that does not converge or diverges is
+    // reported with its likely causes and opened in the step player at its last step.
+    void RunPowerFlowRecordingSteps();
+    // The player over the steps of the last power flow run (run first when none is on
+    // display), from its first step.
+    void StepThroughPowerFlow();
+    void OpenStepPlayer(CPowerFlowSteps steps, int first);
+    // The diagram, the plot pane and the analysis status bar show step `index`.
+    void ShowPowerFlowStep(const CPowerFlowSteps& steps, int index);
+    // Back to the display of the results, once the player has closed.
+    void PowerFlowStepsClosed();
     // The fault and run settings a critical clearing time belongs to, as recorded.
     std::string ClearingSearchSettings() const;
     bool SaveTo(const QString& path);
@@ -157,4 +178,7 @@ private:
     QString m_helpDir;
     QString m_exampleDir;
     CWorkFolder* m_workFolder = nullptr;
+    QPointer<CPowerFlowStepPlayer> m_stepPlayer;
+    // The analysis status text before the player opened, shown again when it closes.
+    std::string m_statusBeforeSteps;
 };

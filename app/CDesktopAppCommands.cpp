@@ -112,6 +112,7 @@ void CDesktopApp::RegisterCommands() {
     RegisterToolCommands();
     RegisterAnalysisCommands();
     RegisterEstimationLabCommands();
+    RegisterPowerFlowStepCommands();
     RegisterHelpCommands();
     RegisterFolderCommands();
     RegisterResultsCommands();
@@ -534,7 +535,7 @@ void CDesktopApp::RegisterAnalysisCommands() {
            .label = "Run &Power Flow Analysis",
            .prompt = "Run the power flow on the network",
            .enabled = inMode(Mode::PowerFlow),
-           .run = [this] { PowerFlow().RunPowerFlow(); },
+           .run = [this] { RunPowerFlowRecordingSteps(); },
            .kind = CommandKind::Analysis});
     c.Add({.id = Id::DisplayLosses,
            .label = "Display Power Flow &Losses",

@@ -96,7 +96,9 @@ std::vector<Entry> CMenuLayout::AnalysisItems(Mode mode) {
         losses.onlyWithPowerFlowResults = true;
         return std::vector<ModeItems>{
             {Mode::NetworkEdit, {item(Id::NoAnalysisAvailable)}},
-            {Mode::PowerFlow, {item(Id::RunPowerFlow), losses, item(Id::SavePowerFlowReport)}},
+            {Mode::PowerFlow,
+             {item(Id::RunPowerFlow), losses, item(Id::StepThroughPowerFlow),
+              item(Id::SavePowerFlowReport)}},
             {Mode::StateEstimation,
              {item(Id::RunObservability), item(Id::RunWlsEstimation), item(Id::RunLavEstimation),
               item(Id::RunMeterPlacement), item(Id::SetMeterCost), item(Id::AddGrossError),

@@ -84,6 +84,8 @@ enum class CommandId : int {
     // Analyses and their companions
     RunPowerFlow = 32803,
     DisplayLosses = 32814,
+    // Beyond the classic command set: the last power flow run step by step.
+    StepThroughPowerFlow = 33320,
     SavePowerFlowReport = 32819,
     RunObservability = 32809,
     RunWlsEstimation = 32810,

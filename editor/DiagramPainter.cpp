@@ -8,6 +8,7 @@
 #include "model/SkemtorDoc.h"
 #include "model/draw/DrawSurface.h"
 #include "model/draw/LabelLayout.h"
+#include "model/draw/ResultDisplay.h"
 #include "model/draw/SymbolDrawing.h"
 
 #include <algorithm>
@@ -85,6 +86,57 @@ void drawVoltage(CDrawSurface& surface, const CBus& bus, const CFlowColours::Ban
     surface.Rectangle(CSymbolDrawing::Inset(bus.GetRect(), 1));
 }
 
+// The frame round a bus's bar that marks it in a step of a run.
+CRectL stepFrame(const CBus& bus) {
+    return CSymbolDrawing::Inset(bus.GetRect(), -CPowerFlowStepDisplay::kFrameGap);
+}
+
+// A bus bar filled in the colour of its mismatch in the step shown, framed when it has the
+// largest mismatch or became a load bus at the step.
+void drawStep(CDrawSurface& surface, const CBus& bus, const CPowerFlowStepDisplay& step) {
+    const CPowerFlowStepDisplay::Bus* shown = step.Find(bus.m_number);
+    if (shown == nullptr) return;
+    const CColor colour = step.scale.Colour(shown->mismatch);
+    surface.SetPen(CSymbolDrawing::Solid(colour));
+    surface.SetBrush(CSymbolDrawing::Fill(colour));
+    surface.Rectangle(CSymbolDrawing::Inset(bus.GetRect(), 1));
+    const bool switched = std::find(step.switchedToLoad.begin(), step.switchedToLoad.end(),
+                                    bus.m_number) != step.switchedToLoad.end();
+    const bool largest = step.largestBus == bus.m_number;
+    if (!switched && !largest) return;
+    surface.SetPen(CSymbolDrawing::Solid(largest ? CPowerFlowStepDisplay::kLargestFrame
+                                                 : CPowerFlowStepDisplay::kSwitchedFrame,
+                                         CPowerFlowStepDisplay::kFrameWidth));
+    surface.SetBrush(CSymbolDrawing::Hollow());
+    surface.Rectangle(stepFrame(bus));
+    // A bus both largest and switched wears both frames.
+    if (largest && switched) {
+        surface.SetPen(CSymbolDrawing::Solid(CPowerFlowStepDisplay::kSwitchedFrame,
+                                             CPowerFlowStepDisplay::kFrameWidth));
+        surface.Rectangle(
+            CSymbolDrawing::Inset(stepFrame(bus), -CPowerFlowStepDisplay::kFrameWidth - 1));
+    }
+}
+
+// The bus labels of the step: its voltage and angle (p.u., degrees), or the bus's own
+// results where the step keeps them.
+void drawStepLabels(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app,
+                    const CPowerFlowStepDisplay& step, CLabelLayout& layout) {
+    CSkemtorApp shown = app;
+    shown.m_resultState = CSkemtorApp::kPowerFlowResults;
+    shown.m_displayChoice = CResultDisplay::kBusVoltages;
+    for (const auto& bus : doc.BusArray()) {
+        CBus labelled = *bus;
+        if (const CPowerFlowStepDisplay::Bus* at = step.Find(bus->m_number);
+            at != nullptr && at->voltage && at->angle) {
+            labelled.m_pfVoltage = *at->voltage;
+            labelled.m_pfAngle = *at->angle;
+            labelled.m_pfValid = 1;
+        }
+        labelled.DrawLabels(surface, shown, layout);
+    }
+}
+
 } // namespace
 
 void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app,
@@ -106,6 +158,13 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
     CLabelLayout layout;
     for (const auto& line : doc.LineArray()) line->AddInk(layout);
     for (const auto& bus : doc.BusArray()) bus->AddInk(layout, surface);
+    const CPowerFlowStepDisplay* step = flows.Step(app);
+    if (step != nullptr)
+        for (const auto& bus : doc.BusArray())
+            if (step->largestBus == bus->m_number ||
+                std::find(step->switchedToLoad.begin(), step->switchedToLoad.end(),
+                          bus->m_number) != step->switchedToLoad.end())
+                layout.AddObstacle(CSymbolDrawing::Inset(stepFrame(*bus), -4));
     addInk(layout, capacitors);
     addInk(layout, doc.BreakerArray());
     if (estimation) {
@@ -145,6 +204,8 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
         const CFlowColours::Band band = CFlowColours::VoltageBand(app);
         for (const auto& bus : doc.BusArray()) drawVoltage(surface, *bus, band);
     }
+    if (step != nullptr)
+        for (const auto& bus : doc.BusArray()) drawStep(surface, *bus, *step);
     drawAll(surface, capacitors, app);
     drawAll(surface, doc.BreakerArray(), app);
     if (estimation) {
@@ -162,8 +223,14 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
 
     // The labels last, on top of every symbol: the bus labels first, since they belong
     // at their bar, then the branch labels in the places left free.
-    for (const auto& bus : doc.BusArray()) bus->DrawLabels(surface, app, layout);
-    for (const auto& line : doc.LineArray()) line->DrawLabels(surface, app, layout);
+    // A step shows the buses' state only: the branch flows of the run's end would not
+    // belong to it.
+    if (step != nullptr) {
+        drawStepLabels(surface, doc, app, *step, layout);
+    } else {
+        for (const auto& bus : doc.BusArray()) bus->DrawLabels(surface, app, layout);
+        for (const auto& line : doc.LineArray()) line->DrawLabels(surface, app, layout);
+    }
     if (estimation) {
         drawLabels(surface, doc.PowerFlowArray(), app);
         drawLabels(surface, doc.CurrentArray(), app);

@@ -4,10 +4,30 @@
 #include "model/draw/SymbolDrawing.h"
 
 #include <algorithm>
+#include <string>
 
 std::vector<CFlowLegend::Block> CFlowLegend::Blocks(const CFlowDisplay& flows,
                                                     const CSkemtorApp& app) {
     std::vector<Block> blocks;
+    if (const CPowerFlowStepDisplay* step = flows.Step(app)) {
+        blocks.push_back({"Mismatch " + step->quantity, step->scale.Legend()});
+        std::vector<CFlowColours::Entry> frames;
+        if (step->largestBus)
+            frames.push_back({CPowerFlowStepDisplay::kLargestFrame,
+                              "largest mismatch: bus " + std::to_string(*step->largestBus)});
+        if (!step->switchedToLoad.empty()) {
+            std::string buses;
+            for (const int bus : step->switchedToLoad)
+                buses += (buses.empty() ? "" : ", ") + std::to_string(bus);
+            frames.push_back(
+                {CPowerFlowStepDisplay::kSwitchedFrame,
+                 (step->switchedToLoad.size() == 1 ? "now a load bus at its Q limit: bus "
+                                                   : "now load buses at their Q limits: buses ") +
+                     buses});
+        }
+        if (!frames.empty()) blocks.push_back({"Framed buses", frames});
+        return blocks;
+    }
     if (flows.ShowsLoading(app))
         blocks.push_back({"Branch loading (% of MVA rating)", CFlowColours::LoadingLegend()});
     if (flows.ShowsVoltage(app))

@@ -55,7 +55,15 @@ void CVoltagePlotView::ScaleChosen(bool aroundLimits) {
 
 void CVoltagePlotView::Render(QPainter& painter, QSize size) {
     CPainterSurface surface(painter, false);
-    m_drawing.Draw(surface, m_app, size.width(), size.height());
+    if (m_picture)
+        m_picture(surface, size.width(), size.height());
+    else
+        m_drawing.Draw(surface, m_app, size.width(), size.height());
+}
+
+void CVoltagePlotView::ShowPicture(Picture picture) {
+    m_picture = std::move(picture);
+    update();
 }
 
 void CVoltagePlotView::paintEvent(QPaintEvent*) {
@@ -66,8 +74,9 @@ void CVoltagePlotView::paintEvent(QPaintEvent*) {
 QMenu* CVoltagePlotView::CreateContextMenu(QWidget* parent) {
     const bool plotted = m_app.m_resultState == CSkemtorApp::kPowerFlowResults ||
                          m_app.m_resultState == CSkemtorApp::kTransientResults;
-    m_exportPlot->setEnabled(plotted);
-    m_exportData->setEnabled(plotted);
+    // A picture shown in place of the plot exports as a picture only.
+    m_exportPlot->setEnabled(plotted || ShowsPicture());
+    m_exportData->setEnabled(plotted && !ShowsPicture());
     auto* menu = new QMenu(parent);
     menu->addAction(m_exportPlot);
     menu->addAction(m_exportData);

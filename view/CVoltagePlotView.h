@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+class CDrawSurface;
 class CSkemtorApp;
 class QAction;
 class QMenu;
@@ -30,6 +31,12 @@ public:
 
     // Paints the pane's picture on any painter, for a pane of `size` pixels.
     void Render(QPainter& painter, QSize size);
+
+    // A picture shown in place of the results' plot until it is taken away (given empty):
+    // the convergence history while a power flow run is stepped through.
+    using Picture = std::function<void(CDrawSurface& surface, int width, int height)>;
+    void ShowPicture(Picture picture);
+    bool ShowsPicture() const { return static_cast<bool>(m_picture); }
 
     const CSkemtorApp& App() const { return m_app; }
     const std::filesystem::path& WorkingDirectory() const { return m_directory; }
@@ -62,6 +69,7 @@ private:
     const CSkemtorApp& m_app;
     std::filesystem::path m_directory;
     CVoltagePlotDrawing m_drawing;
+    Picture m_picture;
     QAction* m_exportPlot;
     QAction* m_exportData;
     QAction* m_scaleAroundLimits;
