@@ -1,6 +1,7 @@
 #include "app/CPowerFlowStepPlayer.h"
 
 #include "editor/PowerFlowStepPictures.h"
+#include "exchange/PowerFlowFailureHelp.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -29,8 +30,8 @@ QPushButton* button(QWidget* parent, QStyle::StandardPixmap icon, const QString&
 CPowerFlowStepPlayer::CPowerFlowStepPlayer(CPowerFlowSteps steps, int first, StepShown showStep,
                                            std::function<void()> closed, QWidget* parent)
     : QDialog(parent), m_steps(std::move(steps)), m_showStep(std::move(showStep)),
-      m_closed(std::move(closed)), m_outcome(new QLabel(this)), m_step(new QLabel(this)),
-      m_largest(new QLabel(this)), m_announcement(new QLabel(this)),
+      m_closed(std::move(closed)), m_outcome(new QLabel(this)), m_causes(new QLabel(this)),
+      m_step(new QLabel(this)), m_largest(new QLabel(this)), m_announcement(new QLabel(this)),
       m_first(button(this, QStyle::SP_MediaSkipBackward, tr("First"), tr("First step (Home)"))),
       m_back(button(this, QStyle::SP_MediaSeekBackward, tr("Back"), tr("Step back (Left)"))),
       m_forward(
@@ -46,6 +47,7 @@ CPowerFlowStepPlayer::CPowerFlowStepPlayer(CPowerFlowSteps steps, int first, Ste
     m_announcement->setStyleSheet(QStringLiteral("color: rgb(170, 0, 170);"));
     m_announcement->setWordWrap(true);
     m_outcome->setWordWrap(true);
+    m_causes->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_first, m_back, m_forward, m_last}) buttons->addWidget(b);
@@ -62,12 +64,19 @@ CPowerFlowStepPlayer::CPowerFlowStepPlayer(CPowerFlowSteps steps, int first, Ste
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_outcome);
+    layout->addWidget(m_causes);
     layout->addWidget(m_step);
     layout->addWidget(m_largest);
     layout->addWidget(m_announcement);
     layout->addLayout(buttons);
     m_outcome->setText(QString::fromStdString(CPowerFlowStepPictures::Outcome(m_steps)));
+    if (!m_steps.Converged())
+        m_causes->setText(QString::fromStdString(
+                              CPowerFlowFailureHelp::Text(CPowerFlowFailureHelp::Causes(m_steps)))
+                              .trimmed());
+    m_causes->setVisible(!m_causes->text().isEmpty());
     setMinimumWidth(440);
+    setMaximumWidth(560);
     ShowStep(first);
 }
 
@@ -124,6 +133,10 @@ QString CPowerFlowStepPlayer::AnnouncementText() const {
 
 QString CPowerFlowStepPlayer::OutcomeText() const {
     return m_outcome->text();
+}
+
+QString CPowerFlowStepPlayer::CausesText() const {
+    return m_causes->text();
 }
 
 void CPowerFlowStepPlayer::keyPressEvent(QKeyEvent* event) {

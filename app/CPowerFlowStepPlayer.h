@@ -40,6 +40,8 @@ public:
     QString LargestText() const;
     QString AnnouncementText() const;
     QString OutcomeText() const;
+    // The likely causes of a run that did not converge or diverged; empty otherwise.
+    QString CausesText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +57,7 @@ private:
     StepShown m_showStep;
     std::function<void()> m_closed;
     QLabel* m_outcome;
+    QLabel* m_causes;
     QLabel* m_step;
     QLabel* m_largest;
     QLabel* m_announcement;

@@ -104,18 +104,13 @@ void drawStep(CDrawSurface& surface, const CBus& bus, const CPowerFlowStepDispla
                                     bus.m_number) != step.switchedToLoad.end();
     const bool largest = step.largestBus == bus.m_number;
     if (!switched && !largest) return;
+    // The frame keeps inside the gap the labels leave round the bar; the largest mismatch
+    // wins on a bus that is both (the legend names it under both).
     surface.SetPen(CSymbolDrawing::Solid(largest ? CPowerFlowStepDisplay::kLargestFrame
                                                  : CPowerFlowStepDisplay::kSwitchedFrame,
                                          CPowerFlowStepDisplay::kFrameWidth));
     surface.SetBrush(CSymbolDrawing::Hollow());
     surface.Rectangle(stepFrame(bus));
-    // A bus both largest and switched wears both frames.
-    if (largest && switched) {
-        surface.SetPen(CSymbolDrawing::Solid(CPowerFlowStepDisplay::kSwitchedFrame,
-                                             CPowerFlowStepDisplay::kFrameWidth));
-        surface.Rectangle(
-            CSymbolDrawing::Inset(stepFrame(bus), -CPowerFlowStepDisplay::kFrameWidth - 1));
-    }
 }
 
 // The bus labels of the step: its voltage and angle (p.u., degrees), or the bus's own
@@ -159,12 +154,6 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
     for (const auto& line : doc.LineArray()) line->AddInk(layout);
     for (const auto& bus : doc.BusArray()) bus->AddInk(layout, surface);
     const CPowerFlowStepDisplay* step = flows.Step(app);
-    if (step != nullptr)
-        for (const auto& bus : doc.BusArray())
-            if (step->largestBus == bus->m_number ||
-                std::find(step->switchedToLoad.begin(), step->switchedToLoad.end(),
-                          bus->m_number) != step->switchedToLoad.end())
-                layout.AddObstacle(CSymbolDrawing::Inset(stepFrame(*bus), -4));
     addInk(layout, capacitors);
     addInk(layout, doc.BreakerArray());
     if (estimation) {

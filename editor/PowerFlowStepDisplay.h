@@ -22,10 +22,11 @@ struct CPowerFlowStepDisplay {
         std::optional<double> angle;   // degrees
     };
 
-    static constexpr CColor kLargestFrame{0, 60, 220};
+    static constexpr CColor kLargestFrame{0, 150, 255};
     static constexpr CColor kSwitchedFrame{170, 0, 170};
-    // How far the frames stand off the bar, and their width, in logical units.
-    static constexpr int kFrameGap = 7;
+    // How far the frames stand off the bar, and their width, in logical units: inside
+    // the gap the labels keep from the bar.
+    static constexpr int kFrameGap = 2;
     static constexpr int kFrameWidth = 3;
 
     std::vector<Bus> buses;

@@ -184,10 +184,8 @@ void CConvergenceHistoryDrawing::Draw(CDrawSurface& surface, const Input& input,
     surface.Rectangle(
         CRectL{cx - kCurrentFrame, cy - kCurrentFrame, cx + kCurrentFrame, cy + kCurrentFrame});
     surface.SetTextColor(kCurrentColor);
-    const std::string label = "step " + std::to_string(current + 1);
-    const bool leftSide = cx + surface.TextWidth(FontKind::Default, label) + 6 > right;
-    surface.Text(leftSide ? cx - 4 : cx + 4, top + 2, leftSide ? TextAlign::Right : TextAlign::Left,
-                 label);
+    surface.Text(right, 2, TextAlign::Right,
+                 "Shown: step " + std::to_string(current + 1) + " of " + std::to_string(count));
 
     // The legend: a stroke of the series' colour and its name.
     for (std::size_t i = 0; i < legend.size(); ++i) {

@@ -14,7 +14,7 @@ class CPowerFlowSteps;
 // axis (p.u.) against the step (half-iteration of the fast decoupled method, iteration
 // of Newton-Raphson), the largest |dP| and the largest |dQ| as two series in their
 // colours with a legend, the tolerances as dotted lines, and the step being shown marked
-// by a frame round its point and a vertical line with its number.
+// by a frame round its point and a vertical line, its number above the chart.
 class CConvergenceHistoryDrawing {
 public:
     // The largest |dP| and |dQ| of a step (p.u.; not finite after a divergence): a P

@@ -39,11 +39,11 @@ int CLogPlotAxis::Pixel(double value, int from, int to) const {
 }
 
 std::string CLogPlotAxis::Label(int exponent) {
-    if (exponent >= 0 && exponent <= 4) {
+    if (exponent >= 0 && exponent <= 3) {
         std::string text = "1";
         text.append(static_cast<std::size_t>(exponent), '0');
         return text;
     }
-    if (exponent < 0 && exponent >= -2) return "0." + std::string(-exponent - 1, '0') + "1";
+    if (exponent < 0 && exponent >= -3) return "0." + std::string(-exponent - 1, '0') + "1";
     return "1e" + std::to_string(exponent);
 }

@@ -23,7 +23,7 @@ public:
     // lies at the lower end when it is zero or negative and at the upper end otherwise.
     int Pixel(double value, int from, int to) const;
 
-    // The tick label of 10^exponent: "1e-4", "0.01", "1", "100".
+    // The tick label of 10^exponent: "1e-4", "0.001", "1", "1000", "1e4".
     static std::string Label(int exponent);
 
 private:

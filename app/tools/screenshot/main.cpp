@@ -52,11 +52,19 @@
 // data elimination or WLS beside LAV; the window of their results is drawn over the
 // lower right corner of the picture.
 //
+// --step-through[=K] runs Step Through Power Flow in Power Flow mode (the power flow first)
+// and shows step K (from 1) of the run, or the step the player opens on (the first, or
+// the last of a run that fails); the player's window is drawn beside the main window's
+// upper right corner and the plot pane shows the convergence history (give it --plot). --flat-start
+// clears the power flow results first, which starts the load buses from 1 p.u. and every angle from
+// 0; --load-scale=F multiplies every bus load by F (a large F makes the run fail).
+//
 // The analyses normally exchange their files in a temporary folder; --program-folder has
 // them use the folder the program itself would (the current folder when it can be
 // written, else a private work folder of the user's), and tells it on the terminal.
 #include "app/CDesktopApp.h"
 #include "app/CMainFrame.h"
+#include "app/CPowerFlowStepPlayer.h"
 #include "app/CQtUserInterface.h"
 #include "app/CResultsPaneLink.h"
 #include "app/CWorkFolder.h"
@@ -181,6 +189,7 @@ void PrintUsage() {
                          "       [--results-pane[=ROW]]\n"
                          "       [--report-page=PAGE.png [--report-page-number=N]]\n"
                          "       [--gross-error=KIND:FROM[-TO]:K ...]\n"
+                         "       [--step-through[=K] [--flat-start] [--load-scale=F]]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [--clearing-time-search] [--equal-area|--equal-area-slack]"
@@ -348,6 +357,33 @@ void DrawLabWindow(CMainFrame& frame, QImage& picture) {
     painter.drawPixmap(at, shot);
 }
 
+// The step player's window beside the main window's upper right corner, on a grey desk
+// that widens the picture, so that it hides nothing of the window.
+void DrawStepPlayer(CDesktopApp& program, QImage& picture) {
+    CPowerFlowStepPlayer* player = program.StepPlayer();
+    if (player == nullptr) return;
+    player->adjustSize();
+    QApplication::processEvents();
+    const QPixmap shot = player->grab();
+    constexpr int kCaption = 22; // the window's title, as its frame would show it
+    constexpr int kDesk = 16;
+    QImage wider(picture.width() + shot.width() + 2 * kDesk, picture.height(),
+                 QImage::Format_RGB32);
+    wider.fill(QColor(128, 128, 128));
+    QPainter painter(&wider);
+    painter.drawImage(QPoint(0, 0), picture);
+    const QPoint at(picture.width() + kDesk, 60 + kCaption);
+    const QRect caption(at.x() - 2, at.y() - kCaption, shot.width() + 4, kCaption);
+    painter.fillRect(QRect(at - QPoint(2, 2), shot.size() + QSize(4, 4)), QColor(80, 80, 80));
+    painter.fillRect(caption, QColor(60, 90, 140));
+    painter.setPen(Qt::white);
+    painter.drawText(caption.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     player->windowTitle());
+    painter.drawPixmap(at, shot);
+    painter.end();
+    picture = wider;
+}
+
 // Gives the plot pane HEIGHT pixels of the window's panes.
 void ShowPlotPane(CMainFrame& frame, int height) {
     if (auto* panes = frame.findChild<QSplitter*>(QStringLiteral("panes"))) {
@@ -364,7 +400,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     QString clear, fault, display, plot, size, zoom, exportName, previewName, flows, resultsRow,
-        reportName, reportNumber, onlyFault;
+        reportName, reportNumber, onlyFault, loadScale, stepThrough;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
@@ -374,7 +410,8 @@ int main(int argc, char** argv) {
         !TakeValue(arguments, "--flows", flows) ||
         !TakeValue(arguments, "--report-page", reportName) ||
         !TakeValue(arguments, "--report-page-number", reportNumber) ||
-        !TakeValue(arguments, "--only-fault", onlyFault)) {
+        !TakeValue(arguments, "--only-fault", onlyFault) ||
+        !TakeValue(arguments, "--load-scale", loadScale)) {
         PrintUsage();
         return 2;
     }
@@ -403,6 +440,24 @@ int main(int argc, char** argv) {
             resultsRow = arguments.takeAt(i).mid(15);
             break;
         }
+    // --step-through takes its step only after "=", as --results-pane its row.
+    bool stepping = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        if (arguments.at(i) == QLatin1String("--step-through") ||
+            arguments.at(i).startsWith(QLatin1String("--step-through="))) {
+            stepThrough = arguments.takeAt(i).mid(15);
+            stepping = true;
+            break;
+        }
+    const bool flatStart = arguments.removeAll(QStringLiteral("--flat-start")) > 0;
+    bool stepOk = true, scaleOk = true;
+    const int stepNumber = stepThrough.isEmpty() ? 0 : stepThrough.toInt(&stepOk);
+    const double loadFactor = loadScale.isEmpty() ? 1.0 : loadScale.toDouble(&scaleOk);
+    if (!stepOk || stepNumber < 0 || !scaleOk || loadFactor < 0.0 ||
+        ((flatStart || !loadScale.isEmpty()) && !stepping) || (stepping && !clear.isEmpty())) {
+        PrintUsage();
+        return 2;
+    }
     const bool resultsPane =
         arguments.removeAll(QStringLiteral("--results-pane")) > 0 || !resultsRow.isEmpty();
     std::vector<CommandId> stabilityCommands;
@@ -443,7 +498,8 @@ int main(int argc, char** argv) {
     }
     // An analysis needs a document to run on.
     if (arguments.isEmpty() || arguments.size() > 2 || chosenCount > 1 ||
-        (chosen != nullptr && arguments.size() < 2)) {
+        ((chosen != nullptr || stepping) && arguments.size() < 2) ||
+        (stepping && chosen != nullptr)) {
         PrintUsage();
         return 2;
     }
@@ -530,6 +586,26 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (stepping) {
+        for (const auto& bus : program.Document().BusArray()) {
+            bus->m_loadP *= loadFactor;
+            bus->m_loadQ *= loadFactor;
+        }
+        if (flatStart) program.Commands().Execute(CommandId::ClearResults);
+        program.Commands().Execute(CommandId::StepThroughPowerFlow);
+        CPowerFlowStepPlayer* player = program.StepPlayer();
+        if (player == nullptr || player->StepCount() == 0) {
+            std::fprintf(stderr, "tarvex-screenshot: the power flow left no steps to show\n");
+            return 1;
+        }
+        if (stepNumber > player->StepCount()) {
+            std::fprintf(stderr, "tarvex-screenshot: the run has %d steps\n", player->StepCount());
+            return 1;
+        }
+        if (stepNumber > 0) player->ShowStep(stepNumber - 1);
+        std::fprintf(stderr, "tarvex-screenshot: %s %s\n", qPrintable(player->StepText()),
+                     qPrintable(player->LargestText()));
+    }
     if (displayChoice >= 0) program.State().m_displayChoice = displayChoice;
     if (!ShowFlows(program, flows)) {
         std::fprintf(stderr, "tarvex-screenshot: --flows takes arrows, loading and voltage\n");
@@ -600,6 +676,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     QImage picture = frame.grab().toImage();
     DrawLabWindow(frame, picture);
+    DrawStepPlayer(program, picture);
     if (!picture.save(output, "PNG")) {
         std::fprintf(stderr, "tarvex-screenshot: cannot write %s\n", qPrintable(output));
         return 1;
