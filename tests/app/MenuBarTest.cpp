@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kNoMeasurements,
                   {"Program &Settings", "&Work Folder..."}},
         ModeMenus{Mode::PowerFlow,
-                  {"Run &Power Flow Analysis", "Save Power Flow &Report", "---", "&Clear Results"},
+                  {"Run &Power Flow Analysis", "Step &Through Power Flow", "Save Power Flow &Report",
+                   "---", "&Clear Results"},
                   kNoMeasurements,
                   {"Program &Settings", "&Work Folder..."}},
         ModeMenus{Mode::StateEstimation,
@@ -188,6 +189,19 @@ TEST_F(MenuBarTest, EveryItemCarriesItsNumericId) {
         EXPECT_EQ(actions.at(item.position)->data().toInt(), item.id)
             << "menu " << item.menu << " position " << item.position;
     }
+}
+
+TEST_F(MenuBarTest, StepThroughPowerFlowFollowsRunInPowerFlowMode) {
+    state().m_mode = Mode::PowerFlow;
+    const QList<QAction*> actions = menuActions(Menu::kAnalysis);
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_EQ(actions.at(0)->data().toInt(), 32803);
+    EXPECT_EQ(actions.at(1)->data().toInt(), 33320);
+    program->Commands().Update();
+    EXPECT_TRUE(actions.at(1)->isEnabled());
+    state().m_mode = Mode::StateEstimation;
+    program->Commands().Update();
+    EXPECT_FALSE(action(CommandId::StepThroughPowerFlow)->isEnabled());
 }
 
 TEST_F(MenuBarTest, ModePromptsAreTheStatusTips) {
