@@ -100,9 +100,10 @@ bool CPlotExporter::ExportPlot(CVoltagePlotView& view, const QString& fileName, 
         error = kUnknownFormat;
         return false;
     }
-    // A picture is made only of a plot that has values, as the data export.
+    // A picture is made only of a plot that has values, as the data export, or of the
+    // picture shown in its place.
     std::string problem;
-    if (!PlottedValues(view.App(), view.WorkingDirectory(), problem)) {
+    if (!view.ShowsPicture() && !PlottedValues(view.App(), view.WorkingDirectory(), problem)) {
         error = QString::fromStdString(problem);
         return false;
     }

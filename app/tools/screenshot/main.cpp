@@ -58,6 +58,8 @@
 // upper right corner and the plot pane shows the convergence history (give it --plot). --flat-start
 // clears the power flow results first, which starts the load buses from 1 p.u. and every angle from
 // 0; --load-scale=F multiplies every bus load by F (a large F makes the run fail).
+// --export-plot=PLOT.png|svg also writes the plot pane's picture as its Export Plot does
+// (800 by 400 pixels).
 //
 // The analyses normally exchange their files in a temporary folder; --program-folder has
 // them use the folder the program itself would (the current folder when it can be
@@ -80,6 +82,7 @@
 #include "view/CDiagramExporter.h"
 #include "view/CDiagramPrinter.h"
 #include "view/CLabReportPrinter.h"
+#include "view/CPlotExporter.h"
 #include "view/CResultsPane.h"
 #include "view/CSkemtorView.h"
 #include "view/CVoltagePlotView.h"
@@ -189,7 +192,8 @@ void PrintUsage() {
                          "       [--results-pane[=ROW]]\n"
                          "       [--report-page=PAGE.png [--report-page-number=N]]\n"
                          "       [--gross-error=KIND:FROM[-TO]:K ...]\n"
-                         "       [--step-through[=K] [--flat-start] [--load-scale=F]]\n"
+                         "       [--step-through[=K] [--flat-start] [--load-scale=F]]"
+                         " [--export-plot=PLOT.png]\n"
                          "       OUTPUT.png [DOCUMENT.tvx]\n"
                          "   or: tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T]"
                          " [--clearing-time-search] [--equal-area|--equal-area-slack]"
@@ -400,7 +404,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     QString clear, fault, display, plot, size, zoom, exportName, previewName, flows, resultsRow,
-        reportName, reportNumber, onlyFault, loadScale, stepThrough;
+        reportName, reportNumber, onlyFault, loadScale, stepThrough, plotName;
     if (!TakeValue(arguments, kStability.option, clear) ||
         !TakeValue(arguments, "--fault", fault) || (clear.isEmpty() && !fault.isEmpty()) ||
         !TakeValue(arguments, "--display", display) || !TakeValue(arguments, "--plot", plot) ||
@@ -411,7 +415,8 @@ int main(int argc, char** argv) {
         !TakeValue(arguments, "--report-page", reportName) ||
         !TakeValue(arguments, "--report-page-number", reportNumber) ||
         !TakeValue(arguments, "--only-fault", onlyFault) ||
-        !TakeValue(arguments, "--load-scale", loadScale)) {
+        !TakeValue(arguments, "--load-scale", loadScale) ||
+        !TakeValue(arguments, "--export-plot", plotName)) {
         PrintUsage();
         return 2;
     }
@@ -429,6 +434,7 @@ int main(int argc, char** argv) {
     }
     if (!exportName.isEmpty()) exportName = QDir::current().absoluteFilePath(exportName);
     if (!previewName.isEmpty()) previewName = QDir::current().absoluteFilePath(previewName);
+    if (!plotName.isEmpty()) plotName = QDir::current().absoluteFilePath(plotName);
     if (!reportName.isEmpty()) reportName = QDir::current().absoluteFilePath(reportName);
     bool reportNumberOk = true;
     const int reportPage = reportNumber.isEmpty() ? 1 : reportNumber.toInt(&reportNumberOk);
@@ -654,6 +660,15 @@ int main(int argc, char** argv) {
         if (view == nullptr || !CDiagramExporter::Export(*view, exportName, error)) {
             std::fprintf(stderr, "tarvex-screenshot: cannot export %s: %s\n",
                          qPrintable(exportName), qPrintable(error));
+            return 1;
+        }
+    }
+    if (!plotName.isEmpty()) {
+        auto* plotPane = qobject_cast<CVoltagePlotView*>(frame.PlotPane());
+        QString error;
+        if (plotPane == nullptr || !CPlotExporter::ExportPlot(*plotPane, plotName, error)) {
+            std::fprintf(stderr, "tarvex-screenshot: cannot export the plot to %s: %s\n",
+                         qPrintable(plotName), qPrintable(error));
             return 1;
         }
     }
