@@ -66,7 +66,9 @@ CPowerFlowStepDisplay CPowerFlowStepPictures::Diagram(const CPowerFlowSteps& ste
 }
 
 std::string CPowerFlowStepPictures::Name(const PowerFlowStep& step, bool newton) {
-    if (newton || step.half == 'N') return "Iteration " + std::to_string(step.iteration);
+    if (newton || step.half == 'N')
+        return step.iteration == 0 ? "Iteration 0, the starting state"
+                                   : "Iteration " + std::to_string(step.iteration);
     return "Iteration " + std::to_string(step.iteration) + ", " + std::string(1, step.half) +
            " half";
 }

@@ -19,7 +19,8 @@ public:
     // The scale of every step: from the smaller tolerance to the largest mismatch of the run.
     static CMismatchScale Scale(const CPowerFlowSteps& steps);
 
-    // "Iteration 3, Q half" (fast decoupled) or "Iteration 2" (Newton-Raphson).
+    // "Iteration 3, Q half" (fast decoupled) or "Iteration 2" (Newton-Raphson, whose
+    // iteration 0 is "the starting state").
     static std::string Name(const PowerFlowStep& step, bool newton);
     // "Largest |dQ|: 0.01234 p.u. at bus 4"; after a divergence "too large to print".
     static std::string Largest(const PowerFlowStep& step);

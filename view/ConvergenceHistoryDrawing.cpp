@@ -128,8 +128,10 @@ void CConvergenceHistoryDrawing::Draw(CDrawSurface& surface, const Input& input,
     const int every = labelStep(count);
     for (int k = 1; k <= count; ++k) {
         line(surface, x(k - 1), bottom, x(k - 1), bottom + 3);
-        if (k == 1 || k % every == 0)
-            surface.Text(x(k - 1), bottom + 5, TextAlign::Center, std::to_string(k));
+        // Newton-Raphson counts its iterations from 0, the starting state.
+        const int number = input.newton ? k - 1 : k;
+        if (k == 1 || number % every == 0)
+            surface.Text(x(k - 1), bottom + 5, TextAlign::Center, std::to_string(number));
     }
     surface.Text(right, bottom + 5 + text, TextAlign::Right, StepAxisTitle(input));
 

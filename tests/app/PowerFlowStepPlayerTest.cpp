@@ -179,6 +179,27 @@ TEST_F(PowerFlowStepPlayerTest, StepsShowTheirStateAndTheLastShowsTheRunsResults
     EXPECT_EQ(diagramTexts(), results);
 }
 
+TEST_F(PowerFlowStepPlayerTest, ANewtonRunStepsByWholeIterations) {
+    state().m_pfMethod = 1;
+    trigger(Id::StepThroughPowerFlow);
+    ASSERT_NE(player(), nullptr);
+    const CPowerFlowSteps steps = record();
+    ASSERT_EQ(steps.RunMethod(), CPowerFlowSteps::Method::NewtonRaphson);
+    ASSERT_EQ(player()->StepCount(), static_cast<int>(steps.Steps().size()));
+    ASSERT_GE(player()->StepCount(), 3);
+    EXPECT_EQ(
+        player()->StepText(),
+        QStringLiteral("Step 1 of %1: Iteration 0, the starting state").arg(player()->StepCount()));
+    player()->Forward();
+    EXPECT_EQ(player()->StepText(),
+              QStringLiteral("Step 2 of %1: Iteration 1").arg(player()->StepCount()));
+    // Every bus but the slack has an equation in a Newton iteration.
+    const auto* shown = view().Flows().Step(state());
+    ASSERT_NE(shown, nullptr);
+    for (const auto& bus : shown->buses)
+        EXPECT_EQ(bus.mismatch.has_value(), bus.number != steps.SlackBus()) << bus.number;
+}
+
 TEST_F(PowerFlowStepPlayerTest, AnotherCommandClosesThePlayerFirst) {
     trigger(Id::StepThroughPowerFlow);
     ASSERT_NE(player(), nullptr);
