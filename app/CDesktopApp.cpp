@@ -113,18 +113,21 @@ void CDesktopApp::SaveWindowPlacement() {
 }
 
 void CDesktopApp::CommandRan(CommandId id, bool done) {
-    // A step of a run stays on the diagram while the view is zoomed, printed or exported;
-    // any other command goes back to the results first.
+    // A step of a run stays on the diagram while the view is zoomed, printed or exported
+    // (and the pictures of the results, hidden meanwhile, are chosen); any other command
+    // goes back to the results first.
     static const CommandId kKeepSteps[] = {
-        CommandId::ViewToolbar,     CommandId::ViewStatusBar,
-        CommandId::ViewZoomIn,      CommandId::ViewZoomOut,
-        CommandId::ViewFitToWindow, CommandId::ViewResultsPane,
-        CommandId::NextPane,        CommandId::PreviousPane,
-        CommandId::FilePrint,       CommandId::FilePrintPreview,
-        CommandId::FilePrintSetup,  CommandId::FileExportDiagram,
-        CommandId::HelpTopics,      CommandId::AppAbout,
-        CommandId::DisplayLosses,   CommandId::SavePowerFlowReport,
-        CommandId::ToolPointer};
+        CommandId::ViewToolbar,        CommandId::ViewStatusBar,
+        CommandId::ViewZoomIn,         CommandId::ViewZoomOut,
+        CommandId::ViewFitToWindow,    CommandId::ViewResultsPane,
+        CommandId::NextPane,           CommandId::PreviousPane,
+        CommandId::FilePrint,          CommandId::FilePrintPreview,
+        CommandId::FilePrintSetup,     CommandId::FileExportDiagram,
+        CommandId::HelpTopics,         CommandId::AppAbout,
+        CommandId::DisplayLosses,      CommandId::SavePowerFlowReport,
+        CommandId::ToolPointer,        CommandId::ViewFlowArrows,
+        CommandId::ViewMovingArrows,   CommandId::ViewLoadingColours,
+        CommandId::ViewVoltageColours, CommandId::ViewResultTooltips};
     if (!done && m_stepPlayer &&
         std::find(std::begin(kKeepSteps), std::end(kKeepSteps), id) == std::end(kKeepSteps))
         CloseStepPlayer();

@@ -153,7 +153,8 @@ void CSkemtorView::SetFlows(const CFlowDisplay& flows) {
 }
 
 QString CSkemtorView::ToolTipAt(QPoint canvasPixel) const {
-    if (!m_flows.tooltips) return {};
+    // A step of a run on display is no solution to tell.
+    if (!m_flows.tooltips || m_flows.Step(m_app) != nullptr) return {};
     const CPointL at = ToLogical(canvasPixel);
     return QString::fromStdString(CResultTooltip::At(at.x, at.y, m_doc, m_app));
 }
