@@ -93,9 +93,20 @@ CRectL stepFrame(const CBus& bus) {
 
 // A bus bar filled in the colour of its mismatch in the step shown, framed when it has the
 // largest mismatch or became a load bus at the step.
-void drawStep(CDrawSurface& surface, const CBus& bus, const CPowerFlowStepDisplay& step) {
-    const CPowerFlowStepDisplay::Bus* shown = step.Find(bus.m_number);
-    if (shown == nullptr) return;
+// The step's buses by number, so that each bar finds its own without a walk over all.
+using StepBuses = std::unordered_map<int, const CPowerFlowStepDisplay::Bus*>;
+
+StepBuses stepBuses(const CPowerFlowStepDisplay& step) {
+    StepBuses buses;
+    for (const CPowerFlowStepDisplay::Bus& bus : step.buses) buses.emplace(bus.number, &bus);
+    return buses;
+}
+
+void drawStep(CDrawSurface& surface, const CBus& bus, const CPowerFlowStepDisplay& step,
+              const StepBuses& buses) {
+    const auto found = buses.find(bus.m_number);
+    if (found == buses.end()) return;
+    const CPowerFlowStepDisplay::Bus* shown = found->second;
     const CColor colour = step.scale.Colour(shown->mismatch);
     surface.SetPen(CSymbolDrawing::Solid(colour));
     surface.SetBrush(CSymbolDrawing::Fill(colour));
@@ -120,9 +131,11 @@ void drawStepLabels(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemto
     CSkemtorApp shown = app;
     shown.m_resultState = CSkemtorApp::kPowerFlowResults;
     shown.m_displayChoice = CResultDisplay::kBusVoltages;
+    const StepBuses buses = stepBuses(step);
     for (const auto& bus : doc.BusArray()) {
         CBus labelled = *bus;
-        if (const CPowerFlowStepDisplay::Bus* at = step.Find(bus->m_number);
+        const auto found = buses.find(bus->m_number);
+        if (const CPowerFlowStepDisplay::Bus* at = found != buses.end() ? found->second : nullptr;
             at != nullptr && at->voltage && at->angle) {
             labelled.m_pfVoltage = *at->voltage;
             labelled.m_pfAngle = *at->angle;
@@ -193,8 +206,10 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
         const CFlowColours::Band band = CFlowColours::VoltageBand(app);
         for (const auto& bus : doc.BusArray()) drawVoltage(surface, *bus, band);
     }
-    if (step != nullptr)
-        for (const auto& bus : doc.BusArray()) drawStep(surface, *bus, *step);
+    if (step != nullptr) {
+        const StepBuses shown = stepBuses(*step);
+        for (const auto& bus : doc.BusArray()) drawStep(surface, *bus, *step, shown);
+    }
     drawAll(surface, capacitors, app);
     drawAll(surface, doc.BreakerArray(), app);
     if (estimation) {

@@ -13,7 +13,10 @@ class CSkemtorApp;
 // the document. With power flow results on display, `flows` adds its pictures: branches
 // in their loading colour over their own, bus bars filled in their voltage colour, and
 // the flow arrows over every symbol but under the labels (a still arrow is ink that the
-// labels keep clear of).
+// labels keep clear of). While a step of a power flow run is shown (`flows.step`), the bus
+// bars are filled in the colours of their mismatches instead, the bus with the largest
+// mismatch and those switched to load buses are framed, and the bus labels carry the step's
+// voltages and angles; the branch labels, of the solution, are left out.
 class CDiagramPainter {
 public:
     static void Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app,

@@ -10,7 +10,9 @@ class CSkemtorApp;
 struct CFlowDisplay;
 
 // The small legend of the solved diagram's colours: a titled block for the branch
-// loading and one for the bus voltages, each row a colour swatch and what it means.
+// loading and one for the bus voltages, each row a colour swatch and what it means; while
+// a step of a power flow run is shown, one for its mismatch scale and one naming the
+// framed buses instead.
 // Laid out in the caller's units from a top-left corner, rows going down the page:
 // `down` is +1 on a surface whose y grows downward (window pixels), -1 on the diagram.
 class CFlowLegend {

@@ -35,10 +35,4 @@ struct CPowerFlowStepDisplay {
     // "|dP| (p.u.)" or "|dQ| (p.u.)": what the colours measure in this step.
     std::string quantity;
     CMismatchScale scale{1.0, 1e-4};
-
-    const Bus* Find(int number) const {
-        for (const Bus& bus : buses)
-            if (bus.number == number) return &bus;
-        return nullptr;
-    }
 };
