@@ -200,6 +200,36 @@ TEST_F(PowerFlowStepPlayerTest, ANewtonRunStepsByWholeIterations) {
         EXPECT_EQ(bus.mismatch.has_value(), bus.number != steps.SlackBus()) << bus.number;
 }
 
+TEST_F(PowerFlowStepPlayerTest, GeneratorsSwitchedToLoadBusesAreAnnouncedAtTheirStep) {
+    // Four times the load drives the generators to their reactive limits.
+    for (const auto& bus : doc().BusArray()) {
+        bus->m_loadP *= 4.0;
+        bus->m_loadQ *= 4.0;
+    }
+    trigger(Id::RunPowerFlow);
+    ASSERT_NE(player(), nullptr);
+    const CPowerFlowSteps steps = record();
+    int announced = 0;
+    for (int k = 0; k < player()->StepCount(); ++k) {
+        player()->ShowStep(k);
+        const PowerFlowStep& step = steps.Steps()[static_cast<std::size_t>(k)];
+        const auto* shown = view().Flows().Step(state());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->switchedToLoad, step.switchedToLoad) << "step " << k + 1;
+        const std::string news = player()->AnnouncementText().toStdString();
+        EXPECT_EQ(news.find("now a load bus") != std::string::npos ||
+                      news.find("now load buses") != std::string::npos,
+                  !step.switchedToLoad.empty())
+            << "step " << k + 1 << ": " << news;
+        if (step.switchedToLoad.empty()) continue;
+        ++announced;
+        for (const int bus : step.switchedToLoad)
+            EXPECT_NE(news.find(std::to_string(bus)), std::string::npos) << news;
+        EXPECT_NE(state().m_statusText.find(news), std::string::npos) << state().m_statusText;
+    }
+    EXPECT_GT(announced, 0);
+}
+
 TEST_F(PowerFlowStepPlayerTest, AnotherCommandClosesThePlayerFirst) {
     trigger(Id::StepThroughPowerFlow);
     ASSERT_NE(player(), nullptr);
