@@ -49,6 +49,9 @@ inline constexpr const char* kOptimalPowerFlowReport = "opfoutput.dat";
 // Beyond the classic files: one line per dispatch program of a run (written by OPFMAIN,
 // documented there).
 inline constexpr const char* kOptimalPowerFlowPasses = "opfpass.out";
+// Beyond the classic files: each bus's incremental cost and the limits the final dispatch
+// holds (written by OPFPRICE, documented there).
+inline constexpr const char* kOptimalPowerFlowPrices = "opfprice.out";
 
 // Short circuit.
 inline constexpr const char* kShortCircuitInput = "short.dat";

@@ -31,6 +31,15 @@ bool OPFSENS(OpfModule& s);
 // each change), for "Minimise losses". False when the Jacobian is singular.
 // Reads pf, cost. Writes disp (LFAC), jw, viol (its last gradient row).
 bool OPFLOSS(OpfModule& s);
+// For every bus, the incremental losses of a real injection there and the sensitivities
+// of the |S| of the price rows (price.ACT, branch ends of price.PLBR) to it, the swing
+// bus taking up the change. False when the Jacobian is singular.
+// Reads pf, price (rows). Writes price (ITL, BSENS), jw, viol (lists and gradient rows).
+bool OPFBUSSENS(OpfModule& s);
+// Each bus's incremental cost at the final dispatch and the limits it holds, written to
+// opfprice.out (a run without a final dispatch leaves the file empty).
+// Reads pf, set, cost, disp, lp (the last program), price (its rows). Writes price.
+void OPFPRICE(OpfModule& s);
 // Stores the dispatch; true when it did not change.
 // Reads cost (NOPG), disp (PDISP, QDISP). Writes disp (PSAVE, QSAVE).
 bool OPFSAVE(OpfModule& s);

@@ -183,6 +183,11 @@ bool OPFLP(OpfModule& s, bool constrained) {
 
     int row = nsegv + 2 * nopg;
     const int firstLimitRow = row;
+    s.price.NPL = nvl;
+    for (int k = 1; k <= nvl; ++k) {
+        s.price.PLBR[k] = s.viol.VLBR[k];
+        s.price.PLSGN[k] = s.viol.VLSGN[k];
+    }
     for (int k = 1; k <= nvl; ++k, ++row) {
         const auto& sens = s.viol.SENS[k - 1];
         double rhs = s.viol.LMARGIN[k];

@@ -179,6 +179,7 @@ void run(OpfModule& s) {
             constrainedDispatch(s);
     }
     m.files.closeAll();
+    OPFPRICE(s);
     // A run that failed before its first program still replaces an earlier run's passes.
     if (!s.passes.written()) s.passes.writeRaw("", 0);
     s.passes.close();

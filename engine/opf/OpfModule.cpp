@@ -21,6 +21,7 @@ void OpfModule::reset() {
     clear(viol);
     clear(jw);
     clear(lp);
+    clear(price);
     status.reset();
 }
 

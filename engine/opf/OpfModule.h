@@ -4,6 +4,7 @@
 #include "engine/opf/OpfCostData.h"
 #include "engine/opf/OpfDispatchState.h"
 #include "engine/opf/OpfJacobianWork.h"
+#include "engine/opf/OpfPriceState.h"
 #include "engine/opf/OpfProgram.h"
 #include "engine/opf/OpfRunSettings.h"
 #include "engine/opf/OpfViolations.h"
@@ -22,6 +23,7 @@ struct OpfModule {
     OpfViolations viol;
     OpfJacobianWork jw;
     OpfProgram lp;
+    OpfPriceState price;
     PowerFlowModule pf;
     EngineStatus status;
     // opfpass.out, one line per dispatch program (see OPFMAIN).

@@ -128,6 +128,25 @@ bool factor(OpfModule& s) {
     return true;
 }
 
+// JCOLV = J^-T g for the right-hand side g in JCOLV: the LU factors hold P J = L U, so
+// U^T w = g, L^T v = w and the row exchanges undone in reverse order.
+void solveTransposed(OpfModule& s) {
+    const int n = s.jw.NJ;
+    auto& x = s.jw.JCOLV;
+    for (int r = 0; r < n; ++r) {
+        double sum = x[r];
+        for (int k = 0; k < r; ++k) sum -= jac(s, k, r) * x[k];
+        x[r] = sum / jac(s, r, r);
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        double sum = x[r];
+        for (int k = r + 1; k < n; ++k) sum -= jac(s, k, r) * x[k];
+        x[r] = sum;
+    }
+    for (int c = n - 1; c >= 0; --c)
+        if (s.jw.JPIV[c] != c) std::swap(x[c], x[s.jw.JPIV[c]]);
+}
+
 // JCOLV = J^-1 e_row.
 void solveUnit(OpfModule& s, int row) {
     const int n = s.jw.NJ;
@@ -255,10 +274,13 @@ namespace tarvex::engine {
 // The losses change with generator g's output by dPloss/dPg = 1 + dPswing/dPg: a unit
 // injection at g (voltages of the generator buses held) moves the state by s = J^-1 e,
 // and the swing bus's real injection by its gradient row times s.
-bool OPFLOSS(OpfModule& s) {
+namespace {
+
+// Gradient row `row` of the swing bus's real injection over the unknowns of the last
+// jacobianAndGradients.
+void swingGradient(OpfModule& s, int row) {
     PowerFlowModule& m = s.pf;
-    const int swingRow = 2 * kMaxViolations - 1;
-    jacobianAndGradients(s, true, 0, 0);
+    const int swingRow = row;
     for (int u = 0; u < s.jw.NJ; ++u) s.viol.GRAD[swingRow][u] = 0.0;
     for (int i = 1; i <= m.network.NB; ++i)
         for (int kind = 0; kind < 2; ++kind) {
@@ -274,6 +296,15 @@ bool OPFLOSS(OpfModule& s) {
             s.viol.GRAD[swingRow][u] =
                 (s.jw.PINJ1[m.network.SLACK] - s.jw.PINJ0[m.network.SLACK]) / (2.0 * kStep);
         }
+}
+
+} // namespace
+
+bool OPFLOSS(OpfModule& s) {
+    PowerFlowModule& m = s.pf;
+    const int swingRow = 2 * kMaxViolations - 1;
+    jacobianAndGradients(s, true, 0, 0);
+    swingGradient(s, swingRow);
     if (!factor(s)) return false;
     for (int g = 1; g <= s.cost.NOPG; ++g) {
         const int i = s.cost.GBUS[g];
@@ -283,6 +314,39 @@ bool OPFLOSS(OpfModule& s) {
         double dSwing = 0.0;
         for (int u = 0; u < s.jw.NJ; ++u) dSwing += s.viol.GRAD[swingRow][u] * s.jw.JCOLV[u];
         s.disp.LFAC[g] = 1.0 + dSwing;
+    }
+    return true;
+}
+
+// A real injection at bus b moves the state by J^-1 e_b (the generator voltages held), the
+// swing bus's injection by its gradient row g times that, and the losses by 1 + g J^-1
+// e_b: one transposed solution J^-T g gives the losses' sensitivity to every bus at once,
+// and one per price row its |S|'s.
+bool OPFBUSSENS(OpfModule& s) {
+    PowerFlowModule& m = s.pf;
+    const int swingRow = 2 * kMaxViolations - 1;
+    s.viol.NVL = s.price.NACT;
+    s.viol.NVV = s.viol.NVW = 0;
+    for (int k = 1; k <= s.price.NACT; ++k) {
+        s.viol.VLBR[k] = s.price.PLBR[s.price.ACT[k]];
+        s.viol.VLSGN[k] = s.price.PLSGN[s.price.ACT[k]];
+    }
+    jacobianAndGradients(s, true, 0, s.viol.NVL);
+    swingGradient(s, swingRow);
+    if (!factor(s)) return false;
+    const auto angleOf = [&](int b) { return s.jw.THIDX[b]; };
+    for (int k = 0; k <= s.viol.NVL; ++k) {
+        const int row = k < s.viol.NVL ? k : swingRow;
+        for (int u = 0; u < s.jw.NJ; ++u) s.jw.JCOLV[u] = s.viol.GRAD[row][u];
+        solveTransposed(s);
+        for (int b = 1; b <= m.network.NB; ++b) {
+            const int u = angleOf(b);
+            const double value = u < 0 ? 0.0 : s.jw.JCOLV[u];
+            if (k < s.viol.NVL)
+                s.price.BSENS[k][b] = value;
+            else
+                s.price.ITL[b] = u < 0 ? 0.0 : 1.0 + value;
+        }
     }
     return true;
 }
