@@ -9,6 +9,7 @@
 #include "exchange/ObservabilityResults.h"
 #include "exchange/PlacementResults.h"
 #include "exchange/PowerFlowResults.h"
+#include "exchange/PriceResults.h"
 #include "exchange/ShortCircuitResults.h"
 #include "model/DocumentFile.h"
 #include "model/SkemtorApp.h"
@@ -343,5 +344,48 @@ void WriteOptimalPowerFlowJson(const fs::path& dir, JsonWriter& json) {
         json.key("violated_limits").integer(pass.violations).endObject();
     }
     json.endArray();
+    const CPriceResults prices = CPriceResults::Read(dir);
+    json.key("prices").beginObject().key("priced").boolean(prices.priced);
+    json.key("swing_incremental_cost").number(prices.referenceLambda);
+    json.key("binding_rating_pct").number(CPriceResults::kHeldRatingPercent);
+    json.key("binding_voltage_pu").number(CPriceResults::kHeldVoltage);
+    json.key("buses").beginArray();
+    for (const auto& bus : prices.buses) {
+        json.beginObject().key("bus").integer(bus.number).key("incremental_cost");
+        if (prices.priced)
+            json.number(bus.lambda)
+                .key("losses_part")
+                .number(bus.lossPart)
+                .key("congestion_part")
+                .number(bus.congestionPart);
+        else
+            json.null().key("losses_part").null().key("congestion_part").null();
+        json.key("loss_factor").number(bus.lossFactor).key("v_pu").number(bus.voltage);
+        json.key("voltage_limit");
+        if (bus.limit == CPriceResults::VoltageLimit::None)
+            json.null();
+        else
+            json.string(bus.limit == CPriceResults::VoltageLimit::Upper ? "upper" : "lower");
+        json.endObject();
+    }
+    json.endArray().key("branches").beginArray();
+    for (const auto& branch : prices.branches)
+        json.beginObject()
+            .key("from")
+            .integer(branch.from)
+            .key("to")
+            .integer(branch.to)
+            .key("s_mva")
+            .number(branch.flow)
+            .key("rating_mva")
+            .integer(branch.rating)
+            .key("loading_pct")
+            .number(branch.loading)
+            .key("binding")
+            .boolean(branch.binding)
+            .key("rating_cost")
+            .number(branch.ratingCost)
+            .endObject();
+    json.endArray().endObject();
     WritePowerFlowTables(dir, json);
 }

@@ -42,6 +42,9 @@ void WritePlacementJson(const std::filesystem::path& dir, tarvex::text::JsonWrit
 // shortcircuit: faults (shfault.out with shbus.out), buses (shbus.out), branches
 // (shline.out).
 void WriteShortCircuitJson(const std::filesystem::path& dir, tarvex::text::JsonWriter& json);
-// opf: generators, total_cost (opfoutput.dat, the cost curves of opfinputgen.dat), then
-// the buses and branches of the final power flow.
+// opf: generators, total_cost (opfoutput.dat, the cost curves of opfinputgen.dat), passes
+// (opfpass.out), prices (opfprice.out: each bus's incremental cost with its losses and
+// congestion parts in $/MWh and the voltage limit it holds; each branch's loading and
+// whether it is held at its rating, with the cost of the rating in $/hr per MVA; the
+// tolerances of "held"), then the buses and branches of the final power flow.
 void WriteOptimalPowerFlowJson(const std::filesystem::path& dir, tarvex::text::JsonWriter& json);

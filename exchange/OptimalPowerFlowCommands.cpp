@@ -6,11 +6,13 @@
 #include "exchange/AnalysisVerdict.h"
 #include "exchange/OpfFileWriter.h"
 #include "exchange/PowerFlowImport.h"
+#include "exchange/PriceResults.h"
 #include "exchange/UserInterface.h"
 #include "model/ErrorCatalogue.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,40 @@ namespace files = tarvex::files;
 
 namespace {
 const char* const kDispatchTitle = "Optimal Power Flow Dispatch";
+
+// Each bus's incremental cost and the limits held, from opfprice.out in the working
+// folder: onto the buses and branches, and the range of the prices onto the application.
+void importPrices(CSkemtorDoc& doc, CSkemtorApp& app) {
+    const CPriceResults prices = CPriceResults::Read(".");
+    for (const auto& bus : doc.BusArray()) {
+        bus->m_opfPriceValid = bus->m_opfVoltageLimit = 0;
+        bus->m_opfPrice = 0.0;
+    }
+    for (const auto& line : doc.LineArray()) line->m_opfBinding = 0;
+    app.m_opfPriceLow = app.m_opfPriceHigh = 0.0;
+    bool first = true;
+    for (const CPriceResults::Bus& p : prices.buses)
+        for (const auto& bus : doc.BusArray()) {
+            if (bus->m_number != p.number) continue;
+            bus->m_opfVoltageLimit = p.limit == CPriceResults::VoltageLimit::Upper   ? 1
+                                     : p.limit == CPriceResults::VoltageLimit::Lower ? -1
+                                                                                     : 0;
+            if (!prices.priced) continue;
+            bus->m_opfPrice = p.lambda;
+            bus->m_opfPriceValid = 1;
+            app.m_opfPriceLow = first ? p.lambda : std::min(app.m_opfPriceLow, p.lambda);
+            app.m_opfPriceHigh = first ? p.lambda : std::max(app.m_opfPriceHigh, p.lambda);
+            first = false;
+        }
+    // Parallel branches share their buses: each is marked when one of them is held.
+    for (const CPriceResults::Branch& b : prices.branches) {
+        if (!b.binding) continue;
+        for (const auto& line : doc.LineArray())
+            if ((line->m_bus1 == b.from && line->m_bus2 == b.to) ||
+                (line->m_bus1 == b.to && line->m_bus2 == b.from))
+                line->m_opfBinding = 1;
+    }
+}
 
 } // namespace
 
@@ -37,8 +73,12 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
                          COpfFileWriter::WriteOpfGenerators(m_doc, m_app, files::kGeneratorCosts));
                  }}};
     d.engine = m_engine;
-    d.staleOutputs = {files::kBusResults, files::kBranchResults, files::kLossResults,
-                      files::kOptimalPowerFlowReport, files::kOptimalPowerFlowPasses};
+    d.staleOutputs = {files::kBusResults,
+                      files::kBranchResults,
+                      files::kLossResults,
+                      files::kOptimalPowerFlowReport,
+                      files::kOptimalPowerFlowPasses,
+                      files::kOptimalPowerFlowPrices};
     d.statusFile = files::kBusResults;
     d.requiredOnSuccess = {files::kBranchResults};
     d.import = [this](CResultFile& buses) {
@@ -47,6 +87,7 @@ void COptimalPowerFlowCommands::RunOptimalPowerFlow() {
             for (const auto& generator : m_doc.GeneratorArray())
                 if (generator->m_bus == row.bus) generator->UpdateCost(row.genP);
         });
+        importPrices(m_doc, m_app);
     };
     d.resultState = CSkemtorApp::kOptimalPowerFlowResults;
     d.verdict = [] {

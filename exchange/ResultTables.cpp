@@ -8,6 +8,7 @@
 #include "exchange/ObservabilityResults.h"
 #include "exchange/PlacementResults.h"
 #include "exchange/PowerFlowResults.h"
+#include "exchange/PriceResults.h"
 #include "exchange/ResultFile.h"
 #include "exchange/ShortCircuitResults.h"
 #include "model/SkemtorApp.h"
@@ -299,6 +300,49 @@ std::vector<CResultTable> optimalPowerFlowTables(const CSkemtorDoc& doc, const f
                {integer(g.bus), text(nameOf(names, g.bus)), number(g.p, 2), number(g.q, 2),
                 number(g.incrementalCost, 2), number(g.cost, 2)});
     std::vector<CResultTable> tables = {generators};
+    const CPriceResults prices = CPriceResults::Read(dir);
+    if (!prices.Empty()) {
+        // What one more MW of load costs at each bus, and its parts.
+        CResultTable busPrices = table("Bus prices", {{"Bus", true},
+                                                      {"Name", false},
+                                                      {"λ ($/MWh)", true},
+                                                      {"Losses part ($/MWh)", true},
+                                                      {"Congestion part ($/MWh)", true},
+                                                      {"dPloss/dP", true},
+                                                      {"Voltage limit", false}});
+        for (const auto& b : prices.buses) {
+            const auto price = [&](double value) {
+                return prices.priced ? number(value, 2) : Cell{};
+            };
+            addRow(busPrices, bus(b.number),
+                   {integer(b.number), text(nameOf(names, b.number)), price(b.lambda),
+                    price(b.lossPart), price(b.congestionPart), number(b.lossFactor, 4),
+                    text(b.limit == CPriceResults::VoltageLimit::Upper   ? "upper (binding)"
+                         : b.limit == CPriceResults::VoltageLimit::Lower ? "lower (binding)"
+                                                                         : "")});
+        }
+        // The ratings and voltage limits the dispatch is held at.
+        CResultTable binding = table("Binding limits", {{"Element", false},
+                                                        {"From", true},
+                                                        {"To", true},
+                                                        {"Loading (%)", true},
+                                                        {"V (p.u.)", true},
+                                                        {"Limit cost ($/hr per MVA)", true}});
+        for (const auto& b : prices.branches)
+            if (b.binding)
+                addRow(binding, branch(b.from, b.to),
+                       {text("branch rating " + std::to_string(b.rating) + " MVA"), integer(b.from),
+                        integer(b.to), number(b.loading, 2), Cell{}, number(b.ratingCost, 4)});
+        for (const auto& b : prices.buses)
+            if (b.limit != CPriceResults::VoltageLimit::None)
+                addRow(binding, bus(b.number),
+                       {text(b.limit == CPriceResults::VoltageLimit::Upper
+                                 ? "bus upper voltage limit"
+                                 : "bus lower voltage limit"),
+                        integer(b.number), Cell{}, Cell{}, number(b.voltage, 4), Cell{}});
+        tables.push_back(byNumber(std::move(busPrices)));
+        tables.push_back(std::move(binding));
+    }
     for (CResultTable& t : powerFlowTables(doc, dir)) tables.push_back(std::move(t));
     return tables;
 }

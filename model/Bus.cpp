@@ -72,6 +72,8 @@ void CBus::ClearResults() {
     m_seVoltage = m_seAngle = 0.0;
     m_seValid = 0;
     m_scVoltage = m_scAngle = m_scCurrent = m_scCurrentAngle = 0.0;
+    m_opfPrice = 0.0;
+    m_opfPriceValid = m_opfVoltageLimit = 0;
 }
 
 const char* CBus::ArchiveClassName() const {

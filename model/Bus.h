@@ -59,6 +59,11 @@ public:
     double m_seVoltage = 0, m_seAngle = 0;
     int m_seValid = 0;
     double m_scVoltage = 0, m_scAngle = 0, m_scCurrent = 0, m_scCurrentAngle = 0;
+    // The optimal power flow's incremental cost at the bus ($/MWh, with m_opfPriceValid)
+    // and the voltage limit it holds (1 upper, -1 lower, 0 none).
+    double m_opfPrice = 0;
+    int m_opfPriceValid = 0;
+    int m_opfVoltageLimit = 0;
 
     // Recomputes the standard bar from a new lower right corner (undoes any resize).
     void MoveTo(int x, int y);

@@ -99,6 +99,7 @@ void CLine::ClearResults() {
     m_resultSeen1 = m_resultSeen2 = 0;
     m_scCurrent = m_scCurrentAngle = 0.0;
     m_scValid1 = m_scValid2 = 0;
+    m_opfBinding = 0;
 }
 
 void CLine::Serialize(CArchive& ar) {

@@ -53,6 +53,8 @@ public:
     int m_resultSeen1 = 0, m_resultSeen2 = 0;
     double m_scCurrent = 0, m_scCurrentAngle = 0;
     int m_scValid1 = 0, m_scValid2 = 0;
+    // 1 when the optimal power flow's final dispatch holds the branch at its MVA rating.
+    int m_opfBinding = 0;
 
     // Polyline hit test: within 4 units of a horizontal or vertical segment, or on the
     // integer slope of an oblique one.

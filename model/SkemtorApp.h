@@ -122,6 +122,9 @@ public:
     static constexpr int kSkipErrorCode = 4817;
     // Bus count of the last power flow or optimal power flow (rows the voltage plot reads).
     int m_powerFlowBusCount = 0;
+    // Lowest and highest incremental cost of the buses after the last optimal power flow,
+    // $/MWh (equal when it left no prices).
+    double m_opfPriceLow = 0, m_opfPriceHigh = 0;
 
     // Pads with blanks or cuts to exactly 31 characters, as File New and Create IEEE Data
     // File store it.

@@ -204,6 +204,11 @@ double ratingCost(const OpfModule& s, int l) {
     return 0.0;
 }
 
+// A value to print: a zero comes out without a sign.
+double shown(double value) {
+    return value == 0.0 ? 0.0 : value;
+}
+
 void write(OpfModule& s, EngineFile& out) {
     const PowerFlowModule& m = s.pf;
     const double base = m.network.BASEMVA;
@@ -217,8 +222,9 @@ void write(OpfModule& s, EngineFile& out) {
         s.price.VBIND[b] = v >= vMax - kHeldVoltage ? 1 : v <= s.set.VMINO + kHeldVoltage ? -1 : 0;
         Record r;
         r.separatedInteger(m.network.EXTNUM[b], 5);
-        r.real(s.price.PRICE[b] / base, 12, 4).real(s.price.LOSSPART[b] / base, 12, 4);
-        r.real(s.price.CONGPART[b] / base, 12, 4).real(s.price.ITL[b], 10, 6);
+        r.real(shown(s.price.PRICE[b] / base), 12, 4);
+        r.real(shown(s.price.LOSSPART[b] / base), 12, 4);
+        r.real(shown(s.price.CONGPART[b] / base), 12, 4).real(shown(s.price.ITL[b]), 10, 6);
         r.real(v, 8, 4).integer(s.price.VBIND[b], 3);
         out.write(r);
     }
@@ -233,7 +239,7 @@ void write(OpfModule& s, EngineFile& out) {
         r.separatedInteger(m.network.EXTNUM[m.branches.TOB[l]], 6);
         r.real(flow, 10, 2).integer(rate, 6).real(loading, 8, 2);
         r.integer(rate > 0 && loading >= 100.0 * kHeldRating ? 1 : 0, 2);
-        r.real(ratingCost(s, l) / base, 12, 4);
+        r.real(shown(ratingCost(s, l) / base), 12, 4);
         out.write(r);
     }
 }

@@ -463,6 +463,28 @@ void checkOptimalPowerFlow(const JsonValue& doc, const fs::path& dir, const std:
         expectSame(p.at("incremental_cost"), passRows[k][4], "marginal incremental cost");
     }
     expectSame(passes.items.back().at("cost"), total, "cost of the last pass");
+    // Each bus's incremental cost and each branch's loading as opfprice.out holds them.
+    const auto priceRows = rows(dir / "opfprice.out");
+    ASSERT_FALSE(priceRows.empty());
+    const JsonValue& prices = doc.at("prices");
+    const std::size_t buses = static_cast<std::size_t>(whole(priceRows[0][0]));
+    EXPECT_EQ(prices.at("priced").boolean, priceRows[0][2] == "1");
+    ASSERT_EQ(prices.at("buses").items.size(), buses);
+    ASSERT_EQ(prices.at("branches").items.size(), priceRows.size() - 1 - buses);
+    for (std::size_t k = 0; k < buses; ++k) {
+        const auto& row = priceRows[k + 1];
+        const JsonValue& b = prices.at("buses").items[k];
+        EXPECT_EQ(b.at("bus").number, whole(row[0]));
+        EXPECT_NEAR(b.at("incremental_cost").number, real(row[1]), 5e-5);
+        EXPECT_NEAR(b.at("congestion_part").number, real(row[3]), 5e-5);
+    }
+    for (std::size_t k = 0; k + 1 + buses < priceRows.size(); ++k) {
+        const auto& row = priceRows[k + 1 + buses];
+        const JsonValue& b = prices.at("branches").items[k];
+        EXPECT_EQ(b.at("from").number, whole(row[0]));
+        EXPECT_NEAR(b.at("loading_pct").number, real(row[4]), 5e-3);
+        EXPECT_EQ(b.at("binding").boolean, row[5] == "1");
+    }
 }
 
 struct JsonRunCase {

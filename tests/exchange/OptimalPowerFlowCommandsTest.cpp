@@ -6,6 +6,8 @@
 #include "engine/opf/Opf.h"
 #include "exchange/ErrorReporter.h"
 #include "exchange/OpfFileWriter.h"
+#include "exchange/PriceResults.h"
+#include "exchange/ResultTables.h"
 #include "model/SkemtorApp.h"
 #include "model/SkemtorDoc.h"
 #include "tests/exchange/FakeUserInterface.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -145,6 +148,55 @@ TEST_F(OptimalPowerFlowCommandsTest, RunBringsTheDispatchIntoBusesAndGeneratorCo
     char total[80];
     std::snprintf(total, sizeof total, "\nTotal cost: %.2f $/hr", dispatch.totalCost);
     EXPECT_NE(ui.messages[0].text.find(total), std::string::npos) << ui.messages[0].text;
+}
+
+// With the line 2-3 rated below what the cheapest dispatch sends over it (and a light
+// reactive load, so that no voltage limit binds): each bus takes its incremental cost from
+// opfprice.out, the line is marked as held at its rating and no other is, and the results
+// pane gets the bus prices in $/MWh and the binding limits.
+TEST_F(OptimalPowerFlowCommandsTest, RunBringsBusPricesAndBindingRatingsIntoTheDiagram) {
+    doc.FindBus(3)->m_loadQ = 5;
+    for (const auto& line : doc.LineArray())
+        if (line->m_bus1 == 2 && line->m_bus2 == 3) line->m_mvaLimit = 55;
+    commands().RunOptimalPowerFlow();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text << readFileText("ERROR.LOG");
+    const CPriceResults prices = CPriceResults::Read(".");
+    ASSERT_TRUE(prices.priced);
+    ASSERT_EQ(prices.buses.size(), 3u);
+    double low = 1e30, high = -1e30;
+    for (const auto& p : prices.buses) {
+        const CBus& bus = *doc.FindBus(p.number);
+        EXPECT_EQ(bus.m_opfPriceValid, 1);
+        EXPECT_EQ(bus.m_opfPrice, p.lambda) << p.number;
+        low = std::min(low, p.lambda);
+        high = std::max(high, p.lambda);
+    }
+    EXPECT_EQ(app.m_opfPriceLow, low);
+    EXPECT_EQ(app.m_opfPriceHigh, high);
+    // The held line makes the prices differ: the load bus behind it is the dearest.
+    EXPECT_GT(high - low, 0.5);
+    EXPECT_EQ(doc.FindBus(3)->m_opfPrice, high);
+    for (const auto& line : doc.LineArray())
+        EXPECT_EQ(line->m_opfBinding, line->m_bus1 == 2 && line->m_bus2 == 3 ? 1 : 0)
+            << line->m_bus1 << "-" << line->m_bus2;
+
+    const auto tables = ResultTablesOf(doc, app, ".");
+    const auto named = [&](const std::string& title) -> const CResultTable* {
+        for (const auto& t : tables)
+            if (t.title == title) return &t;
+        return nullptr;
+    };
+    const CResultTable* busPrices = named("Bus prices");
+    ASSERT_NE(busPrices, nullptr);
+    EXPECT_EQ(busPrices->columns[2].header, "λ ($/MWh)");
+    ASSERT_EQ(busPrices->rows.size(), 3u);
+    EXPECT_EQ(busPrices->rows[2].cells[2].value, high);
+    const CResultTable* binding = named("Binding limits");
+    ASSERT_NE(binding, nullptr);
+    ASSERT_EQ(binding->rows.size(), 1u);
+    EXPECT_EQ(binding->rows[0].element.kind, CResultTable::Element::Kind::Branch);
+    EXPECT_EQ(binding->rows[0].element.from, 2);
+    EXPECT_EQ(binding->rows[0].element.to, 3);
 }
 
 // A refused cost record: the catalogue text and the engine's line naming the generator.
