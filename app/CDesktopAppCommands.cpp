@@ -427,6 +427,10 @@ void CDesktopApp::RegisterViewCommands() {
         {Id::ViewVoltageColours, "&Voltage Colours",
          "Colour the buses by their voltage against the voltage limits",
          &CFlowDisplay::voltageColours},
+        {Id::ViewPriceColours, "&Price Colours",
+         "Colour the buses by their incremental cost after an optimal power flow and outline "
+         "the branch ratings and voltage limits it holds",
+         &CFlowDisplay::priceColours},
         {Id::ViewResultTooltips, "&Result Tooltips",
          "Show the full results of the bus or branch under the pointer", &CFlowDisplay::tooltips},
     };

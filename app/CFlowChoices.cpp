@@ -13,7 +13,8 @@ constexpr Toggle kToggles[] = {{"Arrows", &CFlowDisplay::arrows},
                                {"Loading Colours", &CFlowDisplay::loadingColours},
                                {"Voltage Colours", &CFlowDisplay::voltageColours},
                                {"Tooltips", &CFlowDisplay::tooltips},
-                               {"Moving Arrows", &CFlowDisplay::animated}};
+                               {"Moving Arrows", &CFlowDisplay::animated},
+                               {"Price Colours", &CFlowDisplay::priceColours}};
 
 QString key(const char* name) {
     return QString::fromLatin1(CFlowChoices::kGroup) + QLatin1Char('/') + QString::fromLatin1(name);

@@ -64,7 +64,7 @@ std::vector<CMenuLayout::Menu> CMenuLayout::MenuBar() {
          {item(Id::ViewToolbar), item(Id::ViewStatusBar), item(Id::ViewResultsPane), separator(),
           item(Id::ViewZoomIn), item(Id::ViewZoomOut), item(Id::ViewFitToWindow), separator(),
           item(Id::ViewFlowArrows), item(Id::ViewMovingArrows), item(Id::ViewLoadingColours),
-          item(Id::ViewVoltageColours), item(Id::ViewResultTooltips)}},
+          item(Id::ViewVoltageColours), item(Id::ViewPriceColours), item(Id::ViewResultTooltips)}},
         // The first three modes are the teaching modes; the others follow a separator.
         {"&Mode",
          {item(Id::ModeNetworkEdit), item(Id::ModePowerFlow), item(Id::ModeStateEstimation),

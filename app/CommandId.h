@@ -53,6 +53,8 @@ enum class CommandId : int {
     ViewVoltageColours = 33222,
     ViewResultTooltips = 33223,
     ViewMovingArrows = 33224,
+    // Beyond the classic command set: the optimal power flow's bus prices and binding limits.
+    ViewPriceColours = 33340,
     // Beyond the classic command set: the pane of result tables.
     ViewResultsPane = 33200,
     NextPane = 57680,

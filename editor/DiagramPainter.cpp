@@ -145,6 +145,33 @@ void drawStepLabels(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemto
     }
 }
 
+// A branch held at its rating: a thick outline under the line.
+void drawBinding(CDrawSurface& surface, const CLine& line) {
+    if (!line.m_opfBinding) return;
+    surface.SetPen(CSymbolDrawing::Solid(CFlowColours::BindingColour(), 7));
+    std::vector<CPointL> points;
+    for (int i = 0; i < std::clamp(line.GetPointCount(), 0, CLine::kMaxPoints); ++i)
+        points.push_back(line.GetPoint(i));
+    surface.Polyline(points.data(), static_cast<int>(points.size()));
+}
+
+// A bus bar filled in its price colour inside its outline, and a thick outline around it
+// when its voltage is held at a limit.
+void drawPrice(CDrawSurface& surface, const CBus& bus, const CFlowColours::PriceScale& scale) {
+    if (bus.m_opfPriceValid) {
+        const CColor colour =
+            CFlowColours::PriceColour(CFlowColours::PriceBand(bus.m_opfPrice, scale));
+        surface.SetPen(CSymbolDrawing::Solid(colour));
+        surface.SetBrush(CSymbolDrawing::Fill(colour));
+        surface.Rectangle(CSymbolDrawing::Inset(bus.GetRect(), 1));
+    }
+    if (bus.m_opfVoltageLimit != 0) {
+        surface.SetPen(CSymbolDrawing::Solid(CFlowColours::BindingColour(), 3));
+        surface.SetBrush(CSymbolDrawing::Hollow());
+        surface.Rectangle(CSymbolDrawing::Inset(bus.GetRect(), -4));
+    }
+}
+
 } // namespace
 
 void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const CSkemtorApp& app,
@@ -197,7 +224,9 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
     }
 
     const bool loading = flows.ShowsLoading(app);
+    const bool prices = flows.ShowsPrices(app);
     for (const auto& line : doc.LineArray()) {
+        if (prices) drawBinding(surface, *line);
         line->Draw(surface, app, app.m_resultState);
         if (loading) drawLoading(surface, *line, app.m_mvaBase);
     }
@@ -209,6 +238,10 @@ void CDiagramPainter::Draw(CDrawSurface& surface, const CSkemtorDoc& doc, const 
     if (step != nullptr) {
         const StepBuses shown = stepBuses(*step);
         for (const auto& bus : doc.BusArray()) drawStep(surface, *bus, *step, shown);
+    }
+    if (prices) {
+        const CFlowColours::PriceScale scale = CFlowColours::Prices(app);
+        for (const auto& bus : doc.BusArray()) drawPrice(surface, *bus, scale);
     }
     drawAll(surface, capacitors, app);
     drawAll(surface, doc.BreakerArray(), app);

@@ -87,3 +87,35 @@ std::vector<CFlowColours::Entry> CFlowColours::VoltageLegend(const Band& band) {
         {Colour(Voltage::Low), v(band.vMin) + " - " + v(band.LowWarning()) + " p.u."},
         {Colour(Voltage::Under), "below " + v(band.vMin) + " p.u."}};
 }
+
+CFlowColours::PriceScale CFlowColours::Prices(const CSkemtorApp& app) {
+    return {app.m_opfPriceLow, app.m_opfPriceHigh};
+}
+
+int CFlowColours::PriceBand(double price, const PriceScale& scale) {
+    if (scale.Flat()) return kPriceBands / 2;
+    const double share = (price - scale.low) / (scale.high - scale.low);
+    return std::clamp(static_cast<int>(std::floor(share * kPriceBands)), 0, kPriceBands - 1);
+}
+
+CColor CFlowColours::PriceColour(int band) {
+    static constexpr CColor kColours[kPriceBands] = {
+        {40, 90, 220}, {0, 170, 200}, {0, 160, 0}, {255, 140, 0}, {220, 0, 0}};
+    return kColours[std::clamp(band, 0, kPriceBands - 1)];
+}
+
+std::vector<CFlowColours::Entry> CFlowColours::PriceLegend(const PriceScale& scale) {
+    const auto price = [](double value) { return FormatText("%.2f", value); };
+    std::vector<Entry> rows;
+    if (scale.Flat()) {
+        rows.push_back({PriceColour(PriceBand(scale.low, scale)), price(scale.low) + " $/MWh"});
+    } else {
+        const double width = (scale.high - scale.low) / kPriceBands;
+        for (int band = kPriceBands - 1; band >= 0; --band)
+            rows.push_back({PriceColour(band), price(scale.low + band * width) + " - " +
+                                                   price(scale.low + (band + 1) * width) +
+                                                   " $/MWh"});
+    }
+    rows.push_back({BindingColour(), "at a rating or voltage limit"});
+    return rows;
+}

@@ -52,4 +52,20 @@ public:
     };
     static std::vector<Entry> LoadingLegend();
     static std::vector<Entry> VoltageLegend(const Band& band);
+
+    // The optimal power flow's bus prices: the range from the cheapest to the dearest bus
+    // in kPriceBands equal bands, cheap in blue to dear in red; a range narrower than a
+    // cent is one band. Branches and buses held at a limit get a thick outline.
+    static constexpr int kPriceBands = 5;
+    struct PriceScale {
+        double low = 0, high = 0; // $/MWh
+        bool Flat() const { return !(high - low >= 0.01); }
+    };
+    static PriceScale Prices(const CSkemtorApp& app);
+    // The band of a price, 0 (cheapest) to kPriceBands - 1.
+    static int PriceBand(double price, const PriceScale& scale);
+    static CColor PriceColour(int band);
+    static CColor BindingColour() { return {170, 0, 200}; }
+    // Dearest first, then the binding outline.
+    static std::vector<Entry> PriceLegend(const PriceScale& scale);
 };

@@ -18,6 +18,9 @@ struct CFlowDisplay {
     bool voltageColours = false;
     bool tooltips = false;
     bool animated = false;
+    // Buses coloured by their incremental cost after an optimal power flow, and the
+    // branches and buses held at a limit outlined.
+    bool priceColours = false;
     // The clock of the moving arrows, in seconds; advanced by the view while they move.
     double seconds = 0.0;
     // The step of a power flow run shown on the diagram, in Power Flow mode only.
@@ -36,7 +39,11 @@ struct CFlowDisplay {
     bool MovesArrows(const CSkemtorApp& app) const { return animated && ShowsArrows(app); }
     bool ShowsLoading(const CSkemtorApp& app) const { return loadingColours && ShowsResults(app); }
     bool ShowsVoltage(const CSkemtorApp& app) const { return voltageColours && ShowsResults(app); }
+    bool ShowsPrices(const CSkemtorApp& app) const {
+        return priceColours && app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults &&
+               ShowsResults(app);
+    }
     bool ShowsLegend(const CSkemtorApp& app) const {
-        return ShowsLoading(app) || ShowsVoltage(app) || Step(app) != nullptr;
+        return ShowsLoading(app) || ShowsVoltage(app) || ShowsPrices(app) || Step(app) != nullptr;
     }
 };

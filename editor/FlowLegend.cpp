@@ -33,6 +33,9 @@ std::vector<CFlowLegend::Block> CFlowLegend::Blocks(const CFlowDisplay& flows,
     if (flows.ShowsVoltage(app))
         blocks.push_back(
             {"Bus voltage", CFlowColours::VoltageLegend(CFlowColours::VoltageBand(app))});
+    if (flows.ShowsPrices(app))
+        blocks.push_back({"Incremental cost λ of one more MW",
+                          CFlowColours::PriceLegend(CFlowColours::Prices(app))});
     return blocks;
 }
 

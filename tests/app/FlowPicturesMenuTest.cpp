@@ -41,8 +41,8 @@ protected:
 };
 
 TEST_F(FlowPicturesMenuTest, EachToggleIsKeptFromOneStartToTheNext) {
-    const Id toggles[] = {Id::ViewFlowArrows, Id::ViewMovingArrows, Id::ViewLoadingColours,
-                          Id::ViewVoltageColours, Id::ViewResultTooltips};
+    const Id toggles[] = {Id::ViewFlowArrows,     Id::ViewMovingArrows, Id::ViewLoadingColours,
+                          Id::ViewVoltageColours, Id::ViewPriceColours, Id::ViewResultTooltips};
     for (const Id id : toggles) {
         program->Commands().Update();
         EXPECT_FALSE(action(id)->isChecked()) << "off at the first start";

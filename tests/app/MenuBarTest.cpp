@@ -46,7 +46,7 @@ TEST_F(MenuBarTest, StaticMenusHoldTheirItemsInOrder) {
               QStringList({"&Toolbar", "&Status Bar", "Results Ta&ble", "---", "Zoom &In\tCtrl++",
                            "Zoom &Out\tCtrl+-", "&Fit to Window\tCtrl+0", "---", "Flow &Arrows",
                            "&Moving Arrows", "&Loading Colours", "&Voltage Colours",
-                           "&Result Tooltips"}));
+                           "&Price Colours", "&Result Tooltips"}));
     EXPECT_EQ(menuTexts(Menu::kMode),
               QStringList({"&Network Edit", "&Power Flow", "&State Estimation", "---",
                            "Short &Circuit", "&Transient Stability", "&Optimal Power Flow"}));

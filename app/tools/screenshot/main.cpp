@@ -4,7 +4,7 @@
 //   tarvex-screenshot [--ANALYSIS] [--display=voltages|generation|flows] [--plot=HEIGHT]
 //                     [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]
 //                     [--export=DIAGRAM.png|svg|pdf] [--print-preview=PAGE.png]
-//                     [--flows=arrows,loading,voltage] [--results-pane[=ROW]]
+//                     [--flows=arrows,loading,voltage,prices] [--results-pane[=ROW]]
 //                     [--report-page=PAGE.png [--report-page-number=N]]
 //                     OUTPUT.png [DOCUMENT.tvx]
 //   tarvex-screenshot --stability=CLEAR [--fault=bus:N|line:F-T] [--clearing-time-search]
@@ -38,8 +38,9 @@
 // from the canvas's top-left corner instead of fitted to the window (an imported case has
 // its slack bus there), and --export also writes the diagram as
 // File > Export Diagram does. --flows turns on the View menu's pictures of the solved
-// power flow named in its comma-separated list (arrows, loading, voltage), as the menu
-// would. A value option is written "--name=value" or "--name value".
+// power flow named in its comma-separated list (arrows, loading, voltage, and prices for
+// the optimal power flow's bus prices and binding limits), as the menu would. A value option is
+// written "--name=value" or "--name value".
 //
 // --results-pane shows the results pane with the tables of the analysis below the
 // diagram; with ROW (from 1) that row of its first table is chosen, as a click on it
@@ -188,7 +189,7 @@ void PrintUsage() {
                          "       [--display=voltages|generation|flows] [--plot=HEIGHT]\n"
                          "       [--scale-around-limits] [--size=WIDTHxHEIGHT] [--zoom=PERCENT]"
                          " [--export=DIAGRAM] [--print-preview=PAGE.png]\n"
-                         "       [--program-folder] [--flows=arrows,loading,voltage]\n"
+                         "       [--program-folder] [--flows=arrows,loading,voltage,prices]\n"
                          "       [--results-pane[=ROW]]\n"
                          "       [--report-page=PAGE.png [--report-page-number=N]]\n"
                          "       [--gross-error=KIND:FROM[-TO]:K ...]\n"
@@ -284,7 +285,8 @@ bool ShowFlows(CDesktopApp& program, const QString& list) {
         CommandId id;
     } kFlows[] = {{"arrows", CommandId::ViewFlowArrows},
                   {"loading", CommandId::ViewLoadingColours},
-                  {"voltage", CommandId::ViewVoltageColours}};
+                  {"voltage", CommandId::ViewVoltageColours},
+                  {"prices", CommandId::ViewPriceColours}};
     for (const QString& name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const auto* flow = std::find_if(std::begin(kFlows), std::end(kFlows), [&](const auto& f) {
             return name == QLatin1String(f.name);
@@ -614,7 +616,8 @@ int main(int argc, char** argv) {
     }
     if (displayChoice >= 0) program.State().m_displayChoice = displayChoice;
     if (!ShowFlows(program, flows)) {
-        std::fprintf(stderr, "tarvex-screenshot: --flows takes arrows, loading and voltage\n");
+        std::fprintf(stderr,
+                     "tarvex-screenshot: --flows takes arrows, loading, voltage and prices\n");
         PrintUsage();
         return 2;
     }
