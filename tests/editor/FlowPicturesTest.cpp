@@ -261,6 +261,57 @@ TEST_F(FlowPicturesTest, TheLegendStatesTheBandAndTheLoadingBandsInUse) {
     }
 }
 
+// The bus prices of an optimal power flow: five equal bands from the cheapest to the
+// dearest bus, the binding branch and bus outlined, a legend in $/MWh; nothing of it
+// while a plain power flow's results are on display.
+TEST_F(FlowPicturesTest, PriceColoursShowOnlyWithAnOptimalPowerFlowsPrices) {
+    const CFlowColours::PriceScale scale{20.0, 25.0};
+    const struct {
+        double price;
+        int band;
+    } bands[] = {{19.0, 0}, {20.0, 0},  {20.99, 0}, {21.0, 1},
+                 {23.5, 3}, {24.99, 4}, {25.0, 4},  {26.0, 4}};
+    for (const auto& b : bands)
+        EXPECT_EQ(CFlowColours::PriceBand(b.price, scale), b.band) << b.price;
+    EXPECT_EQ(CFlowColours::PriceBand(20.0, {20.0, 20.004}), CFlowColours::kPriceBands / 2);
+
+    doc.GetBus(0)->m_opfPrice = 20.0;
+    doc.GetBus(1)->m_opfPrice = 25.0;
+    doc.GetBus(0)->m_opfPriceValid = doc.GetBus(1)->m_opfPriceValid = 1;
+    doc.GetBus(1)->m_opfVoltageLimit = -1;
+    Branch().m_opfBinding = 1;
+    app.m_opfPriceLow = 20.0;
+    app.m_opfPriceHigh = 25.0;
+    CFlowDisplay flows;
+    flows.priceColours = true;
+    EXPECT_EQ(Painted(flows), Painted({})) << "a power flow's results";
+    EXPECT_TRUE(CFlowLegend::Blocks(flows, app).empty());
+
+    app.m_mode = CSkemtorApp::Mode::OptimalPowerFlow;
+    app.m_resultState = CSkemtorApp::kOptimalPowerFlowResults;
+    const std::vector<std::string> calls = Painted(flows);
+    const auto count = [&](const std::string& what) {
+        return std::count(calls.begin(), calls.end(), what);
+    };
+    EXPECT_EQ(count("brush solid " + ToString(CFlowColours::PriceColour(0))), 1);
+    EXPECT_EQ(count("brush solid " + ToString(CFlowColours::PriceColour(4))), 1);
+    EXPECT_EQ(count("pen solid 7 " + ToString(CFlowColours::BindingColour())), 1) << "the branch";
+    EXPECT_EQ(count("pen solid 3 " + ToString(CFlowColours::BindingColour())), 1) << "bus 2";
+    doc.GetBus(1)->m_opfVoltageLimit = 0;
+    Branch().m_opfBinding = 0;
+    const std::vector<std::string> free = Painted(flows);
+    EXPECT_EQ(std::count(free.begin(), free.end(),
+                         "pen solid 3 " + ToString(CFlowColours::BindingColour())),
+              0);
+
+    const auto blocks = CFlowLegend::Blocks(flows, app);
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks[0].rows.size(), 6u);
+    EXPECT_EQ(blocks[0].rows.front().text, "24.00 - 25.00 $/MWh");
+    EXPECT_EQ(blocks[0].rows[4].text, "20.00 - 21.00 $/MWh");
+    EXPECT_EQ(blocks[0].rows.back().colour, CFlowColours::BindingColour());
+}
+
 TEST_F(FlowPicturesTest, TooltipsGiveTheFullResultsWithUnits) {
     Branch().m_mvaLimit = 50;
     doc.GetBus(1)->m_loadP = 39.0;
