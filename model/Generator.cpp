@@ -19,7 +19,9 @@ void CGenerator::UpdateCost(double p) {
         m_realPowerCost = C[1] - (C[1] - C[0]) / (P[1] - P[0]) * (P[1] - p);
     } else if (p <= P[2]) {
         m_realPowerCost = C[2] - (C[2] - C[1]) / (P[2] - P[1]) * (P[2] - p);
-    } else if (p <= P[3]) {
+    } else if (static_cast<float>(p) <= static_cast<float>(P[3])) {
+        // The result files hold the output in single precision: an output dispatched at P4
+        // reads back a rounding above it (-25.48 MW as -25.4799995), and is still at P4.
         m_realPowerCost = C[2] + (C[3] - C[2]) / (P[3] - P[2]) * (p - P[2]);
     }
 }

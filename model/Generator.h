@@ -53,7 +53,8 @@ public:
     int GetBus() const { return m_bus; }
     int GetModel() const { return m_model; }
     // Evaluates the real-power cost curve at P (the first segment extends below P1;
-    // above P4 the previous cost is kept).
+    // above P4, compared in the single precision of the result files, the previous cost
+    // is kept).
     void UpdateCost(double p);
 
     // The symbol on the diagram (every element draws with the same arguments).

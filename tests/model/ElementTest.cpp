@@ -219,6 +219,19 @@ TEST(GeneratorTest, CostCurveAtAndAroundTheBreakPoints) {
     }
     gen.UpdateCost(90); // above P4: keeps the previous cost
     EXPECT_DOUBLE_EQ(gen.m_realPowerCost, 450);
+
+    // A unit absorbing power (the IEEE 300-bus case's bus 294) dispatched at its P4 of
+    // -25.48 MW, read back from the single precision of busotp.dat as a hair above it.
+    CGenerator absorbing(0, 0, 0, 294);
+    absorbing.m_costP = {-26.48, -26.23, -25.98, -25.48};
+    absorbing.m_costPValue = {0, 5, 10, 20};
+    absorbing.UpdateCost(-26.23);
+    absorbing.UpdateCost(-25.47); // above P4 by more than rounding: kept
+    EXPECT_NEAR(absorbing.m_realPowerCost, 5.0, 1e-9);
+    const double read = static_cast<float>(-25.48);
+    ASSERT_GT(read, -25.48);
+    absorbing.UpdateCost(read);
+    EXPECT_NEAR(absorbing.m_realPowerCost, 20.0, 1e-4);
 }
 
 TEST(MeterTest, ResidualPositionIsStoredOneBased) {
