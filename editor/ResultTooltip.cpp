@@ -56,6 +56,13 @@ std::string CResultTooltip::ForBus(const CBus& bus, const CSkemtorApp& app) {
     text += FormatText("Generation: P = %.2f MW, Q = %.2f MVAr\n", bus.m_pfP, bus.m_pfQ);
     text += FormatText("Load: P = %.2f MW, Q = %.2f MVAr\n", bus.m_loadP, bus.m_loadQ);
     text += "Voltage " + voltageVerdict(bus.m_pfVoltage, CFlowColours::VoltageBand(app));
+    if (app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults) {
+        if (bus.m_opfPriceValid)
+            text += FormatText("\nIncremental cost λ = %.2f $/MWh", bus.m_opfPrice);
+        if (bus.m_opfVoltageLimit != 0)
+            text += FormatText("\nHeld at its %s voltage limit",
+                               bus.m_opfVoltageLimit > 0 ? "upper" : "lower");
+    }
     return text;
 }
 
@@ -86,6 +93,8 @@ std::string CResultTooltip::ForBranch(const CLine& line, const CSkemtorDoc& doc,
         text += FormatText("Loading: %.1f %% of %d MVA", *loading, line.m_mvaLimit);
     else
         text += "Loading: no MVA rating";
+    if (app.m_resultState == CSkemtorApp::kOptimalPowerFlowResults && line.m_opfBinding)
+        text += "\nHeld at its rating by the dispatch";
     return text;
 }
 

@@ -204,9 +204,10 @@ double ratingCost(const OpfModule& s, int l) {
     return 0.0;
 }
 
-// A value to print: a zero comes out without a sign.
-double shown(double value) {
-    return value == 0.0 ? 0.0 : value;
+// A value to print with `decimals` decimals: one that rounds to zero comes out without a
+// sign.
+double shown(double value, int decimals = 4) {
+    return std::fabs(value) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : value;
 }
 
 void write(OpfModule& s, EngineFile& out) {
@@ -224,7 +225,7 @@ void write(OpfModule& s, EngineFile& out) {
         r.separatedInteger(m.network.EXTNUM[b], 5);
         r.real(shown(s.price.PRICE[b] / base), 12, 4);
         r.real(shown(s.price.LOSSPART[b] / base), 12, 4);
-        r.real(shown(s.price.CONGPART[b] / base), 12, 4).real(shown(s.price.ITL[b]), 10, 6);
+        r.real(shown(s.price.CONGPART[b] / base), 12, 4).real(shown(s.price.ITL[b], 6), 10, 6);
         r.real(v, 8, 4).integer(s.price.VBIND[b], 3);
         out.write(r);
     }

@@ -297,6 +297,12 @@ TEST_F(FlowPicturesTest, PriceColoursShowOnlyWithAnOptimalPowerFlowsPrices) {
     EXPECT_EQ(count("brush solid " + ToString(CFlowColours::PriceColour(4))), 1);
     EXPECT_EQ(count("pen solid 7 " + ToString(CFlowColours::BindingColour())), 1) << "the branch";
     EXPECT_EQ(count("pen solid 3 " + ToString(CFlowColours::BindingColour())), 1) << "bus 2";
+    const std::string tip = CResultTooltip::ForBus(*doc.GetBus(1), app);
+    EXPECT_NE(tip.find("\nIncremental cost λ = 25.00 $/MWh\nHeld at its lower voltage limit"),
+              std::string::npos)
+        << tip;
+    EXPECT_NE(CResultTooltip::ForBranch(Branch(), doc, app).find("\nHeld at its rating"),
+              std::string::npos);
     doc.GetBus(1)->m_opfVoltageLimit = 0;
     Branch().m_opfBinding = 0;
     const std::vector<std::string> free = Painted(flows);
