@@ -157,6 +157,36 @@ std::string passesText(const COptimalPowerFlowCommands::Dispatch& dispatch) {
     return text;
 }
 
+// The cheapest and the dearest bus and the limits the dispatch is held at, in a few
+// sentences; nothing when the run left no prices.
+std::string pricesText(const CPriceResults& prices) {
+    if (prices.Empty()) return {};
+    std::string text;
+    char line[200];
+    if (prices.priced) {
+        const auto [cheapest, dearest] =
+            std::minmax_element(prices.buses.begin(), prices.buses.end(),
+                                [](const auto& a, const auto& b) { return a.lambda < b.lambda; });
+        std::snprintf(line, sizeof line,
+                      "\n\nOne more MW of load costs from %.2f $/MWh at bus %d to %.2f $/MWh at "
+                      "bus %d.",
+                      cheapest->lambda, cheapest->number, dearest->lambda, dearest->number);
+        text += line;
+    }
+    std::string held;
+    for (const auto& b : prices.branches)
+        if (b.binding)
+            held +=
+                (held.empty() ? "" : ", ") + std::to_string(b.from) + "-" + std::to_string(b.to);
+    if (!held.empty()) text += "\nHeld at their rating: branch " + held + ".";
+    held.clear();
+    for (const auto& b : prices.buses)
+        if (b.limit != CPriceResults::VoltageLimit::None)
+            held += (held.empty() ? "" : ", ") + std::to_string(b.number);
+    if (!held.empty()) text += "\nHeld at a voltage limit: bus " + held + ".";
+    return text;
+}
+
 } // namespace
 
 std::string COptimalPowerFlowCommands::FormatDispatch(const Dispatch& dispatch) {
@@ -201,6 +231,7 @@ void COptimalPowerFlowCommands::ShowDispatch() {
                          CUserInterface::Icon::Information);
         return;
     }
-    m_ui.ShowMessage(kDispatchTitle, FormatDispatchMessage(dispatch),
+    m_ui.ShowMessage(kDispatchTitle,
+                     FormatDispatchMessage(dispatch) + pricesText(CPriceResults::Read(".")),
                      CUserInterface::Icon::Information);
 }

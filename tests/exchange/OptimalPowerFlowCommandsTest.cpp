@@ -197,6 +197,16 @@ TEST_F(OptimalPowerFlowCommandsTest, RunBringsBusPricesAndBindingRatingsIntoTheD
     EXPECT_EQ(binding->rows[0].element.kind, CResultTable::Element::Kind::Branch);
     EXPECT_EQ(binding->rows[0].element.from, 2);
     EXPECT_EQ(binding->rows[0].element.to, 3);
+
+    // The dispatch message names the cheapest and the dearest bus and the held branch.
+    commands().ShowDispatch();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    char range[160];
+    std::snprintf(range, sizeof range, "costs from %.2f $/MWh at bus", low);
+    EXPECT_NE(ui.messages[0].text.find(range), std::string::npos) << ui.messages[0].text;
+    std::snprintf(range, sizeof range, "to %.2f $/MWh at bus 3.", high);
+    EXPECT_NE(ui.messages[0].text.find(range), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("Held at their rating: branch 2-3."), std::string::npos);
 }
 
 // A refused cost record: the catalogue text and the engine's line naming the generator.
