@@ -3,6 +3,8 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlow.h"
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 // YMATRX: the bus admittance matrix of the case, kept as diagonals by bus position
@@ -123,25 +125,40 @@ bool checkDiagonals(PowerFlowRun& run, const PowerFlowNetwork& net, const PowerF
 // diagonal of every bus in file order, then two records per branch (to-from, from-to)
 // with the off-diagonal element after tap scaling: element (to, from) of the matrix, Ytf,
 // then element (from, to), Yft (the same value unless the branch shifts the phase).
+// Equal as stored, down to the sign of a zero (which the listing shows).
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 void writeListing(const PowerFlowNetwork& net, const PowerFlowBranches& br,
                   const PowerFlowAdmittance& y) {
     EngineFile file;
     file.open(files::kAdmittanceListing);
-    auto write = [&file](int i, int j, double g, double b) {
+    // The element's columns, "  (" to ")", apart from the bus numbers: a branch without a
+    // phase shift has the same element both ways, formatted once.
+    auto element = [](Record& record, double g, double b) {
+        record.clear();
+        record.blanks(2).text("(").real(g, 15, 6).text(",").blanks(2).real(b, 15, 6).text(")");
+    };
+    auto write = [&file](int i, int j, const Record& value) {
         Record record;
-        record.blanks(1).integer(i, 5).blanks(2).integer(j, 5).blanks(2).text("(");
-        record.real(g, 15, 6).text(",").blanks(2).real(b, 15, 6).text(")");
+        record.blanks(1).integer(i, 5).blanks(2).integer(j, 5).text(value.data(), value.size());
         file.write(record);
     };
+    Record value;
     for (int i = 1; i <= net.NB; ++i) {
         const int p = y.IPERM[i];
-        write(net.EXTNUM[i], net.EXTNUM[i], y.GDIAG[p], y.BDIAG[p]);
+        element(value, y.GDIAG[p], y.BDIAG[p]);
+        write(net.EXTNUM[i], net.EXTNUM[i], value);
     }
     for (int l = 1; l <= br.NBR; ++l) {
         const int from = net.EXTNUM[br.FROMB[l]];
         const int to = net.EXTNUM[br.TOB[l]];
-        write(to, from, y.GTF[l], y.BTF[l]);
-        write(from, to, y.GFT[l], y.BFT[l]);
+        element(value, y.GTF[l], y.BTF[l]);
+        write(to, from, value);
+        if (!sameBits(y.GFT[l], y.GTF[l]) || !sameBits(y.BFT[l], y.BTF[l]))
+            element(value, y.GFT[l], y.BFT[l]);
+        write(from, to, value);
     }
 }
 

@@ -49,25 +49,27 @@ struct Report {
     PowerFlowSolution& sol;
 };
 
-// The bus, voltage and angle columns shared by busotp.dat and the report, then four
-// values of width 10 with 5 decimals.
-void busRecord(EngineFile& file, const Report& rep, int i, double a, double b, double c, double d) {
-    Record r;
-    r.blanks(2).integer(rep.net.EXTNUM[i], 4).blanks(2).real(rep.sol.VMAG[i], 6, 4);
-    r.blanks(2).real(rep.sol.VANG[i] * kDegreesPerRadian, 7, 2);
-    for (double value : {a, b, c, d}) r.blanks(2).real(value, 10, 5);
-    file.write(r);
-}
-
+// busotp.dat and the report share a bus's first columns: the bus, voltage and angle, then
+// generation MW and MVAR (width 10, 5 decimals). They are formatted once; each file then
+// takes its own last two values of the same width.
 void writeBus(const Report& rep, int i) {
     const PowerFlowNetwork& net = rep.net;
     const PowerFlowSolution& sol = rep.sol;
     const double base = net.BASEMVA;
-    busRecord(rep.run.files.bus, rep, i, sol.PGEN[i] * base, sol.QGEN[i] * base,
-              sol.PGEN[i] - net.PLOAD[i], sol.QGEN[i] - net.QLOAD[i]);
+    Record r;
+    r.blanks(2).integer(net.EXTNUM[i], 4).blanks(2).real(sol.VMAG[i], 6, 4);
+    r.blanks(2).real(sol.VANG[i] * kDegreesPerRadian, 7, 2);
+    r.blanks(2).real(sol.PGEN[i] * base, 10, 5).blanks(2).real(sol.QGEN[i] * base, 10, 5);
+    const std::size_t shared = r.size();
+
+    r.blanks(2).real(sol.PGEN[i] - net.PLOAD[i], 10, 5);
+    r.blanks(2).real(sol.QGEN[i] - net.QLOAD[i], 10, 5);
+    rep.run.files.bus.write(r);
+
+    r.cut(shared);
+    r.blanks(2).real(net.PLOAD[i] * base, 10, 5).blanks(2).real(net.QLOAD[i] * base, 10, 5);
     rep.run.files.report.writeEmpty();
-    busRecord(rep.run.files.report, rep, i, sol.PGEN[i] * base, sol.QGEN[i] * base,
-              net.PLOAD[i] * base, net.QLOAD[i] * base);
+    rep.run.files.report.write(r);
 }
 
 void writeFlow(const Report& rep, int l, bool fromEnd, const double* cosine, const double* sine) {

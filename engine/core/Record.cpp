@@ -24,8 +24,6 @@ std::size_t formatInteger(char* buffer, std::size_t capacity, long long value) {
     return static_cast<std::size_t>(std::to_chars(buffer, buffer + capacity, value).ptr - buffer);
 }
 
-constexpr char kBlankRun[] = "                                "; // 32 blanks
-
 } // namespace
 
 void Record::put(char c) {
@@ -37,21 +35,7 @@ Record& Record::text(const char* s) {
     return text(s, std::strlen(s));
 }
 
-Record& Record::text(const char* s, std::size_t length) {
-    if (length > kCapacity - m_length) length = kCapacity - m_length;
-    std::memcpy(m_text + m_length, s, length);
-    m_length += length;
-    m_text[m_length] = '\0';
-    return *this;
-}
-
-Record& Record::blanks(int count) {
-    if (count >= 0 && count <= 32 && m_length + 32 <= kCapacity) {
-        std::memcpy(m_text + m_length, kBlankRun, 32);
-        m_length += static_cast<std::size_t>(count);
-        m_text[m_length] = '\0';
-        return *this;
-    }
+Record& Record::longBlanks(int count) {
     std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
     if (n > kCapacity - m_length) n = kCapacity - m_length;
     std::memset(m_text + m_length, ' ', n);
@@ -95,8 +79,8 @@ void Record::digitField(std::uint64_t magnitude, bool negative, int decimals, in
         return stars(width);
     char* start = m_text + m_length;
     char* p = start + width;
-    if (width <= 32 && m_length + 32 <= kCapacity) {
-        std::memcpy(start, kBlankRun, 32); // blanks under the digits, one fixed-size store
+    if (width <= kBlankRun && m_length + kBlankRun <= kCapacity) {
+        std::memset(start, ' ', kBlankRun); // blanks under the digits, one fixed-size store
     } else {
         std::memset(start, ' ', static_cast<std::size_t>(width));
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // One output record (a line without its line feed) built field by field in a fixed
 // buffer, the way the engine's reports are laid out:
@@ -20,8 +21,24 @@ public:
     Record() { m_text[0] = '\0'; }
 
     Record& text(const char* s);
-    Record& text(const char* s, std::size_t length);
-    Record& blanks(int count);
+    // Inline: a result line is mostly short runs of text and blanks between numbers.
+    Record& text(const char* s, std::size_t length) {
+        if (length > kCapacity - m_length) length = kCapacity - m_length;
+        std::memcpy(m_text + m_length, s, length);
+        m_length += length;
+        m_text[m_length] = '\0';
+        return *this;
+    }
+    Record& blanks(int count) {
+        // A run of up to kBlankRun blanks written as one fixed-size store.
+        if (count >= 0 && count <= kBlankRun && m_length + kBlankRun <= kCapacity) {
+            std::memset(m_text + m_length, ' ', kBlankRun);
+            m_length += static_cast<std::size_t>(count);
+            m_text[m_length] = '\0';
+            return *this;
+        }
+        return longBlanks(count);
+    }
     Record& integer(long long value, int width);
     // An integer right-justified in `width` columns like integer(), for bus numbers and
     // indices that may outgrow their field: one that needs all the columns or more is
@@ -44,8 +61,16 @@ public:
         m_length = 0;
         m_text[0] = '\0';
     }
+    // Keeps the first `length` characters (a shared start of two records).
+    void cut(std::size_t length) {
+        if (length < m_length) m_length = length;
+        m_text[m_length] = '\0';
+    }
 
 private:
+    static constexpr int kBlankRun = 32;
+
+    Record& longBlanks(int count);
     void put(char c);
     void field(const char* formatted, int width);
     void field(const char* formatted, std::size_t length, int width);
