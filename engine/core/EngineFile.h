@@ -3,7 +3,7 @@
 #include "engine/core/Record.h"
 
 #include <cstddef>
-#include <string>
+#include <memory>
 
 // One result or log file of an engine run, kept to the engine's opening rule: opening
 // creates the file when it is missing but leaves an existing file alone; the first
@@ -44,13 +44,17 @@ public:
 
 private:
     void commit();
+    // Room for `size` more bytes after the content; returns where they go.
+    char* room(std::size_t size);
 
     const char* m_name = nullptr;
     int m_fd = -1;
     bool m_written = false;
     bool m_failed = false;
-    // This run's content; its capacity is kept from run to run.
-    std::string m_text;
+    // This run's content; its storage is kept from run to run.
+    std::unique_ptr<char[]> m_text;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 } // namespace tarvex::engine
