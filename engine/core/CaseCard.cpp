@@ -26,12 +26,19 @@ constexpr text::NumberScanner kCardNumbers(text::NumberPolicy{
 void CaseCard::assign(const char* text, std::size_t length, int line) {
     m_length = length < static_cast<std::size_t>(kColumns) ? static_cast<int>(length) : kColumns;
     std::memcpy(m_text, text, static_cast<std::size_t>(m_length));
+    m_viewed = nullptr;
+    m_line = line;
+}
+
+void CaseCard::view(const char* text, std::size_t length, int line) {
+    m_length = length < static_cast<std::size_t>(kColumns) ? static_cast<int>(length) : kColumns;
+    m_viewed = text;
     m_line = line;
 }
 
 char CaseCard::at(int column) const {
     if (column < 1 || column > m_length) return ' ';
-    return m_text[column - 1];
+    return text()[column - 1];
 }
 
 bool CaseCard::startsWith(const char* prefix) const {
@@ -52,7 +59,7 @@ std::string_view CaseCard::field(int first, int last) const {
     const int begin = first < 1 ? 1 : first;
     const int end = last < m_length ? last : m_length;
     if (end < begin) return {};
-    return std::string_view(m_text + begin - 1, static_cast<std::size_t>(end - begin + 1));
+    return std::string_view(text() + begin - 1, static_cast<std::size_t>(end - begin + 1));
 }
 
 bool CaseCard::readInt(int first, int last, int& value) const {

@@ -20,7 +20,11 @@ public:
     // Columns beyond this are never used by any card layout and are dropped.
     static constexpr int kColumns = 160;
 
+    // Copies the card's text.
     void assign(const char* text, std::size_t length, int line);
+    // Reads the card from text held by the caller, which must outlive this card's use
+    // (or the next assign or view): a case read whole is not copied card by card.
+    void view(const char* text, std::size_t length, int line);
 
     // Character in a 1-based column; a blank beyond the end of the card.
     char at(int column) const;
@@ -36,8 +40,10 @@ public:
 private:
     // Columns first..last as far as the card reaches.
     std::string_view field(int first, int last) const;
+    const char* text() const { return m_viewed != nullptr ? m_viewed : m_text; }
 
     char m_text[kColumns] = {};
+    const char* m_viewed = nullptr; // the caller's text, when viewed
     int m_length = 0;
     int m_line = 0;
 };

@@ -36,7 +36,7 @@ bool CaseFile::next(CaseCard& card) {
         std::size_t length = taken < CaseCard::kColumns + 1 ? taken : CaseCard::kColumns + 1;
         if (length > 0 && start[length - 1] == '\r') --length;
         ++m_line;
-        card.assign(start, length, m_line);
+        card.view(start, length, m_line);
         return true;
     }
     if (!m_file.isOpen()) return false;

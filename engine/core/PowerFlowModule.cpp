@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace tarvex::engine {
 
@@ -19,6 +20,16 @@ template <typename... Tables> void resizeAll(int rows, Tables&... tables) {
 
 // Cases larger than this are counted line by line and read again by the reader.
 constexpr std::size_t kPreloadLimit = std::size_t{32} << 20;
+
+// Line feeds in text, found by the C library's search (std::count widens every byte
+// to the count's width and is several times slower on a case file).
+long lineFeeds(const char* text, std::size_t size) {
+    long count = 0;
+    const char* end = text + size;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        ++count;
+    return count;
+}
 
 // Lines of the case file: one card per line, so no section of it has more cards. A
 // missing or unreadable file has none (the reader reports it). The text of a file read
@@ -38,7 +49,7 @@ int caseLines(const char* name, std::string& text, bool& loaded) {
         } while (n < 0 && errno == EINTR);
         if (n < 0) keep = false;
         if (n <= 0) break;
-        lines += std::count(buffer.data(), buffer.data() + n, '\n');
+        lines += lineFeeds(buffer.data(), static_cast<std::size_t>(n));
         if (keep && text.size() + static_cast<std::size_t>(n) <= kPreloadLimit)
             text.append(buffer.data(), static_cast<std::size_t>(n));
         else
