@@ -101,7 +101,8 @@ bool readPlainReal(std::string_view field, int decimals, double& value) {
     }
     const int scale = point ? fraction : decimals;
     if (digits == 0 || scale < 0 || scale > 22) return false;
-    const double magnitude = static_cast<double>(whole) / kPowersOfTen[scale];
+    // Zero, the commonest field, needs no division (0 / 10^k is +0 exactly).
+    const double magnitude = whole == 0 ? 0.0 : static_cast<double>(whole) / kPowersOfTen[scale];
     value = negative ? -magnitude : magnitude;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/PowerFlowTrace.h"
 #include "engine/core/sparse/Sparse.h"
 
+#include <algorithm>
 #include <cmath>
 
 // FDLF: the fast decoupled power flow in its XB form. Each iteration is a P-theta
@@ -193,10 +194,11 @@ bool solveQ(Iteration& it) {
 }
 
 // std::fmax passes over a NaN, which would let a diverged state pass for converged: a
-// mismatch that is not a finite number is the largest of all.
+// mismatch that is not a finite number is the largest of all. (Past that test neither
+// value is a NaN, so std::max picks what std::fmax would, without the library call.)
 double largestMismatch(double largest, double mismatch) {
     if (!std::isfinite(mismatch)) return HUGE_VAL;
-    return std::fmax(largest, std::fabs(mismatch));
+    return std::max(largest, std::fabs(mismatch));
 }
 
 double pMismatch(Iteration& it) {

@@ -31,10 +31,6 @@ void Record::put(char c) {
     m_text[m_length] = '\0';
 }
 
-Record& Record::text(const char* s) {
-    return text(s, std::strlen(s));
-}
-
 Record& Record::longBlanks(int count) {
     std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
     if (n > kCapacity - m_length) n = kCapacity - m_length;

@@ -20,7 +20,8 @@ public:
     // Only the terminator is set: a record is made for every line of every result file.
     Record() { m_text[0] = '\0'; }
 
-    Record& text(const char* s);
+    // Inline: the length of a literal is then known when compiling.
+    Record& text(const char* s) { return text(s, std::strlen(s)); }
     // Inline: a result line is mostly short runs of text and blanks between numbers.
     Record& text(const char* s, std::size_t length) {
         if (length > kCapacity - m_length) length = kCapacity - m_length;
