@@ -83,6 +83,22 @@ template <int kDecimals> inline char* putDecimals(char* end, std::uint64_t& v) {
     return end;
 }
 
+// |value| 10^decimals rounded as printf's "%.*f" rounds, the quick way, for the values
+// that allow it: x = |value| 10^d in double precision differs from the exact product P by
+// at most x 2^-53 < 2^-22 when x < 2^31 (10^d is exact), so both round to the same
+// integer unless x lies within 2^-21 of a half (ties included). False for those, for
+// larger products and for decimals beyond kMaxFastDecimals (scaledMagnitude decides).
+inline bool quickScaledMagnitude(double value, int decimals, std::uint64_t& scaledValue) {
+    if (decimals < 0 || decimals > kMaxFastDecimals) return false;
+    const double x = std::fabs(value) * kPowersOfTenReal[decimals];
+    if (!(x < 2147483648.0)) return false;
+    const auto whole = static_cast<std::uint64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    if (!(std::fabs(fraction - 0.5) > 0x1p-21)) return false;
+    scaledValue = whole + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
 // |value| 10^decimals rounded to an integer exactly as printf's "%.*f" rounds, for a
 // finite value with at most kMaxFastDecimals decimals and a magnitude below 1e15; false
 // when the value is outside these (the caller falls back on std::to_chars). The value is
@@ -90,19 +106,8 @@ template <int kDecimals> inline char* putDecimals(char* end, std::uint64_t& v) {
 // remainder without any rounding, and q is rounded half to even on that exact remainder.
 inline bool scaledMagnitude(double value, int decimals, std::uint64_t& scaledValue) {
     if (decimals < 0 || decimals > kMaxFastDecimals || !(std::fabs(value) < 1.0e15)) return false;
-    // Most values: x = |value| 10^d in double precision differs from the exact product P
-    // by at most x 2^-53 < 2^-22 when x < 2^31 (10^d is exact), so both round to the
-    // same integer unless x lies within 2^-21 of a half (ties included): those take the
-    // exact way below.
-    const double x = std::fabs(value) * kPowersOfTenReal[decimals];
-    if (x < 2147483648.0) {
-        const auto whole = static_cast<std::uint64_t>(x);
-        const double fraction = x - static_cast<double>(whole);
-        if (std::fabs(fraction - 0.5) > 0x1p-21) {
-            scaledValue = whole + (fraction > 0.5 ? 1 : 0);
-            return true;
-        }
-    }
+    // Most values take the quick way; those near a half the exact way below.
+    if (quickScaledMagnitude(value, decimals, scaledValue)) return true;
     // |value| = mantissa 2^exponent, from the bits of the double.
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);

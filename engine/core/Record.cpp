@@ -53,10 +53,6 @@ void Record::field(const char* formatted, std::size_t length, int width) {
     text(formatted, length);
 }
 
-bool Record::fits(int width) const {
-    return width >= 0 && static_cast<std::size_t>(width) <= kCapacity - m_length;
-}
-
 void Record::stars(int width) {
     std::memset(m_text + m_length, '*', static_cast<std::size_t>(width));
     m_length += static_cast<std::size_t>(width);
@@ -152,7 +148,8 @@ Record& Record::number(long long value) {
     return text(buffer, formatInteger(buffer, sizeof buffer, value));
 }
 
-Record& Record::real(double value, int width, int decimals) {
+// The values real() declines inline, by the exact rounding or printf itself.
+Record& Record::exactReal(double value, int width, int decimals) {
     std::uint64_t magnitude = 0;
     const bool fast = scaledMagnitude(value, decimals, magnitude);
     // printf keeps the sign of -0.000.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/DecimalDigits.h"
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,7 +49,17 @@ public:
     // written in full (never as asterisks), with a blank before it when the record's
     // last character is not a blank, so that it never runs into the number before it.
     Record& separatedInteger(long long value, int width);
-    Record& real(double value, int width, int decimals);
+    // Inline for the usual value (a field that fits, a product of the value and
+    // 10^decimals below 2^31 and clear of a half); the rest out of line (exactReal).
+    Record& real(double value, int width, int decimals) {
+        std::uint64_t magnitude = 0;
+        if (fits(width) && decimal::quickScaledMagnitude(value, decimals, magnitude)) {
+            // printf keeps the sign of -0.000.
+            digitField(magnitude, std::signbit(value), decimals, width);
+            return *this;
+        }
+        return exactReal(value, width, decimals);
+    }
     // An integer in as many columns as it needs.
     Record& number(long long value);
 
@@ -72,12 +85,15 @@ private:
     static constexpr int kBlankRun = 32;
 
     Record& longBlanks(int count);
+    Record& exactReal(double value, int width, int decimals);
     void put(char c);
     void field(const char* formatted, int width);
     void field(const char* formatted, std::size_t length, int width);
     void separator();
     // Whether a field of width fits between the text so far and the capacity.
-    bool fits(int width) const;
+    bool fits(int width) const {
+        return width >= 0 && static_cast<std::size_t>(width) <= kCapacity - m_length;
+    }
     void stars(int width);
     void digitField(std::uint64_t magnitude, bool negative, int decimals, int width);
 
