@@ -52,6 +52,7 @@ struct Iteration {
     double previousDp = 1.0E6;  // largest P mismatch of the previous iteration
     bool switched = false;      // a bus changed type in this iteration
     bool bpFactored = false, bppFactored = false;
+    bool bppTookBp = false; // B'' was loaded with B''s positions, fill-in and steps
 };
 
 enum class Step { Next, Converged, Failed };
@@ -123,10 +124,19 @@ SparseOptions loadBpp(Iteration& it) {
         f.VALBPP[e] = pinned ? kPinnedDiagonal : f.VALBPP0[e];
     }
     CSparseMatrix& bpp = f.BPPSOLVER;
-    bpp.clear();
-    for (int e = 1; e <= f.NZ; ++e) bpp.add(f.IROW0[e], f.JCOL0[e], f.VALBPP[e]);
     SparseOptions options = SparseOptions::powerFlow();
     const int n = it.net.NB - 1;
+    // Again after a change of bus types: the entries in place still have B''s positions,
+    // fill-in and steps, which loading them anew would take over once more; only the
+    // values change (the fill-in's back to zero).
+    if (it.bppTookBp && bpp.refillableFor(n)) {
+        for (int e = 1; e <= f.NZ; ++e) bpp.value(e) = f.VALBPP[e];
+        for (int e = f.NZ + 1; e <= bpp.entryCount(); ++e) bpp.value(e) = 0.0;
+        options.refill = true;
+        return options;
+    }
+    bpp.clear();
+    for (int e = 1; e <= f.NZ; ++e) bpp.add(f.IROW0[e], f.JCOL0[e], f.VALBPP[e]);
     if (!it.bpFactored || !samePattern(f, n)) return options;
     const CSparseMatrix& bp = f.BPSOLVER;
     for (int e = f.NZ + 1; e <= bp.NZ; ++e) bpp.add(bp.IR[e], bp.JC[e], 0.0);
@@ -140,6 +150,7 @@ SparseOptions loadBpp(Iteration& it) {
     bpp.sequenceOrder = n;
     bpp.fillComplete = bp.fillComplete; // the same positions in the same sequence
     bpp.steps.adopt(bp.steps);
+    it.bppTookBp = true;
     options.order = PivotOrder::KeepPrevious;
     return options;
 }

@@ -52,6 +52,30 @@ bool validCall(const CSparseMatrix& M, std::span<const double> B, int N, bool fa
     return true;
 }
 
+// The pivot sequence of a factoring call, by the options' order: 0, or the status the
+// call returns (-6 when the ordering ran out of storage, -1 without a sequence to keep).
+int sequence(CSparseMatrix& M, int N, int nstore, const SparseOptions& options, std::ostream& log) {
+    switch (options.order) {
+    case PivotOrder::NaturalAfterOrdering:
+        if (ORDER(M, N, nstore, options, log) < 0) return -6;
+        naturalSequence(M, N);
+        break;
+    case PivotOrder::MinimumDegree:
+        if (ORDER(M, N, nstore, options, log) < 0) return -6;
+        break;
+    case PivotOrder::Natural:
+        naturalSequence(M, N);
+        break;
+    case PivotOrder::KeepPrevious:
+        if (!M.sequenced || M.sequenceOrder != N) {
+            log << " ERROR IN SPARSE: NO PIVOT SEQUENCE OF ORDER " << N << " TO KEEP\n";
+            return -1;
+        }
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 int SPARSE(CSparseMatrix& M, std::span<double> B, int N, int NSTORE, double TOL, int IFACT,
@@ -66,26 +90,18 @@ int SPARSE(CSparseMatrix& M, std::span<double> B, int N, int NSTORE, double TOL,
         const int nstore =
             NSTORE < 0 ? 0 : (NSTORE > M.entryCapacity() ? M.entryCapacity() : NSTORE);
         M.factored = false;
-        // Entries past NZ need no clearing: the ordering and the factorization write every
-        // entry they append whole (row, column, a zero value, chains) before reading it.
-        LINKLS(M, N);
-        switch (options.order) {
-        case PivotOrder::NaturalAfterOrdering:
-            if (ORDER(M, N, nstore, options, log) < 0) return -6;
-            naturalSequence(M, N);
-            break;
-        case PivotOrder::MinimumDegree:
-            if (ORDER(M, N, nstore, options, log) < 0) return -6;
-            break;
-        case PivotOrder::Natural:
-            naturalSequence(M, N);
-            break;
-        case PivotOrder::KeepPrevious:
-            if (!M.sequenced || M.sequenceOrder != N) {
-                log << " ERROR IN SPARSE: NO PIVOT SEQUENCE OF ORDER " << N << " TO KEEP\n";
+        if (options.refill) {
+            if (!M.refillableFor(N)) {
+                log << " ERROR IN SPARSE: NO ENTRIES OF ORDER " << N << " TO REFILL\n";
                 return -1;
             }
-            break;
+        } else {
+            // Entries past NZ need no clearing: the ordering and the factorization write
+            // every entry they append whole (row, column, a zero value, chains) before
+            // reading it.
+            LINKLS(M, N);
+            const int ierr = sequence(M, N, nstore, options, log);
+            if (ierr < 0) return ierr;
         }
         M.steps.invalidate();
         // The step lists need every fill-in position in place and no pivot search;

@@ -54,6 +54,13 @@ public:
     int zeroPivotStep(int n) const { return ZPIV[n]; }
     // Fill-in entries counted by the last ordering.
     int fillCount() const { return NFILL; }
+    // Whether new values may be put into the entries as they stand (value(e) for every
+    // entry, fill-in included) for a factoring call with SparseOptions::refill: a pivot
+    // sequence of order n whose fill-in positions all exist, laid out step by step, and
+    // no entry added since.
+    bool refillableFor(int n) const {
+        return fillComplete && sequenced && sequenceOrder == n && steps.laidOutFor(n);
+    }
     // True when the last factoring call succeeded for order n and solve-only calls may run.
     bool factoredFor(int n) const { return factored && factoredOrder == n; }
 

@@ -58,6 +58,10 @@ struct SparseOptions {
     bool back = true;
     // Solve the transposed system A^T x = b with the same factors instead (both passes).
     bool transposed = false;
+    // The factoring call takes new values put into the entries as they stand
+    // (refillableFor(N)): the chains, the pivot sequence and the step lists serve again,
+    // so neither the linking nor the ordering runs.
+    bool refill = false;
 
     // B' and B'' of the fast decoupled power flow: factored in the minimum-degree order,
     // so the fill-in stays that of the ordering on networks of thousands of buses.

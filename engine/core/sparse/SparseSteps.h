@@ -31,6 +31,8 @@ public:
     void solve(CSparseMatrix& M, std::span<double> B, bool forward, bool back) const;
 
     bool readyFor(int n) const { return m_ready && m_order == n; }
+    // The lists stand for the matrix's positions in a sequence of order n.
+    bool laidOutFor(int n) const { return m_laidOut && m_laidOutOrder == n; }
     // New values: the factors are gone, the lists stay for the same positions.
     void invalidate() { m_ready = false; }
     // New positions or a new pivot sequence: the lists are laid out again.

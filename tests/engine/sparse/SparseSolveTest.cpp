@@ -161,6 +161,44 @@ TEST(SparseSolve, SolveOnlyCallsMatchARefactorization) {
     }
 }
 
+// B'' refactored after a change of bus types: new values put into the factored entries
+// (fill-in back to zero) factor to exactly what a fresh load of those values gives, and a
+// matrix without laid-out steps refuses the refill.
+TEST(SparseSolve, RefilledValuesFactorLikeAFreshLoad) {
+    const int n = 40;
+    const Matrix a = randomMatrix(n, 3, true, 77);
+    Matrix changed = a;
+    for (Entry& e : changed)
+        e.value = e.row == e.col ? (e.row % 5 == 0 ? 1.0E22 : e.value * 1.5) : e.value;
+    auto m = makeStorage();
+    load(*m, a);
+    std::vector<double> first = randomVector(n, 1);
+    std::ostringstream log;
+    ASSERT_EQ(SPARSE(*m, first, n, 12000, 1.0E-8, 1, SparseOptions::powerFlow(), log), 0);
+    ASSERT_TRUE(m->refillableFor(n));
+    ASSERT_GT(m->entryCount(), static_cast<int>(changed.size())); // the ordering filled in
+
+    for (int e = 1; e <= m->entryCount(); ++e)
+        m->value(e) = e <= static_cast<int>(changed.size()) ? changed[e - 1].value : 0.0;
+    SparseOptions refill = SparseOptions::powerFlow();
+    refill.refill = true;
+    std::vector<double> refilled = randomVector(n, 2);
+    ASSERT_EQ(SPARSE(*m, refilled, n, 12000, 1.0E-8, 1, refill, log), 0) << log.str();
+
+    auto fresh = makeStorage();
+    load(*fresh, changed);
+    std::vector<double> loaded = randomVector(n, 2);
+    ASSERT_EQ(SPARSE(*fresh, loaded, n, 12000, 1.0E-8, 1, SparseOptions::powerFlow(), log), 0);
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(refilled[i], loaded[i]) << i;
+    expectNear(denseSolve(changed, n, randomVector(n, 2)), refilled, n, "refilled");
+    EXPECT_EQ(log.str(), "");
+
+    load(*fresh, changed);
+    EXPECT_FALSE(fresh->refillableFor(n));
+    EXPECT_EQ(SPARSE(*fresh, loaded, n, 12000, 1.0E-8, 1, refill, log), -1);
+    EXPECT_NE(log.str().find("TO REFILL"), std::string::npos) << log.str();
+}
+
 TEST(SparseSolve, TransposedSolveUsesTheSameFactors) {
     auto m = makeStorage();
     for (const Variant& v : variants()) {
