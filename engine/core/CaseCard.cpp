@@ -62,8 +62,36 @@ std::string_view CaseCard::field(int first, int last) const {
     return std::string_view(text() + begin - 1, static_cast<std::size_t>(end - begin + 1));
 }
 
+namespace {
+
+// The integer fields most cards hold: blanks, a sign first and at most 9 digits, whose
+// value the number scanner gives as well; a blank field is zero. False for anything else,
+// which the scanner reads (or refuses) by the full rules.
+bool readPlainInt(std::string_view field, int& value) {
+    int whole = 0, digits = 0, characters = 0;
+    bool negative = false;
+    for (const char c : field) {
+        if (c == ' ') continue;
+        ++characters;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 9) return false;
+            whole = whole * 10 + (c - '0');
+        } else if ((c == '-' || c == '+') && characters == 1) {
+            negative = c == '-';
+        } else {
+            return false;
+        }
+    }
+    if (characters > 0 && digits == 0) return false;
+    value = negative ? -whole : whole;
+    return true;
+}
+
+} // namespace
+
 bool CaseCard::readInt(int first, int last, int& value) const {
-    return kCardNumbers.readField(field(first, last), value);
+    const std::string_view text = field(first, last);
+    return readPlainInt(text, value) || kCardNumbers.readField(text, value);
 }
 
 namespace {

@@ -50,31 +50,13 @@ void dataError(PowerFlowRun& m, const CaseCard& card, CardKind kind, const char*
     finish(m, record, card, kind);
 }
 
-namespace {
-
-void unreadable(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
-                const char* name) {
+void unreadableField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
+                     const char* name) {
     if (m.status.failed()) return;
     Record record;
     record.text(" DATA ERROR : UNREADABLE NUMBER IN COLUMNS ");
     record.number(first).text("-").number(last).text(" (").text(name).text(")");
     finish(m, record, card, kind);
-}
-
-} // namespace
-
-bool readIntField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
-                  const char* name, int& value) {
-    if (card.readInt(first, last, value)) return true;
-    unreadable(m, card, kind, first, last, name);
-    return false;
-}
-
-bool readRealField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
-                   int decimals, const char* name, double& value) {
-    if (card.readReal(first, last, decimals, value)) return true;
-    unreadable(m, card, kind, first, last, name);
-    return false;
 }
 
 void endOfFileError(PowerFlowRun& m, const char* section, int line) {

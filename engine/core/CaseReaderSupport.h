@@ -18,12 +18,25 @@ void dataError(PowerFlowRun& m, const CaseCard& card, CardKind kind, const char*
 void dataError(PowerFlowRun& m, const CaseCard& card, CardKind kind, const char* what, int number,
                const char* rest);
 
-// Read one field; on a malformed number fail with status 3 and the log line
+// Fails the run with status 3 and the log line
 //   " DATA ERROR : UNREADABLE NUMBER IN COLUMNS a-b (<name>), <KIND> CARD ON LINE <n>"
-bool readIntField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
-                  const char* name, int& value);
-bool readRealField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
-                   int decimals, const char* name, double& value);
+void unreadableField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
+                     const char* name);
+
+// Read one field; on a malformed number fail as unreadableField does. Inline: a case of
+// thousands of buses has tens of thousands of fields.
+inline bool readIntField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
+                         const char* name, int& value) {
+    if (card.readInt(first, last, value)) return true;
+    unreadableField(m, card, kind, first, last, name);
+    return false;
+}
+inline bool readRealField(PowerFlowRun& m, const CaseCard& card, CardKind kind, int first, int last,
+                          int decimals, const char* name, double& value) {
+    if (card.readReal(first, last, decimals, value)) return true;
+    unreadableField(m, card, kind, first, last, name);
+    return false;
+}
 
 // Reads cards until one whose integer field in columns 1..lastColumn equals terminator
 // (the loss zone, interchange and tie line sections, whose values are not kept).
