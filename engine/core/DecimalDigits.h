@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // Decimal digits written without printf, shared by the engines' result lines: the
 // tables, the digits of an unsigned integer right-aligned before a given end, and
@@ -46,6 +47,11 @@ inline constexpr char kPairs[] = "00010203040506070809"
 inline constexpr double kPowersOfTenReal[kMaxFastDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
                                                                   1e5, 1e6, 1e7, 1e8, 1e9};
 
+// The two digits of n (below 100) at `at`, copied as one two-byte store.
+inline void putPair(char* at, unsigned n) {
+    std::memcpy(at, kPairs + 2 * n, 2);
+}
+
 // Decimal digits of v (at least 1).
 inline int digitCount(std::uint64_t v) {
     int n = 1;
@@ -56,11 +62,10 @@ inline int digitCount(std::uint64_t v) {
 // The count digits of v ending just before end, leading zeros included.
 inline void putDigits(char* end, std::uint64_t v, int count) {
     while (count >= 2) {
-        const auto pair = static_cast<unsigned>(v % 100) * 2;
+        const auto pair = static_cast<unsigned>(v % 100);
         v /= 100;
         end -= 2;
-        end[0] = kPairs[pair];
-        end[1] = kPairs[pair + 1];
+        putPair(end, pair);
         count -= 2;
     }
     if (count == 1) end[-1] = static_cast<char>('0' + v % 10);
@@ -72,11 +77,10 @@ template <int kDecimals> inline char* putDecimals(char* end, std::uint64_t& v) {
     auto fraction = static_cast<std::uint32_t>(v % kPowersOfTen[kDecimals]);
     v /= kPowersOfTen[kDecimals];
     for (int k = 0; k + 1 < kDecimals; k += 2) {
-        const auto pair = (fraction % 100) * 2;
+        const auto pair = fraction % 100;
         fraction /= 100;
         end -= 2;
-        end[0] = kPairs[pair];
-        end[1] = kPairs[pair + 1];
+        putPair(end, pair);
     }
     if (kDecimals % 2 == 1) *--end = static_cast<char>('0' + fraction);
     *--end = '.';

@@ -101,16 +101,14 @@ void Record::digitField(std::uint64_t magnitude, bool negative, int decimals, in
         break;
     }
     while (v >= 100) {
-        const auto pair = static_cast<unsigned>(v % 100) * 2;
+        const auto pair = static_cast<unsigned>(v % 100);
         v /= 100;
         p -= 2;
-        p[0] = kPairs[pair];
-        p[1] = kPairs[pair + 1];
+        putPair(p, pair);
     }
     if (v >= 10) {
         p -= 2;
-        p[0] = kPairs[v * 2];
-        p[1] = kPairs[v * 2 + 1];
+        putPair(p, static_cast<unsigned>(v));
     } else {
         *--p = static_cast<char>('0' + v);
     }
@@ -119,14 +117,7 @@ void Record::digitField(std::uint64_t magnitude, bool negative, int decimals, in
     m_text[m_length] = '\0';
 }
 
-Record& Record::integer(long long value, int width) {
-    if (fits(width)) {
-        const bool negative = value < 0;
-        const std::uint64_t magnitude =
-            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        digitField(magnitude, negative, 0, width);
-        return *this;
-    }
+Record& Record::longInteger(long long value, int width) {
     char buffer[32];
     field(buffer, formatInteger(buffer, sizeof buffer, value), width);
     return *this;

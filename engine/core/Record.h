@@ -43,7 +43,15 @@ public:
         }
         return longBlanks(count);
     }
-    Record& integer(long long value, int width);
+    // Inline when the field fits the record (always, in the result files).
+    Record& integer(long long value, int width) {
+        if (!fits(width)) return longInteger(value, width);
+        const bool negative = value < 0;
+        const std::uint64_t magnitude =
+            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        digitField(magnitude, negative, 0, width);
+        return *this;
+    }
     // An integer right-justified in `width` columns like integer(), for bus numbers and
     // indices that may outgrow their field: one that needs all the columns or more is
     // written in full (never as asterisks), with a blank before it when the record's
@@ -86,6 +94,8 @@ private:
 
     Record& longBlanks(int count);
     Record& exactReal(double value, int width, int decimals);
+    // An integer field beyond the record's capacity (cut short at the capacity).
+    Record& longInteger(long long value, int width);
     void put(char c);
     void field(const char* formatted, int width);
     void field(const char* formatted, std::size_t length, int width);

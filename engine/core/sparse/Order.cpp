@@ -228,7 +228,8 @@ int ORDER(CSparseMatrix& M, int N, int NSTORE, const SparseOptions& options, std
         // pattern unsymmetric) every position is searched again.
         for (int a = 1; a <= count; ++a) {
             const int u = M.LIST[a];
-            if (symmetric) {
+            // (The last neighbour has no pair left to test: its row is not stamped.)
+            if (symmetric && a < count) {
                 ++stamp;
                 for (int e = M.ROWHD[u]; e > 0; e = M.NXTR[e]) M.SLOT[M.JC[e]] = stamp;
             }
