@@ -229,6 +229,17 @@ void divergence(Iteration& it) {
     it.run.fail(6);
 }
 
+// Whether the assembled Jacobian and the right-hand side of order n are numbers
+// throughout: a pivot search is no remedy for a state that has overflowed.
+bool finite(const Iteration& it, int n) {
+    for (int r = 1; r <= n; ++r)
+        if (!std::isfinite(it.rhs[r])) return false;
+    const CSparseMatrix& m = it.jacobian;
+    for (int e = 1; e <= m.entryCount(); ++e)
+        if (!std::isfinite(m.value(e))) return false;
+    return true;
+}
+
 // Factors the assembled Jacobian and solves for the corrections (in rhs). Unsymmetric
 // values on a symmetric pattern: factored in minimum-degree order without a pivot search.
 // That static order can meet a zero pivot on a Jacobian that is regular: a bus whose
@@ -246,16 +257,19 @@ int solve(Iteration& it, int n) {
     messages.str("");
     int ierr = SPARSE(it.jacobian, it.rhs, n, nstore, kPivotTolerance, 1, options, messages);
     if (ierr == -3) {
-        // A failed factorization leaves the right-hand side as it was.
+        // The factorization overwrote the entries; a failed one leaves the right-hand side
+        // as it was.
         assemble(it);
-        options.pivotSearch = true;
-        std::ostringstream searched;
-        const int retry =
-            SPARSE(it.jacobian, it.rhs, n, nstore, kPivotTolerance, 1, options, searched);
-        if (retry == 0 && it.jacobian.zeroPivotCount() == 0) return 0;
-        if (retry < 0) {
-            messages << searched.str();
-            ierr = retry;
+        if (finite(it, n)) {
+            options.pivotSearch = true;
+            std::ostringstream searched;
+            const int retry =
+                SPARSE(it.jacobian, it.rhs, n, nstore, kPivotTolerance, 1, options, searched);
+            if (retry == 0 && it.jacobian.zeroPivotCount() == 0) return 0;
+            if (retry < 0) {
+                messages << searched.str();
+                ierr = retry;
+            }
         }
     }
     if (!messages.str().empty()) it.run.solverLog << messages.str();
