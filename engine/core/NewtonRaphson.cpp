@@ -6,11 +6,13 @@
 #include "engine/core/sparse/SparseStorage.h"
 
 #include <cmath>
+#include <sstream>
 
-// The branch terms of the injections (see Injections.cpp), with d = t_i - t_j, v = V_i V_j
-// and phi the branch's phase shift, written as
-//   P_i += v (G cos d + B sin(d + phi))     P_j += v (G cos d - B sin(d + phi))
-//   Q_i += v (G sin d - B cos(d + phi))     Q_j += v (-G sin d - B cos(d + phi))
+// The branch terms of the injections (see Injections.cpp), with d = t_i - t_j, v = V_i V_j,
+// Gf + jBf the branch's element in the from bus's row and Gt + jBt in the to bus's row
+// (G + jB both, unless a phase shift turns them apart):
+//   P_i += v (Gf cos d + Bf sin d)     P_j += v (Gt cos d - Bt sin d)
+//   Q_i += v (Gf sin d - Bf cos d)     Q_j += v (-Gt sin d - Bt cos d)
 // and the diagonal terms P_i += V_i^2 G_ii, Q_i -= V_i^2 B_ii. The Jacobian is their
 // derivative, term by term: each branch adds a 2 x 2 block at (i, j) and (j, i) and to
 // the diagonal blocks of both ends; the voltage derivative of a branch term is the term
@@ -53,6 +55,7 @@ struct Work {
     JacobianStorage jacobian;
     Table<double, kOrder> rhs{}; // mismatches, then corrections, by row
     Table<Block, kMaxBuses> diagonal{};
+    std::ostringstream messages; // the solver's messages of one factorization
 };
 
 Work& work() {
@@ -70,6 +73,7 @@ struct Iteration {
     CSparseMatrix& jacobian;
     Table<double, kOrder>& rhs;
     Table<Block, kMaxBuses>& diagonal;
+    std::ostringstream& messages;
     double dp = 0.0, dq = 0.0; // largest P and Q mismatch
 };
 
@@ -156,15 +160,16 @@ void assemble(Iteration& it) {
         const double vj = sol.VMAG[j];
         const double v = vi * vj;
         const double d = sol.VANG[i] - sol.VANG[j];
-        const double phi = it.br.PHS[l];
         const double c = std::cos(d), s = std::sin(d);
-        const double cs = std::cos(d + phi), ss = std::sin(d + phi);
-        const double g = it.y.GIJ[l], b = it.y.BIJ[l];
+        // The from bus's row takes Yft = gf + j bf, the to bus's row Ytf = gt + j bt: on a
+        // phase shifter G + jB turned by +phi and -phi, otherwise both G + jB.
+        const double gf = it.y.GFT[l], bf = it.y.BFT[l];
+        const double gt = it.y.GTF[l], bt = it.y.BTF[l];
         // The four branch terms and their derivatives by t_i (by t_j: the negative).
-        const double pi_ = v * (g * c + b * ss), pj_ = v * (g * c - b * ss);
-        const double qi_ = v * (g * s - b * cs), qj_ = v * (-g * s - b * cs);
-        const double dpi = v * (-g * s + b * cs), dpj = v * (-g * s - b * cs);
-        const double dqi = v * (g * c + b * ss), dqj = v * (-g * c + b * ss);
+        const double pi_ = v * (gf * c + bf * s), pj_ = v * (gt * c - bt * s);
+        const double qi_ = v * (gf * s - bf * c), qj_ = v * (-gt * s - bt * c);
+        const double dpi = v * (-gf * s + bf * c), dpj = v * (-gt * s - bt * c);
+        const double dqi = v * (gf * c + bf * s), dqj = v * (-gt * c + bt * s);
 
         Block& di = it.diagonal[pi];
         di.pt += dpi;
@@ -224,15 +229,58 @@ void divergence(Iteration& it) {
     it.run.fail(6);
 }
 
+// Whether the assembled Jacobian and the right-hand side of order n are numbers
+// throughout: a pivot search is no remedy for a state that has overflowed.
+bool finite(const Iteration& it, int n) {
+    for (int r = 1; r <= n; ++r)
+        if (!std::isfinite(it.rhs[r])) return false;
+    const CSparseMatrix& m = it.jacobian;
+    for (int e = 1; e <= m.entryCount(); ++e)
+        if (!std::isfinite(m.value(e))) return false;
+    return true;
+}
+
+// Factors the assembled Jacobian and solves for the corrections (in rhs). Unsymmetric
+// values on a symmetric pattern: factored in minimum-degree order without a pivot search.
+// That static order can meet a zero pivot on a Jacobian that is regular: a bus whose
+// branch susceptances cancel (a series capacitor against the line that feeds the bus)
+// has a zero dP/dtheta diagonal at a flat start, and another variable must pivot first.
+// Then the Jacobian is assembled again and factored with partial pivoting; only when
+// that too finds the matrix singular (or any other failure) does the step fail. Returns
+// IERR; the solver's messages of the first attempt reach the log unless the second
+// attempt succeeds.
+int solve(Iteration& it, int n) {
+    const int nstore = 4 * kStoragePerBus * it.net.NB;
+    SparseOptions options;
+    options.order = PivotOrder::MinimumDegree;
+    std::ostringstream& messages = it.messages;
+    messages.str("");
+    int ierr = SPARSE(it.jacobian, it.rhs, n, nstore, kPivotTolerance, 1, options, messages);
+    if (ierr == -3) {
+        // The factorization overwrote the entries; a failed one leaves the right-hand side
+        // as it was.
+        assemble(it);
+        if (finite(it, n)) {
+            options.pivotSearch = true;
+            std::ostringstream searched;
+            const int retry =
+                SPARSE(it.jacobian, it.rhs, n, nstore, kPivotTolerance, 1, options, searched);
+            if (retry == 0 && it.jacobian.zeroPivotCount() == 0) return 0;
+            if (retry < 0) {
+                messages << searched.str();
+                ierr = retry;
+            }
+        }
+    }
+    if (!messages.str().empty()) it.run.solverLog << messages.str();
+    return ierr;
+}
+
 // Assembles, factors and solves, then moves the state. False after a failure.
 bool step(Iteration& it) {
     assemble(it);
     const int n = 2 * (it.net.NB - 1);
-    // Unsymmetric values on a symmetric pattern: factored in minimum-degree order.
-    SparseOptions options;
-    options.order = PivotOrder::MinimumDegree;
-    const int ierr = SPARSE(it.jacobian, it.rhs, n, 4 * kStoragePerBus * it.net.NB, kPivotTolerance,
-                            1, options, it.run.solverLog);
+    const int ierr = solve(it, n);
     if (ierr < 0) {
         Record r;
         r.item(" Error in J-SPARSE : IERR =").item(static_cast<long long>(ierr));
@@ -257,7 +305,7 @@ void NEWTON(PowerFlowRun& run, const PowerFlowNetwork& network, const PowerFlowB
     summaryHeading(run.files.report);
     Work& w = work();
     Iteration it{run,      network,    branches, admittance, settings,
-                 solution, w.jacobian, w.rhs,    w.diagonal};
+                 solution, w.jacobian, w.rhs,    w.diagonal, w.messages};
     const bool enforce = settings.IQLIM != 0;
     bool limitsChecked = !enforce;
     int iterations = 0;

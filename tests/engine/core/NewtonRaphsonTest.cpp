@@ -1,5 +1,6 @@
 #include "engine/core/ExchangeFiles.h"
 #include "engine/core/PowerFlowLimits.h"
+#include "tests/engine/core/CaseBuilder.h"
 #include "tests/engine/core/PowerFlowHarness.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScopedWorkDir.h"
@@ -78,7 +79,8 @@ Case readCase(const std::string& text) {
         br.x = field(line, 30, 40);
         br.charging = field(line, 41, 50);
         br.ratio = field(line, 77, 82);
-        br.shift = field(line, 84, 90) * std::acos(-1.0) / 180.0;
+        // Degrees to radians with the case reader's single-precision factor.
+        br.shift = field(line, 84, 90) * 0.0174532;
         c.branches.push_back(br);
     }
     return c;
@@ -116,11 +118,12 @@ struct Reference {
 
 // The textbook Newton-Raphson power flow in polar form (Grainger & Stevenson, Power
 // System Analysis, ch. 9): Y from the pi models (an off-nominal tap a e^{j phi} at the
-// tap bus), a flat start (desired voltage at the swing and voltage-controlled buses, 1.0
-// elsewhere, all angles 0), a dense Jacobian of dP/d(delta), dP/d|V|, dQ/d(delta),
-// dQ/d|V| over the angles of all buses but the swing bus and the magnitudes of the load
-// buses, and the stop test on the largest |dP| and |dQ| before each update. Reactive
-// limits are not enforced.
+// tap bus, the line charging of a transformer at its terminals as the power flow's
+// branch model has it: Yff = y / a^2 + j B/2), a flat start (desired voltage at the swing and
+// voltage-controlled buses, 1.0 elsewhere, all angles 0), a dense Jacobian of dP/d(delta), dP/d|V|,
+// dQ/d(delta), dQ/d|V| over the angles of all buses but the swing bus and the magnitudes of the
+// load buses, and the stop test on the largest |dP| and |dQ| before each update. Reactive limits
+// are not enforced.
 Reference textbookNewton(const Case& c, double tolerance, int maxIterations) {
     const std::size_t n = c.buses.size();
     std::vector<std::size_t> index(10000, 0);
@@ -133,7 +136,7 @@ Reference textbookNewton(const Case& c, double tolerance, int maxIterations) {
         const double a = br.ratio == 0.0 ? 1.0 : br.ratio;
         const Complex tap = std::polar(a, br.shift);
         const Complex half(0.0, br.charging / 2.0);
-        y[f][f] += (series + half) / (a * a);
+        y[f][f] += series / (a * a) + half;
         y[t][t] += series + half;
         y[f][t] -= series / std::conj(tap);
         y[t][f] -= series / tap;
@@ -305,6 +308,80 @@ TEST(NewtonRaphsonTest, IterationLimitEndsTheRunUnconverged) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewtonRaphsonIeeeTest,
                          ::testing::Values("ieee14cdf.txt", "ieee30cdf.txt", "ieee57cdf.txt",
-                                           "ieee118cdf.txt"));
+                                           "ieee118cdf.txt", "ieee300cdf.txt"));
+
+struct SmallNetwork {
+    const char* name;
+    std::vector<BusSpec> buses;
+    std::vector<BranchSpec> branches;
+};
+
+// Bus 2 is fed by a line (R 0.02, X 0.1) and feeds bus 3 through a series capacitor
+// whose susceptance -1/0.104 cancels the line's X/(R^2 + X^2): at a flat start
+// dP2/dtheta2, the sum of the bus's branch susceptances, is zero while the Jacobian is
+// regular (the line's conductance couples the angle and voltage of bus 2). A shunt
+// capacitor keeps the bus's admittance diagonal from vanishing too.
+const SmallNetwork kSeriesCapacitor{
+    "SeriesCapacitor",
+    {{.number = 1, .type = 3},
+     {.number = 2, .loadP = 20, .loadQ = 5, .shunt = 0.1},
+     {.number = 3, .loadP = 10, .loadQ = 3}},
+    {{.from = 1, .to = 2, .r = 0.02, .x = 0.1}, {.from = 2, .to = 3, .r = 0.0, .x = -0.104}}};
+
+// A loop closed by a lossy phase-shifting transformer: its Jacobian terms need the
+// conductance and the susceptance of both its admittance elements turned, each its way.
+const SmallNetwork kPhaseShifterLoop{
+    "PhaseShifterLoop",
+    {{.number = 1, .type = 3, .voltage = 1.02},
+     {.number = 2, .loadP = 60, .loadQ = 20},
+     {.number = 3, .type = 2, .voltage = 1.01, .loadP = 40, .loadQ = 15, .qMax = 90, .qMin = -90}},
+    {{.from = 1, .to = 2, .r = 0.02, .x = 0.08},
+     {.from = 2, .to = 3, .r = 0.01, .x = 0.06},
+     {.from = 1, .to = 3, .r = 0.03, .x = 0.05, .tap = 1.02, .phase = -20.0}}};
+
+void PrintTo(const SmallNetwork& network, std::ostream* out) {
+    *out << network.name;
+}
+
+class NewtonRaphsonSmallNetworkTest : public ::testing::TestWithParam<SmallNetwork> {};
+
+// The textbook method's iteration count and state on small networks that a Newton run
+// with a wrong Jacobian, or with a factorization that stops at a zero pivot of a regular
+// Jacobian, does not reach in as many iterations.
+TEST_P(NewtonRaphsonSmallNetworkTest, MatchesTheTextbookMethod) {
+    const SmallNetwork& n = GetParam();
+    CaseBuilder builder;
+    for (const BusSpec& b : n.buses) builder.bus(b);
+    for (const BranchSpec& b : n.branches) builder.branch(b);
+    const std::string text = builder.text();
+    const Case c = readCase(text);
+    ScopedWorkDir dir;
+    constexpr double kTolerance = 1.0E-6;
+    const Reference ref = textbookNewton(c, kTolerance, 20);
+    ASSERT_TRUE(ref.converged);
+    const auto& m = runPowerFlow(text, newtonParameters(20, kTolerance, 0));
+    ASSERT_FALSE(m.status.failed()) << readFileText(files::kErrorLog);
+    ASSERT_TRUE(m.solution.CONVERGED);
+    EXPECT_EQ(m.solution.ITERATIONS, ref.iterations);
+    const Solution s = stateOf(m, c);
+    for (std::size_t k = 0; k < c.buses.size(); ++k) {
+        EXPECT_NEAR(s.v[k], ref.v[k], kTolerance) << "bus " << c.buses[k].number;
+        EXPECT_NEAR(s.angle[k], ref.angle[k], kTolerance) << "bus " << c.buses[k].number;
+    }
+}
+
+// The series capacitor network has the zero diagonal it is meant to have.
+TEST(NewtonRaphsonTest, SeriesCapacitorCancelsTheBusSusceptance) {
+    double diagonal = 0.0; // dP2/dtheta2 at a flat start
+    for (const BranchSpec& b : kSeriesCapacitor.branches)
+        if (b.from == 2 || b.to == 2) diagonal += b.x / (b.r * b.r + b.x * b.x);
+    EXPECT_LT(std::fabs(diagonal), 1.0E-10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, NewtonRaphsonSmallNetworkTest,
+                         ::testing::Values(kSeriesCapacitor, kPhaseShifterLoop),
+                         [](const ::testing::TestParamInfo<SmallNetwork>& network) {
+                             return std::string(network.param.name);
+                         });
 
 } // namespace
