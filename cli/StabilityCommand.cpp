@@ -78,10 +78,12 @@ struct RunOptions {
     bool removeTrippedCharging = false;
 };
 
+// A finite number and nothing else: "nan", "inf" or 1e999 are a mistyped option, not a
+// setting for the engine to refuse later.
 bool parseNumber(const std::string& text, double& value) {
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0';
+    return !text.empty() && *end == '\0' && std::isfinite(value);
 }
 
 bool parseInteger(const std::string& text, int& value) {

@@ -120,6 +120,14 @@ TEST(StabilityCommandTest, FailedRunsAndBadUsage) {
     EXPECT_EQ(run({"--bus", "3"}).code, 2);
     EXPECT_EQ(run({"--document", kExample, "--fault", "ground"}).code, 2);
     EXPECT_EQ(run({"--document", kExample, "--step"}).code, 2);
+    // A value that is not a finite number is bad usage, named in the message.
+    for (const char* value : {"nan", "inf", "-inf", "1e999", "0.01x"}) {
+        const Outcome bad = run({"--document", kExample, "--step", value});
+        EXPECT_EQ(bad.code, 2) << value;
+        EXPECT_NE(bad.err.find(std::string("--step takes a number, not ") + value),
+                  std::string::npos)
+            << bad.err;
+    }
     EXPECT_EQ(run({"--help"}).code, 0);
 }
 
