@@ -48,54 +48,20 @@ int collectMeters(ObservabilityModule& m, std::ostream& log) {
     net.NV = net.NPI = net.NQI = net.NPF = net.NQF = net.NI = 0;
     for (int k = 1; k <= m.set.count; ++k) {
         const Measurement& meter = m.set.items[k];
-        const int i = m.estimation.bus(meter.from);
-        const int j = m.estimation.bus(meter.to);
-        int* count = nullptr;
-        switch (meter.kind) {
-        case kVoltageMagnitude:
-            count = &net.NV;
+        switch (addObservabilityMeter(net, m.estimation, meter)) {
+        case ObservabilityMeterAdded::Added:
+        case ObservabilityMeterAdded::NotTaken:
             break;
-        case kActiveInjection:
-            count = &net.NPI;
-            break;
-        case kReactiveInjection:
-            count = &net.NQI;
-            break;
-        case kActiveFlow:
-            count = &net.NPF;
-            break;
-        case kReactiveFlow:
-            count = &net.NQF;
-            break;
-        case kCurrentMagnitude:
-            count = &net.NI;
-            break;
-        default:
-            continue;
-        }
-        if (*count >= kObsMaxMeasurements) {
+        case ObservabilityMeterAdded::GroupFull:
             log << " ERROR: MORE THAN " << kObsMaxMeasurements << " METERS OF ONE KIND\n";
             return kObsMeasurementsUnreadable;
-        }
-        const int n = ++*count;
-        if (!isBranchKind(meter.kind)) {
-            auto& buses = meter.kind == kVoltageMagnitude  ? net.voltageBus
-                          : meter.kind == kActiveInjection ? net.activeInjectionBus
-                                                           : net.reactiveInjectionBus;
-            buses[n] = i;
-            continue;
-        }
-        if (i == 0 || j == 0) {
+        case ObservabilityMeterAdded::BranchMissing:
             log << "  Error in subroutine ORDER/SEARCH: \n";
             log << "  BRANCH " << meter.from << "-" << meter.to
                 << " IS NOT IN THE BRANCH LIST  !\n";
             log << " LINE SEARCH FAILED IN PREP\n";
             return CObservability::kNoBranchStatus;
         }
-        auto& pairs = meter.kind == kActiveFlow     ? net.activeFlow
-                      : meter.kind == kReactiveFlow ? net.reactiveFlow
-                                                    : net.current;
-        pairs[n] = {i, j};
     }
     return 0;
 }
@@ -109,17 +75,10 @@ int analyse(ObservabilityModule& m) {
     if (readMeasurementFile(files::kMeasurements, m.set, m.log, DeviationCheck::Ignored) !=
         MeasurementReadResult::Ok)
         return kObsMeasurementsUnreadable;
-    ObservabilityNetwork& net = m.net;
-    net.NB = m.estimation.NB;
-    net.NBR = m.estimation.NBR;
-    for (int b = 1; b <= net.NB; ++b) net.EXTNUM[b] = m.estimation.EXTNUM[b];
-    for (int l = 1; l <= net.NBR; ++l) {
-        net.FROMB[l] = m.estimation.FROMB[l];
-        net.TOB[l] = m.estimation.TOB[l];
-    }
+    setObservabilityBranches(m.net, m.estimation);
     if (const int code = collectMeters(m, log); code != 0) return code;
     SharedGenerator random;
-    return m.analysis.run(net, random, log);
+    return m.analysis.run(m.net, random, log);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "engine/estimation/ObservabilityLimits.h"
 
+#include "engine/estimation/EstimationNetwork.h"
+#include "engine/estimation/MeasurementSet.h"
+
 #include <array>
 
 // What the observability analysis needs to know: the branches' end buses and where the
@@ -27,5 +30,19 @@ struct ObservabilityNetwork {
     std::array<ObservabilityBusPair, kObsMaxMeasurements + 1> activeFlow{}, reactiveFlow{},
         current{};
 };
+
+// Takes the buses and branches of a network the estimators have read; no meters.
+void setObservabilityBranches(ObservabilityNetwork& net, const EstimationNetwork& network);
+
+enum class ObservabilityMeterAdded {
+    Added,
+    NotTaken,      // a kind the analysis does not use
+    GroupFull,     // kObsMaxMeasurements of its kind already
+    BranchMissing, // a flow or current with an end bus that has no bus card
+};
+// Puts one meter into its group, by the network's internal bus numbers.
+ObservabilityMeterAdded addObservabilityMeter(ObservabilityNetwork& net,
+                                              const EstimationNetwork& network,
+                                              const Measurement& meter);
 
 } // namespace tarvex::engine
